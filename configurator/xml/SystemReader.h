@@ -9,7 +9,7 @@ namespace mwr {
 
 class System;
 class PathName;
-enum TypeSystem : int;
+enum class TypeSystem : unsigned char;
 
 // `entryPoint` names the equipment and card that send the configuration (may be all empty);
 // `response` is handed to the pipeline (memory-map response route for RAM/FLASH_RAM_INIT).
