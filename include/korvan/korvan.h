@@ -22,11 +22,18 @@ typedef struct korvanEventsListS *korvanEventsList;
 
 /* Error codes left in the err out-parameter. */
 #define KORVAN_ERR_NONE 0u
-#define KORVAN_ERR_FAILED 1u               /* generic failure: bad handle, lost card, bad argument */
+#define KORVAN_ERR_FAILED 1u               /* the card refused the request */
+#define KORVAN_ERR_NO_DEVICE 2u            /* no such card (open) */
+#define KORVAN_ERR_BAD_HANDLE 3u           /* handle or events list not open */
+#define KORVAN_ERR_BAD_ARGUMENT 4u         /* null pointer, unknown kind, frame too large */
+#define KORVAN_ERR_LINK_LOST 5u            /* the card stopped answering */
 #define KORVAN_ERR_NO_FRAME 32u            /* read: no frame waiting on the channel */
 #define KORVAN_ERR_WAIT_INTERRUPTED 0x10000003u
 #define KORVAN_ERR_WAIT_TIMEOUT 0x10000004u
 #define KORVAN_ERR_EVENT_OVERFLOW 0x10000012u
+
+/* Timeout of korvanWaitEvents that never expires. */
+#define KORVAN_WAIT_FOREVER 0xFFFFFFFFu
 
 /* Frame kind used for every read and write. */
 #define KORVAN_KIND_FRAME 8u

@@ -1,34 +1,221 @@
+// Driver calls of the stand-in: each one is a request to the virtual card that owns the
+// handle, answered with the result and error code the card decided.
 #include "korvan/korvan.h"
-#include "korvan/korvanVirtual.h"
+
+#include "driver/CardConnection.h"
+
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <unistd.h>
+
+using korvan::driver::CallResult;
+using korvan::driver::CardConnection;
+using korvan::wire::Op;
+using korvan::wire::Request;
+using korvan::wire::Response;
 
 namespace {
-int fail(korvanU32 *err)
+
+std::mutex handlesMutex;
+std::map<korvanFd, std::shared_ptr<CardConnection>> handles;
+
+int setError(korvanU32 *err, korvanU32 code)
 {
-    if (err) *err = KORVAN_ERR_FAILED;
-    return -1;
-}
+    if (err) *err = code;
+    return code == KORVAN_ERR_NONE ? 0 : -1;
 }
 
-extern "C" {
-int korvanOpen(const char *, int, korvanFd *, korvanU32 *err) { return fail(err); }
-int korvanOpenIndex(int, int, korvanFd *, korvanU32 *err) { return fail(err); }
-int korvanClose(korvanFd, korvanU32 *err) { return fail(err); }
-int korvanReset(korvanFd, korvanU32 *err) { return fail(err); }
-int korvanGetStatus(korvanFd, korvanU32 *, korvanU32 *err) { return fail(err); }
-int korvanWrite(korvanFd, korvanU32, korvanU32, const void *, korvanU32, korvanU32,
-                korvanU32 *err) { return fail(err); }
-int korvanRead(korvanFd, korvanU32, korvanU32, void *, korvanU32, korvanU32, korvanU32 *err)
-{ return fail(err); }
-int korvanCreateEventsList(korvanFd, korvanU32, korvanEventsList *, korvanU32 *err)
-{ return fail(err); }
-int korvanAddEventInList(korvanFd, korvanEventsList, korvanU32, korvanU32, korvanU32 *err)
-{ return fail(err); }
-int korvanFlushEvent(korvanFd, korvanEventsList, korvanU32, korvanU32 *err) { return fail(err); }
-int korvanWaitEvents(korvanFd, korvanEventsList, korvanU32, korvanU32 *, korvanU32 *,
-                     uint64_t *, korvanU32 *err) { return fail(err); }
-int korvanGetQueuedEventsNumber(korvanFd, korvanEventsList, korvanU32 *, korvanU32 *err)
-{ return fail(err); }
-int korvanDeleteEventsList(korvanFd, korvanEventsList, korvanU32 *err) { return fail(err); }
-int korvanVirtualAddQueue(korvanU32, korvanU32, korvanU32) { return 0; }
-int korvanVirtualAddSample(korvanU32, korvanU32) { return 0; }
+std::shared_ptr<CardConnection> findHandle(korvanFd fd)
+{
+    std::lock_guard<std::mutex> lock(handlesMutex);
+    const auto found = handles.find(fd);
+    return found == handles.end() ? nullptr : found->second;
 }
+
+korvanU32 listNumber(korvanEventsList list)
+{
+    return static_cast<korvanU32>(reinterpret_cast<uintptr_t>(list));
+}
+
+korvanEventsList listHandle(korvanU32 number)
+{
+    return reinterpret_cast<korvanEventsList>(static_cast<uintptr_t>(number));
+}
+
+Request makeRequest(Op op, korvanU32 a0 = 0, korvanU32 a1 = 0, korvanU32 a2 = 0,
+                    korvanU32 a3 = 0)
+{
+    Request request;
+    request.header.op = static_cast<uint32_t>(op);
+    request.header.args[0] = a0;
+    request.header.args[1] = a1;
+    request.header.args[2] = a2;
+    request.header.args[3] = a3;
+    return request;
+}
+
+// Runs one request; the card's result and error come back as the call's own.
+int exchange(korvanFd fd, Request &request, Response &response, korvanU32 *err,
+             bool interruptible = false)
+{
+    const auto connection = findHandle(fd);
+    if (!connection) return setError(err, KORVAN_ERR_BAD_HANDLE);
+    switch (connection->call(request, response, interruptible)) {
+    case CallResult::Interrupted:
+        return setError(err, KORVAN_ERR_WAIT_INTERRUPTED);
+    case CallResult::Lost:
+        return setError(err, KORVAN_ERR_LINK_LOST);
+    case CallResult::Done:
+        break;
+    }
+    if (err) *err = response.header.err;
+    return response.header.result;
+}
+
+int openCard(int index, korvanFd *fd, korvanU32 *err)
+{
+    if (fd == nullptr || index < 0) return setError(err, KORVAN_ERR_BAD_ARGUMENT);
+    const int socket = korvan::driver::connectToCard(index);
+    if (socket < 0) return setError(err, KORVAN_ERR_NO_DEVICE);
+    {
+        std::lock_guard<std::mutex> lock(handlesMutex);
+        handles[socket] = std::make_shared<CardConnection>(socket);
+    }
+    *fd = socket;
+    return setError(err, KORVAN_ERR_NONE);
+}
+
+} // namespace
+
+extern "C" {
+
+int korvanOpen(const char *deviceName, int, korvanFd *fd, korvanU32 *err)
+{
+    const auto index = korvan::driver::cardIndexFromDevice(deviceName);
+    if (!index) return setError(err, KORVAN_ERR_NO_DEVICE);
+    return openCard(*index, fd, err);
+}
+
+int korvanOpenIndex(int cardIndex, int, korvanFd *fd, korvanU32 *err)
+{
+    return openCard(cardIndex, fd, err);
+}
+
+int korvanClose(korvanFd fd, korvanU32 *err)
+{
+    std::shared_ptr<CardConnection> connection;
+    {
+        std::lock_guard<std::mutex> lock(handlesMutex);
+        const auto found = handles.find(fd);
+        if (found == handles.end()) return setError(err, KORVAN_ERR_BAD_HANDLE);
+        connection = found->second;
+        handles.erase(found);
+    }
+    ::close(fd);
+    return setError(err, KORVAN_ERR_NONE);
+}
+
+int korvanReset(korvanFd fd, korvanU32 *err)
+{
+    Request request = makeRequest(Op::Reset);
+    Response response;
+    return exchange(fd, request, response, err);
+}
+
+int korvanGetStatus(korvanFd fd, korvanU32 *status, korvanU32 *err)
+{
+    if (status == nullptr) return setError(err, KORVAN_ERR_BAD_ARGUMENT);
+    Request request = makeRequest(Op::Status);
+    Response response;
+    const int result = exchange(fd, request, response, err);
+    if (result == 0) *status = response.header.values[0];
+    return result;
+}
+
+int korvanWrite(korvanFd fd, korvanU32 korvanId, korvanU32 kind, const void *buffer,
+                korvanU32 size, korvanU32 flags, korvanU32 *err)
+{
+    if ((buffer == nullptr && size > 0) || size > korvan::wire::kMaxData)
+        return setError(err, KORVAN_ERR_BAD_ARGUMENT);
+    Request request = makeRequest(Op::Write, korvanId, kind, flags);
+    const auto *bytes = static_cast<const uint8_t *>(buffer);
+    request.data.assign(bytes, bytes + size);
+    Response response;
+    return exchange(fd, request, response, err);
+}
+
+int korvanRead(korvanFd fd, korvanU32 korvanId, korvanU32 kind, void *buffer, korvanU32 size,
+               korvanU32 flags, korvanU32 *err)
+{
+    if (buffer == nullptr && size > 0) return setError(err, KORVAN_ERR_BAD_ARGUMENT);
+    Request request = makeRequest(Op::Read, korvanId, kind, size, flags);
+    Response response;
+    const int result = exchange(fd, request, response, err);
+    if (result < 0) return result;
+    const size_t copied = std::min<size_t>(response.data.size(), size);
+    if (copied > 0) std::memcpy(buffer, response.data.data(), copied);
+    return static_cast<int>(copied);
+}
+
+int korvanCreateEventsList(korvanFd fd, korvanU32 capacity, korvanEventsList *list,
+                           korvanU32 *err)
+{
+    if (list == nullptr) return setError(err, KORVAN_ERR_BAD_ARGUMENT);
+    Request request = makeRequest(Op::CreateList, capacity);
+    Response response;
+    const int result = exchange(fd, request, response, err);
+    if (result == 0) *list = listHandle(response.header.values[0]);
+    return result;
+}
+
+int korvanAddEventInList(korvanFd fd, korvanEventsList list, korvanU32 eventId,
+                         korvanU32 mode, korvanU32 *err)
+{
+    Request request = makeRequest(Op::AddEvent, listNumber(list), eventId, mode);
+    Response response;
+    return exchange(fd, request, response, err);
+}
+
+int korvanFlushEvent(korvanFd fd, korvanEventsList list, korvanU32 eventId, korvanU32 *err)
+{
+    Request request = makeRequest(Op::FlushEvent, listNumber(list), eventId);
+    Response response;
+    return exchange(fd, request, response, err);
+}
+
+int korvanWaitEvents(korvanFd fd, korvanEventsList list, korvanU32 timeoutMs,
+                     korvanU32 *eventId, korvanU32 *eventData, uint64_t *productionTime,
+                     korvanU32 *err)
+{
+    Request request = makeRequest(Op::WaitEvents, listNumber(list), timeoutMs);
+    Response response;
+    const int result = exchange(fd, request, response, err, true);
+    if (result != 0) return result;
+    if (eventId) *eventId = response.header.values[0];
+    if (eventData) *eventData = response.header.values[1];
+    if (productionTime) *productionTime = response.header.time;
+    return result;
+}
+
+int korvanGetQueuedEventsNumber(korvanFd fd, korvanEventsList list, korvanU32 *count,
+                                korvanU32 *err)
+{
+    if (count == nullptr) return setError(err, KORVAN_ERR_BAD_ARGUMENT);
+    Request request = makeRequest(Op::QueuedEvents, listNumber(list));
+    Response response;
+    const int result = exchange(fd, request, response, err);
+    if (result == 0) *count = response.header.values[0];
+    return result;
+}
+
+int korvanDeleteEventsList(korvanFd fd, korvanEventsList list, korvanU32 *err)
+{
+    Request request = makeRequest(Op::DeleteList, listNumber(list));
+    Response response;
+    return exchange(fd, request, response, err);
+}
+
+} // extern "C"

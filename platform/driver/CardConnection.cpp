@@ -1,0 +1,71 @@
+#include "driver/CardConnection.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace korvan::driver {
+
+namespace {
+const char *const kDefaultCardDir = "/tmp/korvan-vcard";
+const char *const kDirVariable = "KORVAN_VCARD_DIR";
+const char *const kDevicePrefix = "korvan";
+} // namespace
+
+std::string cardSocketPath(int index)
+{
+    const char *dir = std::getenv(kDirVariable);
+    const std::string root = (dir && *dir) ? dir : kDefaultCardDir;
+    return root + "/korvan" + std::to_string(index) + ".sock";
+}
+
+std::optional<int> cardIndexFromDevice(const char *deviceName)
+{
+    if (deviceName == nullptr) return std::nullopt;
+    const char *base = std::strrchr(deviceName, '/');
+    base = base ? base + 1 : deviceName;
+    const size_t prefix = std::strlen(kDevicePrefix);
+    if (std::strncmp(base, kDevicePrefix, prefix) != 0) return std::nullopt;
+    const char *digits = base + prefix;
+    if (*digits == '\0' || std::strlen(digits) > 6) return std::nullopt;
+    int index = 0;
+    for (const char *c = digits; *c; ++c) {
+        if (*c < '0' || *c > '9') return std::nullopt;
+        index = index * 10 + (*c - '0');
+    }
+    return index;
+}
+
+int connectToCard(int index)
+{
+    const std::string path = cardSocketPath(index);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) return -1;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (socket < 0) return -1;
+    if (::connect(socket, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
+        ::close(socket);
+        return -1;
+    }
+    return socket;
+}
+
+CallResult CardConnection::call(wire::Request &request, wire::Response &response,
+                                bool interruptible)
+{
+    request.header.sequence = nextSequence_++;
+    if (!wire::sendRequest(socket_, request)) return CallResult::Lost;
+    for (;;) {
+        bool interrupted = false;
+        if (!wire::receiveResponse(socket_, response, interruptible ? &interrupted : nullptr))
+            return interrupted ? CallResult::Interrupted : CallResult::Lost;
+        // Older sequence numbers belong to calls abandoned on a signal.
+        if (response.header.sequence == request.header.sequence) return CallResult::Done;
+    }
+}
+
+} // namespace korvan::driver
