@@ -1,0 +1,77 @@
+#pragma once
+// A korvan card (or an external card) of an equipment, owning its ports.
+#include "model/ModelTypes.h"
+#include "model/Port.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace mwr {
+
+class Route;
+class Application;
+
+class Card {
+public:
+    Card(std::string name, const std::string& typeText, uint16_t phyNum);
+    virtual ~Card() = default;
+
+    // Exact document word to card type; other texts throw "Error - Bad Card type : " + text.
+    void setType(const std::string& typeText);
+    // First port with that name, or null.
+    Port* findPort(const std::string& portName) const;
+    // Takes the port and keeps the ports sorted by physical number.
+    Port* addPort(std::unique_ptr<Port> port);
+    void sortPorts();
+    // A bench card takes part in configuration and status reports; Extern cards do not.
+    bool isBenchCard() const;
+
+    // --- Document data ---
+    std::string name;
+    TYPE_CARD type = TYPE_CARD::KorvanPCI;
+    uint16_t phyNum = 0;
+    uint16_t korvanId = 0;
+    // The identifier the document gave the card, kept apart from the assigned one.
+    uint16_t configKorvanId = 0;
+    std::vector<std::unique_ptr<Port>> ports;
+    bool isPtpGrandMaster = false;
+    bool isTsnPtpGrandMaster = false;
+    uint32_t msbMask = 0;
+    uint32_t lsbMask = 0;
+    uint16_t maxSkew = 0;
+    uint16_t bwLimit1 = 0;
+    uint16_t bwLimit2 = 0;
+    uint16_t bwLimit3 = 0;
+    bool hasBwLimit1 = false;
+    bool hasBwLimit2 = false;
+    bool hasBwLimit3 = false;
+    // Applications hosted by the card (non-owning), in document order.
+    std::vector<Application*> applications;
+
+    // --- Route propagation state ---
+    std::vector<TYPE_CARD> benchCardTypes;
+    std::vector<Route*> targetRoutes;
+    bool statusReportEnabled = false;
+    bool isEndSystem = false;
+    // Traffic routes the card transmits or receives, without duplicates, in insertion order.
+    std::vector<Route*> endSystemRoutes;
+    // Counters of the partitioned applications' port numbering.
+    uint16_t appPortIndex = 0;
+    uint16_t appInputCount = 0;
+    uint16_t appOutputCount = 0;
+    uint16_t apexInputNum = 0;
+    uint16_t apexOutputNum = 0;
+
+    // --- Table generation state ---
+};
+
+// Orders an equipment's cards by physical number.
+struct CardPtrComp {
+    bool operator()(const std::unique_ptr<Card>& a, const std::unique_ptr<Card>& b) const {
+        return a->phyNum < b->phyNum;
+    }
+};
+
+} // namespace mwr

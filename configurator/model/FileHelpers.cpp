@@ -1,0 +1,62 @@
+#include "model/FileHelpers.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace mwr {
+
+namespace {
+const char* const CANNOT_WRITE = "Error - cannot write the file ";
+const char* const CANNOT_CREATE_DIR = "Error while creating the directory for the specific app";
+const char* const TEMPORARY_SUFFIX = ".tmp";
+} // namespace
+
+std::string readFullFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::string();
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+void writeFullFile(const std::string& path, const std::string& text) {
+    const std::string temporary = path + TEMPORARY_SUFFIX;
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.flush();
+        if (!out) {
+            std::remove(temporary.c_str());
+            throw std::string(CANNOT_WRITE) + path;
+        }
+    }
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        throw std::string(CANNOT_WRITE) + path;
+    }
+}
+
+bool isDirExists(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool makeDir(const std::string& path) {
+    bool created = mkdir(path.c_str(), 0777) == 0;
+    if (!isDirExists(path))
+        throw std::string(CANNOT_CREATE_DIR);
+    return created;
+}
+
+std::string addSlashAtTheEnd(const std::string& path) {
+    if (path.empty() || path.back() == '/' || path.back() == '\\')
+        return path;
+    return path + "/";
+}
+
+} // namespace mwr

@@ -1,0 +1,25 @@
+#pragma once
+// Whole-file reading and writing and the directory helpers used by the file generators.
+#include <string>
+
+namespace mwr {
+
+// The whole file as one text; a file that cannot be opened gives an empty text.
+std::string readFullFile(const std::string& path);
+
+// Replaces the file with the text. The text goes to a temporary file beside the target,
+// which is then renamed over it, so a reader never sees half a file and a failed write
+// leaves the older file in place. A file that cannot be written is an error: it throws
+// the text "Error - cannot write the file " followed by the path.
+void writeFullFile(const std::string& path, const std::string& text);
+
+bool isDirExists(const std::string& path);
+
+// Creates the directory (0777 less the umask); true when created, false when it existed.
+bool makeDir(const std::string& path);
+
+// Appends "/" unless the path already ends with '/' or '\'. An empty path stays empty:
+// it names the current directory, which needs no separator.
+std::string addSlashAtTheEnd(const std::string& path);
+
+} // namespace mwr

@@ -1,0 +1,74 @@
+#pragma once
+// A port of a card. The base class is the port of kinds without parameters (KORVAN, PCI,
+// EXTERN, ARM, NIOS, SERVITUDE); PortKinds.h holds the eight kinds with parameters.
+#include "model/ModelTypes.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace mwr {
+
+class Route;
+
+class Port {
+public:
+    // One route's use of this port: the route and the ports of the same card it leaves by
+    // (in the order added, without duplicates). Both pointers are non-owning.
+    struct RoutePorts {
+        Route* route = nullptr;
+        std::vector<Port*> outputPorts;
+    };
+
+    Port() = default;
+    explicit Port(e_port_type portType) : type(portType) {}
+    virtual ~Port() = default;
+
+    // Exact document word to port type; other texts throw "Error - Bad Port type : " + text.
+    static e_port_type str2_port_type(const std::string& text);
+    void setType(const std::string& text);
+
+    // True when some record forwards to a backbone port running at 10G.
+    bool hasRouteTo10GoBB() const;
+
+    // --- Document data ---
+    uint16_t phyNum = 0;
+    bool isBackbone = false;
+    PortSpeed speed = PortSpeed::SPEED_1G;
+    std::string name;
+    e_port_type type = e_port_type::KORVAN;
+    bool ptpActive = false;
+    uint32_t msbMask = 0;
+    uint32_t lsbMask = 0;
+    bool statusReportMonitor = false;
+    bool timer0Enabled = false;
+    // PCI timers 1 to 5 at indices 1..5; index 0 is unused (timer 0 is only switched on).
+    std::array<uint16_t, 6> timerPeriod{};
+    uint8_t minRxIfg = 0;
+    // Ports of the same card that alone may consume what arrives on this port.
+    std::vector<std::string> restrictivePorts;
+
+    // --- Route propagation state ---
+    bool isUsedAsOutput = false;
+    bool hasRoutes = false;
+    // One record per route using the port. Kept in insertion order so that every walk over
+    // them is reproducible; consumers that need a meaningful order sort a copy.
+    std::vector<std::unique_ptr<RoutePorts>> routePorts;
+    // 0 none, 1 master side, 2 slave side of clock synchronisation.
+    uint32_t ptpState = 0;
+    bool isConfigSpeedPort = false;
+    Port* linkedPort = nullptr;
+
+    // --- Table generation state ---
+};
+
+// Orders a card's ports by physical number.
+struct PortPtrComp {
+    bool operator()(const std::unique_ptr<Port>& a, const std::unique_ptr<Port>& b) const {
+        return a->phyNum < b->phyNum;
+    }
+};
+
+} // namespace mwr

@@ -1,0 +1,120 @@
+#pragma once
+// A traffic route: one flow of frames from a transmitter port to receiver ports. Plain Route
+// objects carry KORVAN, FIBER_CHANNEL and MIL1553 traffic; RouteKinds.h holds the others.
+// Every route draws its 16-bit identifier from one process-wide pool (0x1001 upwards).
+#include "model/Message.h"
+#include "model/PathName.h"
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace mwr {
+
+enum class RouteType : uint8_t {
+    KORVAN = 0,
+    DISCRET = 1,
+    FIBER_CHANNEL = 2,
+    MIL1553 = 3,
+    ARINC825 = 4,
+    ETH = 5,
+    ARINC429 = 6,
+    TSN = 7,
+    A664P7 = 8,
+};
+
+class Route {
+public:
+    // Orders messages by name; two messages of one name cannot both be held.
+    struct MessagePtrComp {
+        bool operator()(const std::unique_ptr<Message>& a,
+                        const std::unique_ptr<Message>& b) const {
+            return a->name < b->name;
+        }
+    };
+
+    static constexpr uint16_t FIRST_POOL_ID = 0x1001;
+    static constexpr uint16_t LAST_POOL_ID = 0xFFFF;
+    static constexpr uint32_t DEFAULT_LENGTH_LIMIT = 1600;
+    static constexpr uint32_t MIN_LMIN = 64;
+
+    Route();
+    // Configuration route from the entry card to a card or port.
+    Route(const PathName& transmitterName, const PathName& receiverName);
+    // Status report route towards one receiver (also the base of the memory-map response).
+    explicit Route(const PathName& receiverName);
+    virtual ~Route() = default;
+
+    // A new route of the same class filled by Copy, so with a fresh identifier.
+    virtual std::unique_ptr<Route> Clone() const;
+    // Gives target this route's parameters and a fresh identifier from the pool.
+    virtual void Copy(Route& target) const;
+    virtual bool isEquivalent(const Route& other) const;
+    // The identifier that names the route in the card dictionaries.
+    virtual uint32_t getDicoId() const;
+    // Checks lmin and lmax against each other, frameSize and the class's length limit.
+    virtual void testLminLmax() const;
+    virtual uint32_t lengthLimit() const { return DEFAULT_LENGTH_LIMIT; }
+    // Defaults of a route built without a document element.
+    virtual void defInit();
+
+    void checkLminLmax(uint32_t limit) const;
+    void setKorvanId(uint16_t id) { korvanId = id; }
+    // One frame buffer in 128-byte units, minus one.
+    uint32_t getBufferSize() const;
+    bool addMessage(std::unique_ptr<Message> message);
+
+    // Route type word of the document ("KORVAN", "ETH", ...); other texts throw
+    // "cannot find route type for " + text.
+    static RouteType str2trt(const std::string& text);
+
+    // --- Identifier pool ---
+    static std::vector<uint16_t> d_availableIdList;
+    static bool d_isIdInit;
+    // Puts 0xFFFF down to 0x1001 in the pool, so the smallest identifier is at the end.
+    static void initIdVector();
+    // Marks the pool for refilling by the next route constructed.
+    static void resetIdVector();
+    // Removes and returns the smallest free identifier; an empty pool throws
+    // mwr_read_exception("Error - No route korvan id available", "too much routes").
+    static uint16_t takeId();
+
+    // --- Document data ---
+    RouteType type = RouteType::KORVAN;
+    uint16_t korvanId = 0;
+    PathName transmitter;
+    std::vector<PathName> receivers;
+    // "queue2sample" 0, "queue2queue" 1, "sample2queue" 2, "sample2sample" 3.
+    uint32_t storageMethod = 1;
+    uint32_t frameSize = 0;
+    uint32_t interframe = 0;
+    float bandwidth = 0;
+    uint32_t nbBuffers = 0;
+    std::string producerAppName;
+    std::vector<std::string> consumerAppNames;
+    std::set<std::unique_ptr<Message>, MessagePtrComp> messages;
+    uint8_t bag = 0;
+    uint8_t jitter = 0;
+    uint8_t bagOrder = 0;
+    uint16_t lmax = 0;
+    uint16_t lmin = 0;
+    bool lmaxSet = false;
+    bool lminSet = false;
+    bool deterministSet = false;
+    bool generateReturnRoute = false;
+
+    // --- Routes the pipeline generates ---
+    bool isConfigRoute = false;
+    bool isStatusReportRoute = false;
+    bool isMmResponseRoute = false;
+    bool isOverseerOrderRoute = false;
+    bool isOverseerStatusRoute = false;
+
+protected:
+    // Unless the document gave lmax: lmax is the frame size, capped at limit.
+    void capLmaxToFrameSize(uint32_t limit);
+};
+
+} // namespace mwr

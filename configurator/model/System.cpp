@@ -1,0 +1,33 @@
+#include "model/System.h"
+
+namespace mwr {
+
+namespace {
+const char* const UNICITY_FAILED = "Unicity check failed : ";
+const char* const FOUND_MULTIPLE_TIMES = " found multiple times";
+} // namespace
+
+System::System() { Route::resetIdVector(); }
+
+Equipment* System::addEquipment(std::unique_ptr<Equipment> equipment) {
+    Equipment* added = equipment.get();
+    const std::string name = equipment->name;
+    if (!equipments.insert(std::move(equipment)).second)
+        throw UNICITY_FAILED + std::string("Equipment ") + name + FOUND_MULTIPLE_TIMES;
+    return added;
+}
+
+Application* System::addApplication(std::unique_ptr<Application> application) {
+    Application* added = application.get();
+    const std::string name = application->name;
+    if (!applications.insert(std::move(application)).second)
+        throw UNICITY_FAILED + std::string("Application ") + name + FOUND_MULTIPLE_TIMES;
+    return added;
+}
+
+Route* System::addRoute(std::unique_ptr<Route> route) {
+    routes.push_back(std::move(route));
+    return routes.back().get();
+}
+
+} // namespace mwr
