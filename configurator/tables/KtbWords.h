@@ -2,13 +2,11 @@
 // Kinds of configuration words that the page layout treats specially, and the closing words
 // that end their groups.
 
+#include "model/Conversions.h"
+
 #include <cstdint>
-#include <string>
 
 namespace mwr {
-
-std::string hexUintToStr(uint64_t value);
-std::string hexUintToStrComment(uint16_t value);
 
 // The kind number in the top 16 bits of a word.
 inline uint16_t wordKind(uint64_t word) { return static_cast<uint16_t>(word >> 48); }
