@@ -1,0 +1,6 @@
+#include "runvexProgram.h"
+
+int main(int argc, char **argv)
+{
+    return runvexMain(argc, argv);
+}
