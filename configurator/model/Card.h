@@ -2,6 +2,7 @@
 // A korvan card (or an external card) of an equipment, owning its ports.
 #include "model/ModelTypes.h"
 #include "model/Port.h"
+#include "tables/ConfTable.h"
 
 #include <cstdint>
 #include <memory>
@@ -64,7 +65,39 @@ public:
     uint16_t apexInputNum = 0;
     uint16_t apexOutputNum = 0;
 
-    // --- Table generation state ---
+    // --- Internal ports added by the configuration (propagation/ConfigRoutes.cpp) ---
+    // The card's NIOS port, added as "INTERNALPORT" (physical number 5, 100M) when missing.
+    Port* addNiosPort();
+    // The card's servitude port (first SERVITUDE port or port of physical number 4), added as
+    // "PORT_SERVITUDE_4" when missing.
+    Port* addServitudePort();
+    Port* findServitudePort() const;
+    // First port of the given type, or null.
+    Port* firstPortOfType(e_port_type portType) const;
+
+    // --- Status report emission (propagation/StatusReportCard.cpp) ---
+    // One route that the card itself emits, and the card's ports it leaves by.
+    struct RouteCard {
+        Route* route = nullptr;
+        std::vector<Port*> outputPorts;
+    };
+    // In insertion order.
+    std::vector<RouteCard> routeCards;
+    void addSRRoute(Route* route);
+    void addOutputPortForSRRoute(Route* route, Port* port);
+
+    // --- Configuration table (tables/) ---
+    ConfTable confTable;
+    bool tableGenerated = false;
+    // Fills confTable once: base-station words, then each port's words and route tables.
+    void generateConfTable(uint16_t eqpPhyNum);
+    // The card's text in the configuration file; generates the table on first use.
+    std::string getKtbString(uint16_t eqpPhyNum, ConfigTransmitter transmitter);
+    // Identifier and card type, as in "0x500 KorvanPCI".
+    std::string getKtbTitle() const;
+    // Status-report templates appended to the base station (tables/StatusReportTemplates.cpp).
+    void addBSStatusReportSecifics(uint16_t eqpPhyNum);
+    void addBSStatusReportTemplates(uint16_t eqpPhyNum, uint16_t portPhyNum, uint32_t mask);
 };
 
 // Orders an equipment's cards by physical number.

@@ -11,6 +11,7 @@
 
 namespace mwr {
 
+class Card;
 class Route;
 
 class Port {
@@ -61,7 +62,30 @@ public:
     bool isConfigSpeedPort = false;
     Port* linkedPort = nullptr;
 
-    // --- Table generation state ---
+    // --- Route records (propagation/PortRoutes.cpp) ---
+    // True when what arrives on this port may be forwarded to `other`.
+    bool canPropagateTo(const Port* other) const;
+    // The record that carries `route` on this port: the route's own record, or the shared
+    // record of its family (special TSN routes of one kind, memory-map responses); or null.
+    RoutePorts* findRoutePorts(const Route* route) const;
+    // Adds a record for the route unless one already carries it.
+    void addRoute(Route* route);
+    // Adds `out` to the record carrying the route; throws when the port does not carry it.
+    void addOutputPort(Route* route, Port* out);
+    // Drops the record of that very route object, if any.
+    void removeRoute(const Route* route);
+
+    // --- Route tables (tables/RouteOrder.cpp, tables/PortRouteQueries.cpp) ---
+    // The records sorted by route identifier, as a new list.
+    std::vector<RoutePorts*> getRoutePortsSortedByKorvanId() const;
+    // The records in route-table order: by identifier on PCI, ARM, backbone and 10G ports;
+    // elsewhere after the dichotomic-identifier collision rules, by type, key and identifier.
+    std::vector<RoutePorts*> getRoutePortsSorted() const;
+    // The output ports of `record` on which its route really leaves `card`.
+    std::vector<Port*> getTargetedPorts(const RoutePorts& record, const Card& card) const;
+    // Distinct source addresses of the Ethernet and TSN routes of the port, ascending.
+    std::vector<uint32_t> getIpSrcSorted() const;
+    std::vector<uint64_t> getMacSrcSorted() const;
 };
 
 // Orders a card's ports by physical number.

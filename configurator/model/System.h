@@ -7,6 +7,7 @@
 #include "model/ModelTypes.h"
 #include "model/PathName.h"
 #include "model/Route.h"
+#include "propagation/Path.h"
 
 #include <memory>
 #include <set>
@@ -15,6 +16,8 @@
 #include <vector>
 
 namespace mwr {
+
+class SearchIndex;
 
 class System {
 public:
@@ -57,8 +60,71 @@ public:
     void checkAppNames() const;
 
     // --- Configuration pipeline (propagation/) ---
+    // Completes a filled System: links, card identifiers, generated routes, paths and the
+    // values derived from them, in one fixed order (propagation/Pipeline.cpp).
+    void configureSystem(TypeSystem typeSystem, bool withResponses);
+    // The short pipeline of the default configuration (propagation/Pipeline.cpp).
+    void configureDefaultSystem(PathName entry);
+    void propagateRoutes();
+
+    // Links and path search (propagation/Links.cpp, propagation/PathSearch.cpp)
+    void setupLinks();
+    void checkSpeedLinkConsistency();
+    bool findPaths(Route& route, Equipment* equipment, Card* card, Port* port,
+                   const PathName& destination, Path current, std::vector<PathName> visited,
+                   PathList& found);
+    void removeWrongPaths(PathList paths, Route& route, PathList& kept) const;
+    void propagatePath(const Path& path, Route& route, Card* card = nullptr);
+    void logAddPort(const Hop& hop, const PathName& card) const;
+    static bool isSpecialTsnRoute(const Route* route);
+    // Resolved links and reachability that speed up the path search; rebuilt by setupLinks
+    // and whenever links, cards or ports change (propagation/SearchIndex.cpp).
+    std::shared_ptr<SearchIndex> d_searchIndex;
+    const SearchIndex& searchIndex();
+
+    // Traffic routes (propagation/TrafficRoutes.cpp, propagation/RouteFixups.cpp)
+    void addTargetRoutesToCards();
+    void addReciprocityRoutes();
+    void propagate_route(Route& route);
+    void getMacForAfdxRoutes();
+    void fixRedundantAFDXRoutesOnPciCard();
+    void setMacAddrPortByRoute();
+    void computeEndSystem();
+
+    // Card identifiers and configuration routes (propagation/ConfigRoutes.cpp)
+    void configureIdCards(PathName entry);
+    void findCards(Equipment* equipment, Card* card, std::vector<Card*>& found);
+    uint16_t getNextId(const std::vector<Card*>& cards) const;
+    void addConfigRoutes(PathName entry);
+    void addConfigRoutesDMZ(PathName entry);
+    void addSpeedToconfigPort();
+
+    // Memory-map response routes (propagation/MmResponse.cpp)
+    void addMmResponseRoute(PathName entry);
+    void addMmResponseRouteBroadcast(PathName entry);
+    void propagate_mm_response_route(Route& route);
+
+    // Status reports (propagation/StatusReports.cpp)
+    void manageStatusReport();
+    void enableStatusReport(bool enabled);
+    void buildStatusReportRoutes(PathName monitor);
+    void propagate_status_report(Route& route);
+
+    // Clock synchronisation (propagation/ClockSync.cpp)
+    void manageBCPtpStatuses();
+    void manageTSNPtpRoutes();
+    void managePtpStatuses();
+
+    // Applications and PCI timers (propagation/Applications.cpp, propagation/PciTimers.cpp)
+    void addOverseerRoutes();
+    void computeAppTraficRoutes();
+    void computeAppPortNames();
+    void computePciTimers();
+
 
     // --- Configuration tables and reports (tables/) ---
+    // The configuration text of this System: every card's tables, by card identifier.
+    std::string getKtb();
 
     // --- Code generation (codegen/) ---
 
