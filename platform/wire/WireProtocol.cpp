@@ -2,9 +2,14 @@
 
 #include <cerrno>
 #include <cstring>
+#include <poll.h>
 #include <sys/socket.h>
 
 namespace korvan::wire {
+
+namespace {
+constexpr int kSendPatienceMs = 2000;
+}
 
 bool sendAll(int socket, const void *bytes, size_t length)
 {
@@ -12,6 +17,12 @@ bool sendAll(int socket, const void *bytes, size_t length)
     while (length > 0) {
         const ssize_t sent = ::send(socket, at, length, MSG_NOSIGNAL);
         if (sent < 0 && errno == EINTR) continue;
+        if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            // A non-blocking peer socket is full: give the reader a moment.
+            pollfd writable{socket, POLLOUT, 0};
+            if (::poll(&writable, 1, kSendPatienceMs) > 0) continue;
+            return false;
+        }
         if (sent <= 0) return false;
         at += sent;
         length -= static_cast<size_t>(sent);

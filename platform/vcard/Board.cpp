@@ -1,0 +1,138 @@
+#include "vcard/Board.h"
+
+#include "korvan/korvan.h"
+
+#include <algorithm>
+
+namespace korvan::vcard {
+
+void Board::queueFrame(uint32_t channel, Frame frame, uint64_t nowUs)
+{
+    const auto length = static_cast<uint32_t>(frame.size());
+    std::deque<Frame> &queue = channels_[channel];
+    if (queue.size() >= kChannelDepth) queue.pop_front();
+    queue.push_back(std::move(frame));
+    raise(channel, length, nowUs);
+}
+
+std::optional<Frame> Board::takeFrame(uint32_t channel)
+{
+    const auto found = channels_.find(channel);
+    if (found == channels_.end() || found->second.empty()) return std::nullopt;
+    Frame frame = std::move(found->second.front());
+    found->second.pop_front();
+    return frame;
+}
+
+void Board::clearChannels()
+{
+    channels_.clear();
+}
+
+void Board::raise(uint32_t id, uint32_t data, uint64_t nowUs)
+{
+    for (auto &[number, list] : lists_) {
+        if (list.ids.count(id) == 0) continue;
+        if (list.queue.size() >= list.capacity)
+            list.overflowed = true;
+        else
+            list.queue.push_back(Event{id, data, nowUs});
+    }
+}
+
+uint32_t Board::createList(ClientId owner, uint32_t capacity)
+{
+    const uint32_t number = nextList_++;
+    EventList &list = lists_[number];
+    list.owner = owner;
+    list.capacity = capacity;
+    return number;
+}
+
+Board::EventList *Board::findList(ClientId owner, uint32_t list)
+{
+    const auto found = lists_.find(list);
+    if (found == lists_.end() || found->second.owner != owner) return nullptr;
+    return &found->second;
+}
+
+bool Board::addEvent(ClientId owner, uint32_t list, uint32_t eventId)
+{
+    EventList *found = findList(owner, list);
+    if (!found) return false;
+    found->ids.insert(eventId);
+    return true;
+}
+
+bool Board::flushEvent(ClientId owner, uint32_t list, uint32_t eventId)
+{
+    EventList *found = findList(owner, list);
+    if (!found) return false;
+    auto &queue = found->queue;
+    queue.erase(std::remove_if(queue.begin(), queue.end(),
+                               [eventId](const Event &event) { return event.id == eventId; }),
+                queue.end());
+    found->overflowed = false;
+    return true;
+}
+
+bool Board::deleteList(ClientId owner, uint32_t list)
+{
+    if (!findList(owner, list)) return false;
+    lists_.erase(list);
+    return true;
+}
+
+void Board::deleteListsOf(ClientId owner)
+{
+    for (auto at = lists_.begin(); at != lists_.end();)
+        at = at->second.owner == owner ? lists_.erase(at) : std::next(at);
+}
+
+WaitOutcome Board::takeEvent(ClientId owner, uint32_t list, Event &event)
+{
+    EventList *found = findList(owner, list);
+    if (!found) return WaitOutcome::NoList;
+    if (found->overflowed) {
+        found->overflowed = false;
+        return WaitOutcome::Overflow;
+    }
+    if (found->queue.empty()) return WaitOutcome::Empty;
+    event = found->queue.front();
+    found->queue.pop_front();
+    return WaitOutcome::Event;
+}
+
+std::optional<uint32_t> Board::queuedEvents(ClientId owner, uint32_t list) const
+{
+    const auto found = lists_.find(list);
+    if (found == lists_.end() || found->second.owner != owner) return std::nullopt;
+    return static_cast<uint32_t>(found->second.queue.size());
+}
+
+void CardTimers::add(uint32_t number, uint64_t periodUs, uint64_t nowUs)
+{
+    if (periodUs == 0) return;
+    timers_.push_back(Timer{number, periodUs, nowUs + periodUs, 0});
+}
+
+void CardTimers::fire(Board &board, uint64_t nowUs)
+{
+    for (Timer &timer : timers_) {
+        while (timer.dueUs <= nowUs) {
+            ++timer.ticks;
+            board.raise(KORVAN_TIMER_EVENT_BASE + timer.number, timer.ticks, timer.dueUs);
+            timer.dueUs += timer.periodUs;
+        }
+    }
+}
+
+std::optional<uint64_t> CardTimers::nextDueUs() const
+{
+    std::optional<uint64_t> next;
+    for (const Timer &timer : timers_)
+        if (!next || timer.dueUs < *next) next = timer.dueUs;
+    return next;
+}
+
+} // namespace korvan::vcard

@@ -1,0 +1,84 @@
+// The PCI card's own resources shared by all its clients: traffic channels and events
+// lists. No I/O and no clock of its own: callers pass the time.
+#ifndef KORVAN_PLATFORM_BOARD_H
+#define KORVAN_PLATFORM_BOARD_H
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <optional>
+#include <set>
+#include <vector>
+
+namespace korvan::vcard {
+
+using Frame = std::vector<uint8_t>;
+using ClientId = uint64_t;
+
+struct Event {
+    uint32_t id = 0;
+    uint32_t data = 0;
+    uint64_t timeUs = 0;
+};
+
+enum class WaitOutcome { Event, Overflow, Empty, NoList };
+
+class Board {
+public:
+    // Frames kept per channel; beyond it the oldest frame makes room, as a card's
+    // receive ring would overwrite it.
+    static constexpr size_t kChannelDepth = 4096;
+
+    // Queues a frame on a channel and raises the channel's id as an event.
+    void queueFrame(uint32_t channel, Frame frame, uint64_t nowUs);
+    std::optional<Frame> takeFrame(uint32_t channel);
+    void clearChannels();
+
+    // Raises an event in every list that holds its id.
+    void raise(uint32_t id, uint32_t data, uint64_t nowUs);
+
+    uint32_t createList(ClientId owner, uint32_t capacity);
+    bool addEvent(ClientId owner, uint32_t list, uint32_t eventId);
+    bool flushEvent(ClientId owner, uint32_t list, uint32_t eventId);
+    bool deleteList(ClientId owner, uint32_t list);
+    void deleteListsOf(ClientId owner);
+    WaitOutcome takeEvent(ClientId owner, uint32_t list, Event &event);
+    std::optional<uint32_t> queuedEvents(ClientId owner, uint32_t list) const;
+
+private:
+    struct EventList {
+        ClientId owner = 0;
+        uint32_t capacity = 0;
+        std::set<uint32_t> ids;
+        std::deque<Event> queue;
+        bool overflowed = false;
+    };
+
+    EventList *findList(ClientId owner, uint32_t list);
+
+    std::map<uint32_t, std::deque<Frame>> channels_;
+    std::map<uint32_t, EventList> lists_;
+    uint32_t nextList_ = 1;
+};
+
+// Card timers: timer T raises event 21 + T every period.
+class CardTimers {
+public:
+    void add(uint32_t number, uint64_t periodUs, uint64_t nowUs);
+    // Raises every event due by `nowUs`; a late caller raises each missed tick.
+    void fire(Board &board, uint64_t nowUs);
+    std::optional<uint64_t> nextDueUs() const;
+
+private:
+    struct Timer {
+        uint32_t number = 0;
+        uint64_t periodUs = 0;
+        uint64_t dueUs = 0;
+        uint32_t ticks = 0;
+    };
+    std::vector<Timer> timers_;
+};
+
+} // namespace korvan::vcard
+
+#endif

@@ -1,0 +1,54 @@
+// The cards of the bench as the load protocol sees them: one load frame and the bench state
+// in, the new state and the answer frames out. No I/O, so both front ends (the Unix socket
+// and the Ethernet interface) share it and tests drive it directly.
+#ifndef KORVAN_PLATFORM_CARDLOGIC_H
+#define KORVAN_PLATFORM_CARDLOGIC_H
+
+#include "vcard/CardAnswers.h"
+#include "vcard/CardState.h"
+#include "vcard/GcmCipher.h"
+#include "vcard/LoadFrame.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace korvan::vcard {
+
+// Hardware version the cards report.
+constexpr uint32_t kHardwareVersion = 0x4B560351;
+
+struct CardOutput {
+    bool stateChanged = false;
+    std::vector<std::vector<uint8_t>> answers;
+};
+
+// A frame for an even id above 0x500 is for the flash channel of the card below it.
+struct ChannelTarget {
+    uint32_t cardId = 0;
+    bool isFlash = false;
+};
+ChannelTarget channelTarget(uint32_t korvanId);
+
+class CardLogic {
+public:
+    explicit CardLogic(const AesKey &masterKey) : masterKey_(masterKey) {}
+
+    // `address.sequence` and `address.requester` are echoed in the answers; the answering
+    // card's id is taken from `korvanId`.
+    CardOutput handle(BenchState &bench, uint32_t korvanId, const LoadFrame &frame,
+                      AnswerAddress address) const;
+
+private:
+    bool acceptConfigBlock(CardState &card, const LoadFrame &frame) const;
+    bool acceptFlashBlock(CardState &card, const LoadFrame &frame) const;
+    bool acceptReset(CardState &card, uint32_t cardId, const LoadFrame &frame) const;
+    bool authenticate(CardState &card, const LoadFrame &frame, Proof &proof) const;
+    bool openPayload(const CardState &card, const LoadFrame &frame,
+                     std::vector<uint8_t> &plain) const;
+
+    AesKey masterKey_;
+};
+
+} // namespace korvan::vcard
+
+#endif

@@ -1,0 +1,81 @@
+#include "vcard/Options.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace korvan::vcard {
+
+const char *const kUsage =
+    "usage: korvan_vcard [--index N] [--timer T:PERIOD_US]... [--eth IFNAME] [--key-file F]\n";
+
+namespace {
+
+const char *const kMissingValue = "missing value after ";
+const char *const kBadIndex = "bad card index: ";
+const char *const kBadTimer = "bad timer (T:PERIOD_US, period above 0): ";
+const char *const kUnknownOption = "unknown option: ";
+constexpr unsigned long kMaxIndex = 999999;
+constexpr unsigned long kMaxTimer = 255;
+
+std::optional<unsigned long long> parseNumber(const std::string &text)
+{
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    errno = 0;
+    const unsigned long long value = std::strtoull(text.c_str(), nullptr, 10);
+    if (errno == ERANGE) return std::nullopt;
+    return value;
+}
+
+std::optional<TimerOption> parseTimer(const std::string &text)
+{
+    const size_t colon = text.find(':');
+    if (colon == std::string::npos) return std::nullopt;
+    const auto number = parseNumber(text.substr(0, colon));
+    const auto period = parseNumber(text.substr(colon + 1));
+    if (!number || !period || *number > kMaxTimer || *period == 0) return std::nullopt;
+    return TimerOption{static_cast<uint32_t>(*number), *period};
+}
+
+} // namespace
+
+std::optional<VcardOptions> parseOptions(const std::vector<std::string> &arguments,
+                                         std::string &error)
+{
+    VcardOptions options;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string &option = arguments[i];
+        if (option != "--index" && option != "--timer" && option != "--eth" &&
+            option != "--key-file") {
+            error = kUnknownOption + option;
+            return std::nullopt;
+        }
+        if (i + 1 == arguments.size()) {
+            error = kMissingValue + option;
+            return std::nullopt;
+        }
+        const std::string &value = arguments[++i];
+        if (option == "--index") {
+            const auto index = parseNumber(value);
+            if (!index || *index > kMaxIndex) {
+                error = kBadIndex + value;
+                return std::nullopt;
+            }
+            options.index = static_cast<int>(*index);
+        } else if (option == "--timer") {
+            const auto timer = parseTimer(value);
+            if (!timer) {
+                error = kBadTimer + value;
+                return std::nullopt;
+            }
+            options.timers.push_back(*timer);
+        } else if (option == "--eth") {
+            options.ethInterface = value;
+        } else {
+            options.keyFile = value;
+        }
+    }
+    return options;
+}
+
+} // namespace korvan::vcard

@@ -1,0 +1,32 @@
+// Command line of korvan_vcard.
+#ifndef KORVAN_PLATFORM_OPTIONS_H
+#define KORVAN_PLATFORM_OPTIONS_H
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace korvan::vcard {
+
+extern const char *const kUsage;
+
+struct TimerOption {
+    uint32_t number = 0;
+    uint64_t periodUs = 0;
+};
+
+struct VcardOptions {
+    int index = 0;
+    std::vector<TimerOption> timers;
+    std::string ethInterface;
+    std::string keyFile;
+};
+
+// None with `error` set on a bad command line.
+std::optional<VcardOptions> parseOptions(const std::vector<std::string> &arguments,
+                                         std::string &error);
+
+} // namespace korvan::vcard
+
+#endif

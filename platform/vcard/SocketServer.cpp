@@ -1,0 +1,326 @@
+#include "vcard/SocketServer.h"
+
+#include "korvan/korvan.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <ctime>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace korvan::vcard {
+
+using wire::Op;
+using wire::Request;
+using wire::Response;
+
+namespace {
+
+const char *const kAlreadyServed = "another korvan_vcard already serves ";
+const char *const kCannotListen = "cannot listen on ";
+constexpr uint32_t kCardReady = 1;
+
+Response reply(int32_t result, uint32_t err)
+{
+    Response response;
+    response.header.result = result;
+    response.header.err = err;
+    return response;
+}
+
+Response done()
+{
+    return reply(0, KORVAN_ERR_NONE);
+}
+
+Response refused(uint32_t err)
+{
+    return reply(-1, err);
+}
+
+Response eventResponse(const Event &event)
+{
+    Response response = done();
+    response.header.values[0] = event.id;
+    response.header.values[1] = event.data;
+    response.header.time = event.timeUs;
+    return response;
+}
+
+bool fillAddress(const std::string &path, sockaddr_un &address)
+{
+    address = sockaddr_un{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) return false;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    return true;
+}
+
+// A socket file nobody answers on is left over from a card that did not stop cleanly.
+bool someoneServes(const sockaddr_un &address)
+{
+    const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (probe < 0) return false;
+    const bool served =
+        ::connect(probe, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+    ::close(probe);
+    return served;
+}
+
+} // namespace
+
+uint64_t monotonicUs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<uint64_t>(now.tv_sec) * 1000000u + static_cast<uint64_t>(now.tv_nsec) / 1000u;
+}
+
+SocketServer::SocketServer(VirtualCard &card, std::string socketPath)
+    : card_(card), socketPath_(std::move(socketPath))
+{
+}
+
+SocketServer::~SocketServer()
+{
+    for (const auto &entry : clients_) ::close(entry.first);
+    if (listenFd_ >= 0) {
+        ::close(listenFd_);
+        ::unlink(socketPath_.c_str());
+    }
+}
+
+bool SocketServer::listen(std::string &error)
+{
+    sockaddr_un address;
+    if (!fillAddress(socketPath_, address)) {
+        error = kCannotListen + socketPath_;
+        return false;
+    }
+    if (someoneServes(address)) {
+        error = kAlreadyServed + socketPath_;
+        return false;
+    }
+    ::unlink(socketPath_.c_str());
+    listenFd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (listenFd_ < 0 ||
+        ::bind(listenFd_, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
+        ::listen(listenFd_, SOMAXCONN) != 0) {
+        error = kCannotListen + socketPath_ + ": " + std::strerror(errno);
+        if (listenFd_ >= 0) ::close(listenFd_);
+        listenFd_ = -1;
+        return false;
+    }
+    return true;
+}
+
+void SocketServer::watch(int fd, std::function<void()> onReadable)
+{
+    watchedFd_ = fd;
+    onWatched_ = std::move(onReadable);
+}
+
+void SocketServer::acceptClient()
+{
+    for (;;) {
+        const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0) return;
+        Client &client = clients_[fd];
+        client.id = nextClient_++;
+    }
+}
+
+void SocketServer::dropClient(int fd)
+{
+    card_.board().deleteListsOf(clients_[fd].id);
+    ::close(fd);
+    clients_.erase(fd);
+}
+
+// Reads what the client sent and answers every complete request; false when the client
+// has gone or broke the protocol.
+bool SocketServer::readClient(int fd, Client &client)
+{
+    uint8_t chunk[8192];
+    for (;;) {
+        const ssize_t got = ::recv(fd, chunk, sizeof chunk, 0);
+        if (got == 0) return false;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            if (errno == EAGAIN || errno == EWOULDBLOCK) break;
+            return false;
+        }
+        client.received.insert(client.received.end(), chunk, chunk + got);
+    }
+    for (;;) {
+        Request request;
+        bool complete = false;
+        if (!wire::takeRequest(client.received, request, complete)) return false;
+        if (!complete) return true;
+        // A new request means the client gave up its pending wait (a signal came).
+        if (client.wait) {
+            Response interrupted = refused(KORVAN_ERR_WAIT_INTERRUPTED);
+            interrupted.header.sequence = client.wait->sequence;
+            client.wait.reset();
+            if (!wire::sendResponse(fd, interrupted)) return false;
+        }
+        std::optional<Response> response = serve(client, request);
+        if (!response) continue;
+        response->header.sequence = request.header.sequence;
+        if (!wire::sendResponse(fd, *response)) return false;
+    }
+}
+
+std::optional<Response> SocketServer::serve(Client &client, const Request &request)
+{
+    Board &board = card_.board();
+    const uint32_t *args = request.header.args;
+    switch (static_cast<Op>(request.header.op)) {
+    case Op::Write: {
+        if (args[1] != KORVAN_KIND_FRAME) return refused(KORVAN_ERR_BAD_ARGUMENT);
+        const auto length = static_cast<int32_t>(request.data.size());
+        card_.write(args[0], request.data, monotonicUs());
+        return reply(length, KORVAN_ERR_NONE);
+    }
+    case Op::Read: {
+        if (args[1] != KORVAN_KIND_FRAME) return refused(KORVAN_ERR_BAD_ARGUMENT);
+        std::optional<Frame> frame = board.takeFrame(args[0]);
+        if (!frame) return refused(KORVAN_ERR_NO_FRAME);
+        if (frame->size() > args[2]) frame->resize(args[2]);
+        Response response = reply(static_cast<int32_t>(frame->size()), KORVAN_ERR_NONE);
+        response.data = std::move(*frame);
+        return response;
+    }
+    case Op::Reset:
+        card_.resetBoard();
+        return done();
+    case Op::Status: {
+        Response response = done();
+        response.header.values[0] = kCardReady;
+        return response;
+    }
+    case Op::CreateList: {
+        if (args[0] == 0) return refused(KORVAN_ERR_BAD_ARGUMENT);
+        Response response = done();
+        response.header.values[0] = board.createList(client.id, args[0]);
+        return response;
+    }
+    case Op::AddEvent:
+        return board.addEvent(client.id, args[0], args[1]) ? done() : refused(KORVAN_ERR_BAD_HANDLE);
+    case Op::FlushEvent:
+        return board.flushEvent(client.id, args[0], args[1]) ? done() : refused(KORVAN_ERR_BAD_HANDLE);
+    case Op::DeleteList:
+        return board.deleteList(client.id, args[0]) ? done() : refused(KORVAN_ERR_BAD_HANDLE);
+    case Op::QueuedEvents: {
+        const auto count = board.queuedEvents(client.id, args[0]);
+        if (!count) return refused(KORVAN_ERR_BAD_HANDLE);
+        Response response = done();
+        response.header.values[0] = *count;
+        return response;
+    }
+    case Op::WaitEvents: {
+        Response response = serveWait(client, request);
+        if (client.wait) return std::nullopt;
+        return response;
+    }
+    }
+    return refused(KORVAN_ERR_BAD_ARGUMENT);
+}
+
+// Answers at once when an event (or an overflow) is there; otherwise parks the wait.
+Response SocketServer::serveWait(Client &client, const Request &request)
+{
+    const uint32_t list = request.header.args[0];
+    const uint32_t timeoutMs = request.header.args[1];
+    Event event;
+    switch (card_.board().takeEvent(client.id, list, event)) {
+    case WaitOutcome::Event:
+        return eventResponse(event);
+    case WaitOutcome::Overflow:
+        return refused(KORVAN_ERR_EVENT_OVERFLOW);
+    case WaitOutcome::NoList:
+        return refused(KORVAN_ERR_BAD_HANDLE);
+    case WaitOutcome::Empty:
+        break;
+    }
+    if (timeoutMs == 0) return refused(KORVAN_ERR_WAIT_TIMEOUT);
+    ParkedWait wait;
+    wait.sequence = request.header.sequence;
+    wait.list = list;
+    if (timeoutMs != KORVAN_WAIT_FOREVER) wait.deadlineUs = monotonicUs() + uint64_t{timeoutMs} * 1000u;
+    client.wait = wait;
+    return done();
+}
+
+void SocketServer::answerParkedWaits(uint64_t nowUs)
+{
+    std::vector<int> lost;
+    for (auto &[fd, client] : clients_) {
+        if (!client.wait) continue;
+        Event event;
+        std::optional<Response> response;
+        switch (card_.board().takeEvent(client.id, client.wait->list, event)) {
+        case WaitOutcome::Event:
+            response = eventResponse(event);
+            break;
+        case WaitOutcome::Overflow:
+            response = refused(KORVAN_ERR_EVENT_OVERFLOW);
+            break;
+        case WaitOutcome::NoList:
+            response = refused(KORVAN_ERR_BAD_HANDLE);
+            break;
+        case WaitOutcome::Empty:
+            if (client.wait->deadlineUs && *client.wait->deadlineUs <= nowUs)
+                response = refused(KORVAN_ERR_WAIT_TIMEOUT);
+            break;
+        }
+        if (!response) continue;
+        response->header.sequence = client.wait->sequence;
+        client.wait.reset();
+        if (!wire::sendResponse(fd, *response)) lost.push_back(fd);
+    }
+    for (int fd : lost) dropClient(fd);
+}
+
+int SocketServer::pollTimeoutMs(uint64_t nowUs) const
+{
+    std::optional<uint64_t> next = card_.timers().nextDueUs();
+    for (const auto &entry : clients_) {
+        const auto &wait = entry.second.wait;
+        if (wait && wait->deadlineUs && (!next || *wait->deadlineUs < *next)) next = wait->deadlineUs;
+    }
+    if (!next) return -1;
+    if (*next <= nowUs) return 0;
+    const uint64_t waitMs = (*next - nowUs + 999) / 1000;
+    return waitMs > INT_MAX ? INT_MAX : static_cast<int>(waitMs);
+}
+
+void SocketServer::run(int stopFd)
+{
+    for (;;) {
+        std::vector<pollfd> fds;
+        fds.push_back({stopFd, POLLIN, 0});
+        fds.push_back({listenFd_, POLLIN, 0});
+        if (watchedFd_ >= 0) fds.push_back({watchedFd_, POLLIN, 0});
+        const size_t firstClient = fds.size();
+        for (const auto &entry : clients_) fds.push_back({entry.first, POLLIN, 0});
+
+        const int ready = ::poll(fds.data(), fds.size(), pollTimeoutMs(monotonicUs()));
+        if (ready < 0 && errno != EINTR) return;
+        if (fds[0].revents != 0) return;
+        card_.timers().fire(card_.board(), monotonicUs());
+        if (fds[1].revents & POLLIN) acceptClient();
+        if (watchedFd_ >= 0 && (fds[2].revents & POLLIN)) onWatched_();
+        for (size_t i = firstClient; i < fds.size(); ++i) {
+            if (fds[i].revents == 0) continue;
+            const int fd = fds[i].fd;
+            if (!readClient(fd, clients_[fd])) dropClient(fd);
+        }
+        answerParkedWaits(monotonicUs());
+    }
+}
+
+} // namespace korvan::vcard

@@ -1,0 +1,66 @@
+// The card's Unix-socket front end: serves any number of driver clients at once from one
+// poll loop, with waits for events parked until an event or their deadline comes.
+#ifndef KORVAN_PLATFORM_SOCKETSERVER_H
+#define KORVAN_PLATFORM_SOCKETSERVER_H
+
+#include "vcard/VirtualCard.h"
+#include "wire/WireProtocol.h"
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace korvan::vcard {
+
+uint64_t monotonicUs();
+
+class SocketServer {
+public:
+    SocketServer(VirtualCard &card, std::string socketPath);
+    ~SocketServer();
+    SocketServer(const SocketServer &) = delete;
+    SocketServer &operator=(const SocketServer &) = delete;
+
+    // Binds and listens; false with `error` set when the socket cannot be made (another
+    // card already serves the path, the folder is missing...).
+    bool listen(std::string &error);
+
+    // An extra descriptor served by the loop (the Ethernet front end).
+    void watch(int fd, std::function<void()> onReadable);
+
+    // Runs until `stopFd` becomes readable.
+    void run(int stopFd);
+
+private:
+    struct ParkedWait {
+        uint32_t sequence = 0;
+        uint32_t list = 0;
+        std::optional<uint64_t> deadlineUs;
+    };
+    struct Client {
+        ClientId id = 0;
+        std::vector<uint8_t> received;
+        std::optional<ParkedWait> wait;
+    };
+
+    void acceptClient();
+    bool readClient(int fd, Client &client);
+    std::optional<wire::Response> serve(Client &client, const wire::Request &request);
+    wire::Response serveWait(Client &client, const wire::Request &request);
+    void answerParkedWaits(uint64_t nowUs);
+    void dropClient(int fd);
+    int pollTimeoutMs(uint64_t nowUs) const;
+
+    VirtualCard &card_;
+    std::string socketPath_;
+    int listenFd_ = -1;
+    std::map<int, Client> clients_;
+    ClientId nextClient_ = 1;
+    int watchedFd_ = -1;
+    std::function<void()> onWatched_;
+};
+
+} // namespace korvan::vcard
+
+#endif

@@ -1,0 +1,46 @@
+// One virtual korvan PCI card with the bench behind it: traffic channels, events, timers and
+// the cards' load state, saved to the state file after every change.
+#ifndef KORVAN_PLATFORM_VIRTUALCARD_H
+#define KORVAN_PLATFORM_VIRTUALCARD_H
+
+#include "vcard/Board.h"
+#include "vcard/CardLogic.h"
+#include "vcard/CardState.h"
+
+#include <string>
+#include <vector>
+
+namespace korvan::vcard {
+
+class VirtualCard {
+public:
+    VirtualCard(const AesKey &masterKey, std::string statePath);
+
+    // A driver write: load-protocol frames go to the card logic, whose answers are queued
+    // on the answer channel; anything else is traffic queued on channel `korvanId`.
+    void write(uint32_t korvanId, Frame frame, uint64_t nowUs);
+
+    // A frame from the bench network; returns the answer frames to send back.
+    std::vector<Frame> receiveNetworkFrame(const uint8_t *bytes, size_t length);
+
+    // Clears the traffic channels (the driver's card reset).
+    void resetBoard();
+
+    Board &board() { return board_; }
+    CardTimers &timers() { return timers_; }
+    const BenchState &bench() const { return bench_; }
+
+    // False when the state file could not be written.
+    bool saveState() const;
+
+private:
+    Board board_;
+    CardTimers timers_;
+    BenchState bench_;
+    CardLogic logic_;
+    std::string statePath_;
+};
+
+} // namespace korvan::vcard
+
+#endif

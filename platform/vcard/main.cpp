@@ -1,0 +1,110 @@
+// korvan_vcard: plays one korvan PCI card, and the cards of the bench behind it, for the
+// driver stand-in and for loaders on an Ethernet interface, until SIGTERM or SIGINT.
+#include "korvan/korvanDefaultKey.h"
+#include "vcard/EthernetPort.h"
+#include "vcard/KeyFile.h"
+#include "vcard/Options.h"
+#include "vcard/SocketServer.h"
+#include "vcard/VirtualCard.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <iostream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace korvan::vcard;
+
+namespace {
+
+const char *const kReady = "korvan_vcard ready";
+const char *const kErrorPrefix = "korvan_vcard: ";
+const char *const kBadKeyFile = "cannot read a 32-byte key from ";
+const char *const kNoStopPipe = "cannot set up the stop signals";
+const char *const kDefaultCardDir = "/tmp/korvan-vcard";
+const char *const kDirVariable = "KORVAN_VCARD_DIR";
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
+int stopPipe[2] = {-1, -1};
+
+void onStopSignal(int)
+{
+    const int saved = errno;
+    const char byte = 1;
+    if (::write(stopPipe[1], &byte, 1) < 0) {
+        // The pipe is full: a stop is already pending.
+    }
+    errno = saved;
+}
+
+bool installStopSignals()
+{
+    if (::pipe2(stopPipe, O_CLOEXEC | O_NONBLOCK) != 0) return false;
+    struct sigaction action {};
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    std::signal(SIGPIPE, SIG_IGN);
+    return sigaction(SIGTERM, &action, nullptr) == 0 && sigaction(SIGINT, &action, nullptr) == 0;
+}
+
+std::string cardDir()
+{
+    const char *dir = std::getenv(kDirVariable);
+    return (dir && *dir) ? dir : kDefaultCardDir;
+}
+
+int fail(const std::string &message)
+{
+    std::cerr << kErrorPrefix << message << '\n';
+    return kExitFailure;
+}
+
+std::optional<AesKey> masterKey(const VcardOptions &options)
+{
+    if (options.keyFile.empty()) {
+        AesKey key{};
+        std::copy(std::begin(KORVAN_DEFAULT_MASTER_KEY), std::end(KORVAN_DEFAULT_MASTER_KEY),
+                  key.begin());
+        return key;
+    }
+    return readKeyFile(options.keyFile);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    std::string error;
+    const auto options = parseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!options) {
+        std::cerr << kErrorPrefix << error << '\n' << kUsage;
+        return kExitUsage;
+    }
+    const auto key = masterKey(*options);
+    if (!key) return fail(kBadKeyFile + options->keyFile);
+    if (!installStopSignals()) return fail(kNoStopPipe);
+
+    const std::string dir = cardDir();
+    ::mkdir(dir.c_str(), 0755);
+    const std::string base = dir + "/korvan" + std::to_string(options->index);
+    VirtualCard card(*key, base + ".state.json");
+    if (!card.saveState()) return fail("cannot write " + base + ".state.json");
+    for (const TimerOption &timer : options->timers)
+        card.timers().add(timer.number, timer.periodUs, monotonicUs());
+
+    SocketServer server(card, base + ".sock");
+    EthernetPort ethernet(card);
+    if (!options->ethInterface.empty()) {
+        if (!ethernet.open(options->ethInterface, error)) return fail(error);
+        server.watch(ethernet.fd(), [&ethernet] { ethernet.receiveFrames(); });
+    }
+    if (!server.listen(error)) return fail(error);
+    std::cout << kReady << std::endl;
+    server.run(stopPipe[0]);
+    return 0;
+}
