@@ -110,12 +110,20 @@ public:
     void buildStatusReportRoutes(PathName monitor);
     void propagate_status_report(Route& route);
 
-    // Clock synchronisation (propagation/ClockSync.cpp)
+    // Clock synchronisation (propagation/ClockSync.cpp, propagation/PtpTsnRoutes.cpp)
     void manageBCPtpStatuses();
     void manageTSNPtpRoutes();
     void managePtpStatuses();
+    // Appends the boundary-clock (resp. TSN) grand masters in bench order; returns the count.
+    size_t findBCPtpMasters(std::vector<Card*>& masters) const;
+    size_t findTsnPtpMasters(std::vector<Card*>& masters) const;
+    // Every loop-free path of PTP-active port pairs from `card` to `target`.
+    void findPtpRoutes(Equipment* equipment, Card* card, const Card* target,
+                       std::vector<PathName> visited, Path path, PathList& found);
+    // Marks each hop's first port slave side and its second port master side.
+    void propagatePtpPath(const Path& path);
 
-    // Applications and PCI timers (propagation/Applications.cpp, propagation/PciTimers.cpp)
+    // Applications and PCI timers (propagation/Applications.cpp, AppPortNames.cpp, PciTimers.cpp)
     void addOverseerRoutes();
     void computeAppTraficRoutes();
     void computeAppPortNames();
