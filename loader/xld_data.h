@@ -1,0 +1,73 @@
+// Load blocks read from a KTB configuration file: one block per header line, holding the
+// binary words of that header's data lines, enriched with what the load protocol needs.
+#ifndef XLD_DATA_H
+#define XLD_DATA_H
+
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+constexpr int XLD_BLOCK_NAME_SIZE = 52;     // header text kept: up to 50 characters
+constexpr int XLD_BLOCK_NAME_LENGTH = 50;
+constexpr int XLD_TAG_SIZE = 16;
+constexpr int XLD_WORD_SIZE = 8;
+constexpr int XLD_FLASH_FORMAT_LENGTH = 128;
+constexpr int XLD_MM_REQUEST_LENGTH = 32;
+
+// Sections of a KTB file.
+enum xld_section {
+    XLD_SECTION_RAM = 0,
+    XLD_SECTION_FLASH_RAM = 1,
+    XLD_SECTION_NVM = 2
+};
+
+constexpr uint32_t XLD_ID_HOST_PCI = 0x500;      // the host's own PCI card
+constexpr uint32_t XLD_ID_FIRST_SWITCH = 0x501;  // the first switch to receive the configuration
+
+struct xld_block {
+    char name[XLD_BLOCK_NAME_SIZE] = {};
+    uint32_t id = 0;
+    uint32_t comset = 0;
+    uint16_t index = 0;          // rank among the blocks of the same id, from 1
+    uint8_t isPci = 0;
+    uint16_t count = 0;          // number of blocks of the same id
+    std::vector<uint8_t> data;   // payload; its size is the block's length
+    uint8_t isFlashFormat = 0;
+    uint32_t comsetMask = 0;
+    uint16_t equipmentId = 0;
+    uint16_t cardId = 0;
+    int16_t speed = 0;           // Mbit/s, 0 when unknown
+    uint8_t tag[XLD_TAG_SIZE] = {};
+
+    int32_t length() const { return static_cast<int32_t>(data.size()); }
+    // Byte k (0 = most significant) of the word at word position w.
+    uint8_t wordByte(size_t w, int k) const { return data[w * XLD_WORD_SIZE + k]; }
+    size_t wordCount() const { return data.size() / XLD_WORD_SIZE; }
+};
+
+// The growable list of blocks, in file order.
+struct xld_data {
+    std::vector<xld_block> blocks;
+    int32_t count() const { return static_cast<int32_t>(blocks.size()); }
+};
+
+int xld_data_init(xld_data *list, int *err);
+void xld_data_free(xld_data *list);
+
+// Read one section (xld_section) of a KTB text into the list. 0 success, 1 failure with err.
+int xld_data_parse_file(xld_data *list, const char *path, int *err, int section);
+int xld_data_parse_buffer(xld_data *list, const char *text, int size, int *err, int section);
+int xld_data_parse(xld_data *list, FILE *file, int *err, int section);
+
+// The memory-read request list: one 32-byte state request per header line of the file.
+int xld_data_parse_for_mm_read(xld_data *list, const char *path, int *err);
+
+void xld_data_enrich(xld_data *list);
+
+// The first block with that id, or null.
+xld_block *searchForBlock(xld_data *list, uint32_t id);
+
+int xld_block_init(xld_block *block, int size, int *err);
+void xld_block_free(xld_block *block, int *err);
+
+#endif
