@@ -135,8 +135,8 @@ std::unique_ptr<EthMotherRoute> TsnRoute::makeEmpty() const {
 uint32_t TsnRoute::getDicoId() const { return isSpecial() ? korvanId : ipDst; }
 
 void TsnRoute::defInit() {
-    capLmaxToFrameSize(LENGTH_LIMIT);
     EthMotherRoute::defInit();
+    capLmaxToFrameSize(LENGTH_LIMIT);
     type = RouteType::TSN;
     bag = 0;
     isTsnMasterToMastersRoute = false;

@@ -1,0 +1,54 @@
+#include "model/PathName.h"
+#include "model/TextSplit.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace mwr;
+
+TEST(PathName, ReadsTheDottedForm) {
+    struct Case {
+        std::string text;
+        std::string equipment, card, port;
+    };
+    const std::vector<Case> cases = {
+        {"EQP1.CARD_1.PORT_A", "EQP1", "CARD_1", "PORT_A"},
+        {"EQP1.CARD_1", "EQP1", "CARD_1", ""},
+        {"EQP1.CARD_1.", "EQP1", "CARD_1", ""},
+        {"EQP1.CARD_1.PORT_A.EXTRA", "EQP1", "CARD_1", "PORT_A"},
+        {"EQP1..PORT_A", "EQP1", "", "PORT_A"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        PathName name(c.text);
+        EXPECT_EQ(name, PathName(c.equipment, c.card, c.port));
+    }
+}
+
+TEST(PathName, RefusesFewerThanTwoPieces) {
+    for (const std::string text : {"EQP1", "", "EQP1."}) {
+        try {
+            PathName name(text);
+            ADD_FAILURE() << text;
+        } catch (const std::string& message) {
+            EXPECT_EQ(message, "\"" + text + "\" is not a correct path name.");
+        }
+    }
+}
+
+TEST(PathName, DisplayFormAndEquality) {
+    EXPECT_EQ(PathName("E", "C", "P").asString(), "E/C/P");
+    EXPECT_EQ(PathName("E", "C", "").asString(), "E/C/");
+    EXPECT_EQ(PathName().asString(), "//");
+    EXPECT_TRUE(PathName().isEmpty());
+    EXPECT_FALSE(PathName("E", "C", "P") == PathName("E", "C", "p"));
+    EXPECT_FALSE(PathName("E", "C", "") == PathName("E", "C", "P"));
+}
+
+TEST(TextSplit, KeepsInnerEmptyPiecesButNoTrailingOne) {
+    EXPECT_EQ(splitText("a.b.", '.'), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(splitText("a..b", '.'), (std::vector<std::string>{"a", "", "b"}));
+    EXPECT_TRUE(splitText("", '.').empty());
+}

@@ -1,0 +1,76 @@
+#include "model/Exceptions.h"
+#include "model/FileHelpers.h"
+#include "model/LogTracer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+using namespace mwr;
+
+TEST(Exceptions, TextFormsCarryTheStageTitleAndDetail) {
+    EXPECT_EQ(mwr_read_exception("detail", "title").toString(),
+              "There was an issue during the reading/parsing of the file :\ntitle - detail");
+    EXPECT_EQ(mwr_compile_exception("detail", "title").toString(),
+              "There was an issue during the route propagation of the file :\ntitle - detail");
+    mwr_generate_exception generate("detail");
+    EXPECT_EQ(generate.toString(), "There was an issue during the ktb generation :\ndetail");
+    EXPECT_TRUE(generate.title.empty());
+}
+
+TEST(LogTracer, QuietUnlessLevelOne) {
+    EXPECT_EQ(LogTracer::d_ll, 0);
+    testing::internal::CaptureStdout();
+    LogTracer::trace("hidden");
+    LogTracer::d_ll = 1;
+    LogTracer::trace("shown");
+    LogTracer::d_ll = 0;
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "shown\n");
+}
+
+class Files : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/mwr_files_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+    std::string dir;
+};
+
+TEST_F(Files, WholeFilesAreReplacedOrTheWriteFails) {
+    const std::string path = dir + "/out.txt";
+    writeFullFile(path, "first\n");
+    writeFullFile(path, "second\n");
+    EXPECT_EQ(readFullFile(path), "second\n");
+    EXPECT_EQ(readFullFile(dir + "/missing"), "");
+    try {
+        writeFullFile(dir + "/no/such/dir/out.txt", "x");
+        ADD_FAILURE();
+    } catch (const std::string& message) {
+        EXPECT_EQ(message, "Error - cannot write the file " + dir + "/no/such/dir/out.txt");
+    }
+}
+
+TEST_F(Files, DirectoriesAreMadeOnce) {
+    const std::string sub = dir + "/app";
+    EXPECT_FALSE(isDirExists(sub));
+    EXPECT_TRUE(makeDir(sub));
+    EXPECT_FALSE(makeDir(sub));
+    EXPECT_TRUE(isDirExists(sub));
+    writeFullFile(dir + "/plain", "");
+    EXPECT_FALSE(isDirExists(dir + "/plain"));
+    EXPECT_THROW(makeDir(dir + "/plain"), std::string);
+}
+
+TEST(DirectoryPaths, SlashIsAddedOnlyWhenMissing) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"./lynkware", "./lynkware/"}, {"./lynkware/", "./lynkware/"},
+        {"C:\\out\\", "C:\\out\\"},    {"", ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(addSlashAtTheEnd(c.first), c.second);
+}
