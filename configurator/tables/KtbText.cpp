@@ -1,0 +1,70 @@
+// The configuration text of one card and of one whole System.
+#include "model/Card.h"
+#include "model/Conversions.h"
+#include "model/System.h"
+
+#include <algorithm>
+
+namespace mwr {
+
+namespace {
+
+const char* const NO_ENTRY_CARD_MESSAGE = "Error no card found for the given pathname ";
+// A bench entered by a rack or switch card is still loaded through the PCI card 0x500: this
+// empty base-station header tells the loader where the configuration enters.
+const char* const PCI_ENTRY_LINE = "// INIT BASE STATION 0x500 KorvanPCI\n";
+
+struct CardOfEquipment {
+    Card* card;
+    const Equipment* equipment;
+};
+
+// Every card with the equipment that holds it, by card identifier. The sort is stable, so
+// cards of one identifier stay in equipment order and the text never depends on addresses.
+std::vector<CardOfEquipment> cardsByKorvanId(const System& system)
+{
+    std::vector<CardOfEquipment> cards;
+    for (const auto& equipment : system.equipments)
+        for (const auto& card : equipment->cards)
+            cards.push_back({card.get(), equipment.get()});
+    std::stable_sort(cards.begin(), cards.end(), [](const auto& a, const auto& b) {
+        return a.card->korvanId < b.card->korvanId;
+    });
+    return cards;
+}
+
+const Card& entryCard(const System& system)
+{
+    const Equipment* equipment = system.findEquipment(system.entryPoint.equipment);
+    const Card* card = equipment->findCard(system.entryPoint.card);
+    if (!card)
+        throw std::string(NO_ENTRY_CARD_MESSAGE) + system.entryPoint.asString();
+    return *card;
+}
+
+} // namespace
+
+std::string Card::getKtbTitle() const
+{
+    return hexUintToStrComment(korvanId) + " " + cardTypeText(type);
+}
+
+std::string Card::getKtbString(uint16_t eqpPhyNum, ConfigTransmitter transmitter)
+{
+    if (!tableGenerated)
+        generateConfTable(eqpPhyNum);
+    return confTable.toString(getKtbTitle(), transmitter);
+}
+
+std::string System::getKtb()
+{
+    const std::vector<CardOfEquipment> cards = cardsByKorvanId(*this);
+    std::string text;
+    if (entryCard(*this).type != TYPE_CARD::KorvanPCI)
+        text += PCI_ENTRY_LINE;
+    for (const auto& entry : cards)
+        text += entry.card->getKtbString(entry.equipment->phyNum, TRANSMIT_ALL);
+    return text;
+}
+
+} // namespace mwr

@@ -1,0 +1,83 @@
+// The orders in which a port's route records enter its route tables.
+#include "model/Port.h"
+#include "model/Route.h"
+#include "model/RouteKinds.h"
+#include "tables/TableRules.h"
+
+#include <algorithm>
+
+namespace mwr {
+
+namespace {
+
+const char* const DICHO_COLLISION_MESSAGE =
+    "Error: Current route can't be add because its dicotomic id is the same than another "
+    "route on the same port";
+
+// Type, then dictionary key, then identifier: the order the card's route tables need.
+bool routePortsLess(const Port::RoutePorts* a, const Port::RoutePorts* b)
+{
+    const Route& ra = *a->route;
+    const Route& rb = *b->route;
+    if (ra.type != rb.type)
+        return ra.type < rb.type;
+    if (ra.getDicoId() != rb.getDicoId())
+        return ra.getDicoId() < rb.getDicoId();
+    return ra.korvanId < rb.korvanId;
+}
+
+// Two Ethernet routes under one key are one flow when one of them is the generated ARP
+// return route or when each is equivalent to the other: the port keeps the first.
+bool isSameEthernetFlow(const Route& added, const Route& kept)
+{
+    const EthMotherRoute* a = asEthRoute(added);
+    const EthMotherRoute* b = asEthRoute(kept);
+    if (!a || !b)
+        return false;
+    return a->isArpReturnRoute || b->isArpReturnRoute ||
+           (a->isEquivalent(*b) && b->isEquivalent(*a));
+}
+
+const Port::RoutePorts* findCollision(const std::vector<Port::RoutePorts*>& kept,
+                                      const Route& route)
+{
+    if (route.isMmResponseRoute)
+        return nullptr;
+    for (const Port::RoutePorts* record : kept)
+        if (!record->route->isMmResponseRoute && record->route->getDicoId() == route.getDicoId())
+            return record;
+    return nullptr;
+}
+
+} // namespace
+
+std::vector<Port::RoutePorts*> Port::getRoutePortsSortedByKorvanId() const
+{
+    std::vector<RoutePorts*> records;
+    for (const auto& record : routePorts)
+        records.push_back(record.get());
+    std::stable_sort(records.begin(), records.end(), [](const RoutePorts* a, const RoutePorts* b) {
+        return a->route->korvanId < b->route->korvanId;
+    });
+    return records;
+}
+
+std::vector<Port::RoutePorts*> Port::getRoutePortsSorted() const
+{
+    std::vector<RoutePorts*> byId = getRoutePortsSortedByKorvanId();
+    // These ports look routes up by identifier, so keys may repeat there.
+    if (is10G(*this) || isBackbone || isOneOf(type, {e_port_type::PCI, e_port_type::ARM}))
+        return byId;
+    std::vector<RoutePorts*> kept;
+    for (RoutePorts* record : byId) {
+        const RoutePorts* collision = findCollision(kept, *record->route);
+        if (!collision)
+            kept.push_back(record);
+        else if (!isSameEthernetFlow(*record->route, *collision->route))
+            throw std::string(DICHO_COLLISION_MESSAGE);
+    }
+    std::stable_sort(kept.begin(), kept.end(), routePortsLess);
+    return kept;
+}
+
+} // namespace mwr

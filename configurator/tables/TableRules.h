@@ -1,0 +1,53 @@
+#pragma once
+// Questions about cards, ports and routes that several table generators ask.
+
+#include "model/Card.h"
+#include "model/Port.h"
+#include "model/Route.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
+
+namespace mwr {
+
+class AfdxRoute;
+class EthMotherRoute;
+
+// The route's Ethernet part for ETH routes only (route type ETH), else null.
+const EthMotherRoute* asEthRoute(const Route& route);
+// The route's AFDX part for A664P7 routes, else null.
+const AfdxRoute* asAfdxRoute(const Route& route);
+// A TSN route that carries clock synchronisation between grand masters and PTP cards.
+bool isSpecialTsnRoute(const Route& route);
+
+bool isTargetRoute(const Card& card, const Route& route);
+bool isEndSystemRoute(const Card& card, const Route& route);
+// The card is an end system of some A664P7 route.
+bool isA664P7EndSystem(const Card& card);
+// Some application hosted by the card consumes the route in cyclic data mode.
+bool isTargetOfCyclicApp(const Card& card, const Route& route);
+
+// 1 when the card queues the route, 0 when it samples it.
+uint32_t getStorageMethod(const Route& route, bool isEndSystem, bool isTarget);
+uint32_t getStorageMethod(const Route& route, const Card& card);
+
+// One record per route identifier over the card's ports (the first met, ports in card order),
+// by identifier.
+std::vector<const Port::RoutePorts*> getRoutesByKorvanId(const Card& card);
+
+// The first port of the card, in card order, with its record for `route` forwarding to
+// `out`; {nullptr, nullptr} when there is none.
+struct PortRecord {
+    const Port* port = nullptr;
+    const Port::RoutePorts* record = nullptr;
+};
+PortRecord getRoutePortByPortOut(const Card& card, const Route& route, const Port& out);
+
+// Some port of the card forwards a route of this type to `port`.
+bool isTransmittingRouteType(const Card& card, const Port& port, RouteType type);
+
+bool isOneOf(e_port_type type, std::initializer_list<e_port_type> types);
+bool is10G(const Port& port);
+
+} // namespace mwr
