@@ -1,4 +1,4 @@
-#include "CardFrames_helpers.h"
+#include "CardFrames.h"
 
 #include "korvan/korvutil.h"
 

@@ -1,7 +1,7 @@
 // Frames and answers built the way the loader and the load-protocol layouts describe them,
 // for the card logic tests.
-#ifndef KORVAN_TESTS_CARDFRAMES_HELPERS_H
-#define KORVAN_TESTS_CARDFRAMES_HELPERS_H
+#ifndef KORVAN_TESTS_CARDFRAMES_H
+#define KORVAN_TESTS_CARDFRAMES_H
 
 #include "vcard/GcmCipher.h"
 #include "vcard/LoadFrame.h"
