@@ -53,6 +53,12 @@ int xld_line_ends::checkFirst(const std::string &line, int *err) {
         return 1;
     }
     crlf_ = line.size() >= 2 && line[line.size() - 2] == '\r';
+    // A carriage return anywhere else means the line ends are neither LF nor CRLF.
+    size_t carriageReturn = line.find('\r');
+    if (carriageReturn != std::string::npos && carriageReturn != line.size() - 2) {
+        *err = XLD_ERR_BAD_FORMAT;
+        return 1;
+    }
     return 0;
 }
 
