@@ -1,0 +1,116 @@
+// Whole-output tests: each folder beside this file is one run of korvan_meshwright with the
+// arguments of its `args` file, in an empty working folder. The run must produce exactly the
+// files of its `expected/` folder, byte for byte, and nothing else; `expected_stdout`,
+// `expected_stderr` and `expected_status` (default 0) are checked when present.
+// regenerate.sh rewrites the expected files from the current program, on purpose only.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path FIXTURES = fs::path(KORVAN_SOURCE_DIR) / "tests/configurator/tables_golden";
+const fs::path PROGRAM = fs::path(KORVAN_BINARY_DIR) / "configurator/korvan_meshwright";
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string firstLine(const fs::path& path)
+{
+    std::string line;
+    std::ifstream in(path);
+    std::getline(in, line);
+    return line;
+}
+
+std::set<std::string> fileNames(const fs::path& folder)
+{
+    std::set<std::string> names;
+    if (fs::exists(folder))
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (entry.path().filename() != ".keep")
+                names.insert(entry.path().filename().string());
+    return names;
+}
+
+struct ProgramRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+ProgramRun runIn(const fs::path& workDir, const std::string& args)
+{
+    const fs::path out = workDir.parent_path() / "stdout";
+    const fs::path err = workDir.parent_path() / "stderr";
+    const std::string command = "cd '" + workDir.string() + "' && '" + PROGRAM.string() + "' " + args +
+                                " >'" + out.string() + "' 2>'" + err.string() + "'";
+    const int raw = std::system(command.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(out), readFile(err)};
+}
+
+class GoldenRun : public testing::TestWithParam<std::string> {};
+
+TEST_P(GoldenRun, MatchesExpectedFiles)
+{
+    const fs::path fixture = FIXTURES / GetParam();
+    const fs::path scratch = fs::temp_directory_path() / ("mwr_golden_" + GetParam() + "_" +
+                                                         std::to_string(::getpid()));
+    fs::remove_all(scratch);
+    const fs::path workDir = scratch / "work";
+    fs::create_directories(workDir);
+
+    const ProgramRun run = runIn(workDir, firstLine(fixture / "args"));
+
+    const fs::path statusFile = fixture / "expected_status";
+    const int status = fs::exists(statusFile) ? std::stoi(firstLine(statusFile)) : 0;
+    EXPECT_EQ(run.status, status) << run.err;
+    if (fs::exists(fixture / "expected_stdout")) {
+        EXPECT_EQ(run.out, readFile(fixture / "expected_stdout"));
+    }
+    if (fs::exists(fixture / "expected_stderr")) {
+        EXPECT_EQ(run.err, readFile(fixture / "expected_stderr"));
+    }
+
+    const std::set<std::string> expected = fileNames(fixture / "expected");
+    EXPECT_EQ(fileNames(workDir), expected);
+    for (const std::string& name : expected) {
+        const std::string produced = readFile(workDir / name);
+        // Compared as a flag: a full KTB in a failure message is unreadable; diff the files.
+        EXPECT_TRUE(produced == readFile(fixture / "expected" / name))
+            << name << " differs; produced file kept in " << workDir;
+    }
+    if (!HasFailure())
+        fs::remove_all(scratch);
+}
+
+std::vector<std::string> fixtureNames()
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(FIXTURES))
+        if (entry.is_directory() && fs::exists(entry.path() / "args"))
+            names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, GoldenRun, testing::ValuesIn(fixtureNames()),
+                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+
+} // namespace
