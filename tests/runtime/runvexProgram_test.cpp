@@ -1,0 +1,308 @@
+// Runs of the runvex program against the virtual card, with the loop setup library and the
+// example application: each step writes its number and reads back the previous one.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "runvexTest_helpers.h"
+
+using runvextest::ProcessResult;
+
+namespace {
+
+const uint32_t kCounterChannel = 4097;
+const uint32_t kTrackChannel = 4098;
+const uint32_t kFrameIoChannel = 4099;
+const uint32_t kOrderChannel = 4112;
+const uint32_t kStatusChannel = 4113;
+
+std::vector<uint8_t> word(uint32_t value)
+{
+    std::vector<uint8_t> bytes(4);
+    std::memcpy(bytes.data(), &value, 4);
+    return bytes;
+}
+
+uint32_t wordOf(const std::vector<uint8_t> &bytes)
+{
+    uint32_t value = 0;
+    std::memcpy(&value, bytes.data(), 4);
+    return value;
+}
+
+std::string summary(const std::string &setup, const std::string &clockLine, int cycles,
+                    const std::string &monitoring = "\tActivation of monitoring    : NO\n")
+{
+    return "Starting program with these options :\n"
+           "\tSetup library               : " + setup + "\n"
+           "\tApplication library         : " EXAMPLE_APP "\n" +
+           monitoring + clockLine +
+           "\tPeriod (us)                 : 10000\n"
+           "\tNumber of iterations        : " + std::to_string(cycles) + "\n\n";
+}
+
+const std::string kProcessorClock = "\tChosen clock    \t    : PROCESSOR\n";
+const std::string kCardClock = "\tChosen clock                : KORVAN\n";
+
+// What the example application prints in step n of a loop: the values of step n - 1.
+std::string loopSteps(int from, int to)
+{
+    std::string text;
+    for (int n = from; n <= to; ++n)
+        text += "app: step " + std::to_string(n) + " counterIn " + std::to_string(n - 1) +
+                "\napp: step " + std::to_string(n) + " trackIn " + std::to_string(n - 1) + "\n";
+    return text;
+}
+
+class RunvexProgram : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!runvextest::haveVirtualCard())
+            GTEST_SKIP() << "korvan_vcard is not built";
+    }
+
+    ProcessResult run(std::vector<std::string> args)
+    {
+        args.insert(args.begin(), RUNVEX_PATH);
+        return runvextest::runProgram(args, work.path());
+    }
+
+    runvextest::TempDir work;
+};
+
+} // namespace
+
+TEST_F(RunvexProgram, LoopsOnTheProcessorClock)
+{
+    runvextest::VirtualCard card;
+    ASSERT_TRUE(card.ready());
+    const ProcessResult r = run({"-s", SETUP_LOOP_PROC, "-a", EXAMPLE_APP, "5"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "app: init\n" + summary(SETUP_LOOP_PROC, kProcessorClock, 5) +
+                         loopSteps(2, 5) + "app: reset after 5 steps\nEnd of Lynkwr\n");
+    EXPECT_EQ(r.err, "");
+    // The frameIO_ output went out once, before the application started.
+    EXPECT_EQ(card.drain(kFrameIoChannel, 8), (std::vector<std::vector<uint8_t>>{std::vector<uint8_t>(8, 0)}));
+    const auto counters = card.drain(kCounterChannel, 4);
+    ASSERT_EQ(counters.size(), 1u);
+    EXPECT_EQ(wordOf(counters[0]), 5u);
+}
+
+TEST_F(RunvexProgram, LoopsOnTheCardTimer)
+{
+    runvextest::VirtualCard card({"--timer", "1:10000"});
+    ASSERT_TRUE(card.ready());
+    const ProcessResult r = run({"-s", SETUP_LOOP_TIMER, "-a", EXAMPLE_APP, "4"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "app: init\n" + summary(SETUP_LOOP_TIMER, kCardClock, 4) +
+                         loopSteps(2, 4) + "app: reset after 4 steps\nEnd of Lynkwr\n");
+}
+
+TEST_F(RunvexProgram, CardTimerThatNeverTicksTimesOut)
+{
+    runvextest::VirtualCard card; // no timer
+    ASSERT_TRUE(card.ready());
+    runvextest::Child child({RUNVEX_PATH, "-s", SETUP_LOOP_TIMER, "-a", EXAMPLE_APP, "2"},
+                            work.path());
+    std::this_thread::sleep_for(std::chrono::milliseconds(400)); // a few 100 ms time-outs
+    child.signal(SIGTERM);
+    const ProcessResult r = child.wait();
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_NE(r.err.find("\tLynkwr - Timeout korvan timer error\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("app: reset after 0 steps\n"), std::string::npos);
+}
+
+TEST_F(RunvexProgram, PolledInputIsReadOldestFirst)
+{
+    runvextest::VirtualCard card;
+    ASSERT_TRUE(card.ready());
+    for (uint32_t v : {101u, 102u, 103u})
+        ASSERT_TRUE(card.send(kCounterChannel, word(v)));
+    const ProcessResult r = run({"-s", SETUP_LOOP_PROC, "-a", EXAMPLE_APP, "2"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("app: step 1 counterIn 101\napp: step 1 counterIn 102\n"
+                         "app: step 1 counterIn 103\napp: step 2 counterIn 1\n"),
+              std::string::npos)
+        << r.out;
+}
+
+TEST_F(RunvexProgram, OverflowingFifoKeepsTheNewestFrames)
+{
+    runvextest::VirtualCard card;
+    ASSERT_TRUE(card.ready());
+    for (uint32_t v = 1; v <= 6; ++v) // the input holds 4
+        ASSERT_TRUE(card.send(kCounterChannel, word(100 + v)));
+    const ProcessResult r = run({"-s", SETUP_LOOP_PROC, "-a", EXAMPLE_APP, "1"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "The software fifo is full for message <counterIn>\n");
+    EXPECT_NE(r.out.find("app: step 1 counterIn 103\napp: step 1 counterIn 104\n"
+                         "app: step 1 counterIn 105\napp: step 1 counterIn 106\napp: reset"),
+              std::string::npos)
+        << r.out;
+}
+
+TEST_F(RunvexProgram, MonitoringLog)
+{
+    runvextest::VirtualCard card;
+    ASSERT_TRUE(card.ready());
+    const ProcessResult r =
+        run({"-m", "FRM,TIME_OFF,trace.log", "-s", SETUP_LOOP_PROC, "-a", EXAMPLE_APP, "2"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "app: init\n" +
+                         summary(SETUP_LOOP_PROC, kProcessorClock, 2,
+                                 "\tActivation of monitoring    : YES\n"
+                                 "\tType of data                : FRAME\n"
+                                 "\tActivation of time stamping : NO\n"
+                                 "\tName of the log file        : trace.log\n") +
+                         loopSteps(2, 2) + "app: reset after 2 steps\nEnd of Lynkwr\n");
+    const std::string zeros60 = [] { std::string s; for (int i = 0; i < 60; ++i) s += "0 "; return s; }();
+    auto track = [&](int n) {
+        return "3 0 0 0 0 5 2 0 0 0 0 1 8 0 45 0 0 30 0 0 0 0 1 11 0 0 0 0 0 0 0 0 0 0 " +
+               std::to_string(n) + " 0 0 0 " + zeros60.substr(0, 2 * 45) + "\t";
+    };
+    EXPECT_EQ(runvextest::readFile(work.file("trace.log")),
+              "Trafic monitoring for debug\n\n"
+              "0\ttrackOut\tOUT\tRawData\t" + track(1) + "\n"
+              "1\tcounterOut\tOUT\tRawData\t1 0 0 0 \t\n"
+              "2\ttrackIn\tIN\tRawData\t" + track(1) + "\n"
+              "3\tcounterIn\tIN\tRawData\t1 0 0 0 \t\n"
+              "4\ttrackOut\tOUT\tRawData\t" + track(2) + "\n"
+              "5\tcounterOut\tOUT\tRawData\t2 0 0 0 \t\n");
+}
+
+TEST_F(RunvexProgram, OverseerStepsPausesAndRuns)
+{
+    runvextest::VirtualCard card;
+    ASSERT_TRUE(card.ready());
+    for (uint32_t order : {0x2005u, 0x2005u, 0x2004u})
+        ASSERT_TRUE(card.send(kOrderChannel, word(order)));
+    const ProcessResult r = run({"-z", "-s", SETUP_LOOP_PROC, "-a", EXAMPLE_APP, "3"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "app: init\n" + summary(SETUP_LOOP_PROC, kProcessorClock, 3) +
+                         "Lynkware received an order 0x2005\n\tLynkware sends status 0x3204\n"
+                         "Lynkware received an order 0x2005\n\tLynkware sends status 0x3106\n"
+                         "Lynkware received an order 0x2004\n\tLynkware sends status 0x3204\n" +
+                         loopSteps(2, 2) + "Lynkware did not receive an order\n" +
+                         loopSteps(3, 3) + "app: reset after 3 steps\nEnd of Lynkwr\n");
+    std::vector<uint32_t> statuses;
+    for (const auto &frame : card.drain(kStatusChannel, 4))
+        statuses.push_back(wordOf(frame));
+    EXPECT_EQ(statuses, (std::vector<uint32_t>{0x3204, 0x3106, 0x3204}));
+}
+
+TEST_F(RunvexProgram, OverseerResetEndsAnEndlessRun)
+{
+    runvextest::VirtualCard card;
+    ASSERT_TRUE(card.ready());
+    for (uint32_t order : {0x2006u, 0x2007u})
+        ASSERT_TRUE(card.send(kOrderChannel, word(order)));
+    const ProcessResult r = run({"-z", "-s", SETUP_LOOP_PROC, "-a", EXAMPLE_APP, "-1"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "app: init\n" + summary(SETUP_LOOP_PROC, kProcessorClock, -1) +
+                         "Lynkware received an order 0x2006\n\tLynkware sends status 0x3000\n"
+                         "Lynkware received an order 0x2007\n\tLynkware sends status 0x3100\n"
+                         "app: reset after 0 steps\nEnd of Lynkwr\n");
+}
+
+TEST_F(RunvexProgram, SignalEndsTheLoopAfterTheCycle)
+{
+    runvextest::VirtualCard card;
+    ASSERT_TRUE(card.ready());
+    runvextest::Child child({RUNVEX_PATH, "-s", SETUP_LOOP_PROC, "-a", EXAMPLE_APP, "-1"},
+                            work.path());
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    child.signal(SIGTERM);
+    const ProcessResult r = child.wait();
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("Signal 15 received, stop execution\n"), std::string::npos) << r.out;
+    const size_t reset = r.out.find("app: reset after ");
+    ASSERT_NE(reset, std::string::npos);
+    EXPECT_EQ(r.out.substr(r.out.size() - 14), "End of Lynkwr\n");
+}
+
+TEST_F(RunvexProgram, StartUpFailures)
+{
+    struct Case {
+        std::vector<std::string> args;
+        bool card;
+        int exitCode;
+        std::string errStart;
+        std::string errEnd;
+        std::string outEnd;
+    } cases[] = {
+        {{"-s", "/nonexistent/libsetup.so", "-a", EXAMPLE_APP, "1"}, true, 255,
+         "dlopen of /nonexistent/libsetup.so failed with error : ", "\nLynkwr open libsetup error\n", ""},
+        {{"-s", SETUP_LOOP_PROC, "-a", "/nonexistent/libapp.so", "1"}, true, 255,
+         "dlopen of /nonexistent/libapp.so failed with error : ", "\nLynkwr open libapp error\n", ""},
+        {{"-s", SETUP_WITHOUT_TIMER, "-a", EXAMPLE_APP, "1"}, true, 255,
+         "dlsym of getTimerKorvan failed with error : ", "\nLynkwr init libsetup error\n", "End of Lynkwr\n"},
+        {{"-s", SETUP_LOOP_PROC, "-a", APP_WITHOUT_RESET, "1"}, true, 255,
+         "", "Lynkwr init libapp error\n", "End of Lynkwr\n"},
+        {{"-s", SETUP_LOOP_PROC, "-a", EXAMPLE_APP, "1"}, false, 255,
+         "", "Driver open error\n", "End of Lynkwr\n"},
+        {{"-m", "ALL,TIME_OFF,/nonexistent/trace.log", "-s", SETUP_LOOP_PROC, "-a", EXAMPLE_APP, "1"}, true, 255,
+         "", "Open file failed\nError during the creation of monitoring file\n", "End of Lynkwr\n"},
+    };
+    for (const Case &c : cases) {
+        std::unique_ptr<runvextest::VirtualCard> card;
+        if (c.card)
+            card = std::make_unique<runvextest::VirtualCard>();
+        const ProcessResult r = run(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.errEnd;
+        EXPECT_EQ(r.err.substr(0, c.errStart.size()), c.errStart);
+        ASSERT_GE(r.err.size(), c.errEnd.size()) << r.err;
+        EXPECT_EQ(r.err.substr(r.err.size() - c.errEnd.size()), c.errEnd) << r.err;
+        ASSERT_GE(r.out.size(), c.outEnd.size());
+        EXPECT_EQ(r.out.substr(r.out.size() - c.outEnd.size()), c.outEnd);
+        if (c.errStart.empty()) {
+            EXPECT_EQ(r.err, c.errEnd);
+        }
+    }
+}
+
+TEST_F(RunvexProgram, UsageOnBadCommandLines)
+{
+    const std::string usage =
+        "usage: runvex [options] nbItr\n"
+        " -z          : use Lynkwr with Overseer\n"
+        "               default : Overseer is OFF\n"
+        " -s STR      : the runvex setup library file path,\n"
+        "               default to ./libsetup.so\n"
+        " -a STR      : the runvex application library file path,\n"
+        "               default to ./libapp.so\n"
+        " -m S1,S2,S3 : activation of the monitoring\n"
+        "               by default the monitoring is off\n"
+        "               S1: displaying the message, the frame or message or both: FRM, MSG or ALL\n"
+        "               default option: MSG\n"
+        "               S2: displaying the time stamping : TIME_OFF, TIME_ON\n"
+        "               default option: TIME_OFF\n"
+        "               S3: name of the output log file\n"
+        "               default name: output.txt\n"
+        " -d VAL      : the delay (in usec) to wait before to launch the application inside\n"
+        "               the delay must be less than the period\n"
+        "               default value is 0\n"
+        " nbItr       : number of iterations (-1 for infinite)\n"
+        "               for a cyclic application, this is the number of cycles\n"
+        "               for an event application, this is the wake-up number of Lynkwr\n";
+    for (const std::vector<std::string> &args :
+         {std::vector<std::string>{}, {"5"}, {"-z", "0"}, {"-q", "5"}, {"-h", "5"}}) {
+        const ProcessResult r = run(args);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.out, usage);
+    }
+    // A delay longer than the period is found once the setup library gives the period.
+    runvextest::VirtualCard card;
+    ASSERT_TRUE(card.ready());
+    const ProcessResult r = run({"-d", "20000", "-s", SETUP_LOOP_PROC, "-a", EXAMPLE_APP, "1"});
+    EXPECT_EQ(r.exitCode, 1);
+    const size_t head = r.out.find("\tDelay (us)                  : 20000\n");
+    EXPECT_NE(head, std::string::npos) << r.out;
+    EXPECT_EQ(r.out.substr(r.out.size() - usage.size()), usage);
+}
