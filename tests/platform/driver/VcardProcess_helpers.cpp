@@ -104,7 +104,11 @@ std::string VcardProcess::errors()
         waitpid(pid_, &status, 0);
         pid_ = -1;
     }
-    return readAvailable(errors_, 1000);
+    std::string text;
+    char chunk[256];
+    ssize_t got = 0;
+    while ((got = read(errors_, chunk, sizeof chunk)) > 0) text.append(chunk, static_cast<size_t>(got));
+    return text;
 }
 
 } // namespace korvan::test

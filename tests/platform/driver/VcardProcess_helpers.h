@@ -33,7 +33,7 @@ public:
     bool ready() const { return ready_; }
     // Sends `signal` and returns the exit status, or -1 when it did not exit normally.
     int stop(int signal = 15);
-    // What the program wrote on its standard error.
+    // Waits for the program to exit and returns what it wrote on its standard error.
     std::string errors();
 
 private:
