@@ -1,0 +1,47 @@
+#include "app_bench.h"
+
+namespace benchtest {
+
+std::string pciPort(const std::string& timerAttributes) {
+    return R"(              <PORT portName="PCI0" portType="PCI" portPhyNum="0x0">
+                <PCI_PARAMETERS )" +
+           timerAttributes + R"(/>
+              </PORT>)";
+}
+
+namespace {
+std::string applicationElement(const AppSpec& app) {
+    return std::string("      <APPLICATION appName=\"") + app.name + "\" appType=\"" + app.type +
+           "\" appPeriod=\"" + app.period + "\" hostCard=\"" + app.host + "\" timerType=\"" +
+           app.timerType + "\"/>\n";
+}
+
+std::string routeElement(const RouteSpec& route) {
+    std::string text = std::string("      <TRAFFIC_ROUTE type=\"KORVAN\" storageMethod=\"sample2sample\"") +
+                       " nbBuffers=\"0x1\" frameSize=\"" + route.frameSize + "\" routeKorvanId=\"" +
+                       route.id + "\" transmitterPortName=\"" + route.transmitter + "\"";
+    if (*route.producer)
+        text += std::string(" producerAppName=\"") + route.producer + "\"";
+    text += ">\n        <RECEIVERS_PORTS_LIST><RECEIVER_PORT receiverPortName=\"" +
+            std::string(route.receiver) + "\"/></RECEIVERS_PORTS_LIST>\n";
+    if (*route.consumer)
+        text += std::string("        <CONSUMERS_APPLICATIONS_LIST><CONSUMER_APPLICATION ") +
+                "consumerAppName=\"" + route.consumer + "\"/></CONSUMERS_APPLICATIONS_LIST>\n";
+    return text + "      </TRAFFIC_ROUTE>\n";
+}
+} // namespace
+
+std::string appBench(const std::vector<AppSpec>& apps, const std::vector<RouteSpec>& routes,
+                     const std::string& firstHostPciPort) {
+    std::string appElements;
+    for (const AppSpec& app : apps)
+        appElements += applicationElement(app);
+    std::string routeElements;
+    for (const RouteSpec& route : routes)
+        routeElements += routeElement(route);
+    return benchText("apps.xml", {{"@H1_PCI_PORT@", firstHostPciPort},
+                                  {"@APPS@", appElements},
+                                  {"@ROUTES@", routeElements}});
+}
+
+} // namespace benchtest

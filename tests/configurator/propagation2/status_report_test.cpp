@@ -1,0 +1,113 @@
+// Status reports: which cards report, to which monitor, and the first hop each card emits.
+#include "bench_helpers.h"
+
+#include "model/Card.h"
+#include "model/Exceptions.h"
+#include "model/Port.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace mwr;
+using namespace benchtest;
+
+// A second rack whose card reaches the first rack card by a discrete link only.
+const char* const DISCRETE_ISLAND = R"(      <EQUIPMENT eqpName="RACK2" eqpType="rack" eqpPhyNum="0x4">
+        <CARDS_LIST>
+          <CARD cardName="LS2" cardType="KorvanLS" cardPhyNum="0x0">
+            <PORTS_LIST>
+              <PORT portName="ARM0" portType="ARM" portPhyNum="0x0"/>
+              <PORT portName="D1" portType="DISCRET" portPhyNum="0x4"/>
+            </PORTS_LIST>
+          </CARD>
+        </CARDS_LIST>
+      </EQUIPMENT>)";
+const char* const DISCRETE_ISLAND_LINK =
+    R"(      <PORTS_LINK portName1="RACK1.LS1.D1" portName2="RACK2.LS2.D1"/>)";
+
+std::string statusReportBench(const char* monitor, const char* secondMonitor,
+                              bool withIsland = false) {
+    return benchText("status_report.xml", {{"@MON@", monitor},
+                                           {"@MON2@", secondMonitor},
+                                           {"@ISLAND@", withIsland ? DISCRETE_ISLAND : ""},
+                                           {"@ISLAND_LINK@", withIsland ? DISCRETE_ISLAND_LINK : ""}});
+}
+
+std::string statusReportRoutes(const System& system) {
+    std::string text;
+    for (const auto& route : system.routes)
+        if (route->isStatusReportRoute) {
+            text += hexId(route->korvanId) + " to";
+            for (const PathName& receiver : route->receivers)
+                text += " " + receiver.asString();
+            text += "\n";
+        }
+    return text;
+}
+
+TEST(StatusReport, MonitorChoiceAndEmittedHops) {
+    struct Case {
+        const char* name;
+        const char* monitor;
+        const char* secondMonitor;
+        TypeSystem typeSystem;
+        const char* route;
+        const char* cards;
+        const char* records;
+    };
+    const std::vector<Case> cases = {
+        {"no monitor port", "Off", "Off", TypeSystem::RAM, "",
+         "EXT1/PC/ off\nHOST1/PCI1/ off\nRACK1/LS1/ off\n", ""},
+        {"one monitor port", "On", "Off", TypeSystem::RAM, "0x401 to RACK1/LS1/MON\n",
+         "EXT1/PC/ off\nHOST1/PCI1/ on 0x401 -> K1\nRACK1/LS1/ on 0x401 -> MON\n",
+         "RACK1/LS1/K1: 0x401 -> MON\n"},
+        {"two monitor ports: the first in bench order", "On", "On", TypeSystem::FLASH_NVM,
+         "0x401 to RACK1/LS1/MON\n",
+         "EXT1/PC/ off\nHOST1/PCI1/ on 0x401 -> K1\nRACK1/LS1/ on 0x401 -> MON\n",
+         "RACK1/LS1/K1: 0x401 -> MON\n"},
+        {"the other monitor port", "Off", "On", TypeSystem::RAM, "0x401 to RACK1/LS1/MON2\n",
+         "EXT1/PC/ off\nHOST1/PCI1/ on 0x401 -> K1\nRACK1/LS1/ on 0x401 -> MON2\n",
+         "RACK1/LS1/K1: 0x401 -> MON2\n"},
+        {"no status report in the flash RAM initialisation", "On", "Off",
+         TypeSystem::FLASH_RAM_INIT, "", "EXT1/PC/ off\nHOST1/PCI1/ off\nRACK1/LS1/ off\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto system = configure(statusReportBench(c.monitor, c.secondMonitor), c.typeSystem);
+        EXPECT_EQ(statusReportRoutes(*system), c.route);
+        EXPECT_EQ(statusReportCards(*system), c.cards);
+        EXPECT_EQ(portRecords(*system), c.records);
+    }
+}
+
+TEST(StatusReport, CardThatCannotReachTheMonitorStopsTheRun) {
+    // The discrete port of the island card cannot forward a korvan frame to the ETH monitor.
+    EXPECT_EQ(configureError(statusReportBench("On", "Off", true)),
+              "ERROR - no path found for trafic route 1025");
+    // Without a monitor nobody reports, and the island is no error.
+    EXPECT_EQ(configureError(statusReportBench("Off", "Off", true)), "");
+}
+
+TEST(StatusReport, CardKeepsOneRecordPerEmittedRouteAndPort) {
+    Card card("LS1", "KorvanLS", 0);
+    Port* port = card.addPort(std::make_unique<Port>(e_port_type::KORVAN));
+    Route route;
+    card.addSRRoute(&route);
+    card.addSRRoute(&route);
+    card.addOutputPortForSRRoute(&route, port);
+    card.addOutputPortForSRRoute(&route, port);
+    ASSERT_EQ(card.routeCards.size(), 1u);
+    EXPECT_EQ(card.routeCards[0].outputPorts, std::vector<Port*>{port});
+    EXPECT_TRUE(port->isUsedAsOutput);
+
+    Route unknown;
+    try {
+        card.addOutputPortForSRRoute(&unknown, port);
+        FAIL() << "an output port for a route the card does not emit was accepted";
+    } catch (const mwr_generate_exception& error) {
+        EXPECT_EQ(error.detail, "route does not exist for this port");
+    }
+}
+
+} // namespace
