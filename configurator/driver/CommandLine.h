@@ -1,0 +1,41 @@
+#pragma once
+// Options of korvan_meshwright. Each option is one argument starting with '-' and is known
+// by its second character alone ("-input" acts as -i), except "-cc", the constraint option.
+#include <string>
+#include <vector>
+
+namespace mwr {
+
+struct DriverSettings {
+    std::string inputPath = "./xml/korvanConfiguration.xml";
+    std::string ktbPath = "./korvanConfiguration.ktb";
+    std::string defaultKtbPath = "./korvanDefaultConfiguration.ktb";
+    std::string schemaPath = "./korvanConfiguratorSchema.xsd";
+    std::string middlewareDir = "./lynkware/";
+    std::string memoryReportPath = "./output_memory.vlmi";
+    std::string policingReportPath = "./output_policing.pol";
+    std::string entryPoint;
+    std::string defaultKind = "tandrel";
+    std::string constraintPath = "./xml/korvanConstraint.xml";
+
+    bool memoryReportWanted = false;
+    bool policingWanted = false;
+    bool entryPointGiven = false;
+    bool defaultWanted = false;
+    bool schemaWanted = false;
+    // Cleared by -z: no memory-map response route in the RAM and flash RAM configurations.
+    bool response = true;
+    bool verbose = false;
+};
+
+struct CommandLine {
+    enum Action { RUN, SHOW_VERSION, SHOW_HELP, USAGE_ERROR };
+    Action action = RUN;
+    DriverSettings settings;
+};
+
+// Reads the arguments after the program name, left to right; -v and -h end the reading at
+// once, so what follows them is never examined.
+CommandLine parseCommandLine(const std::vector<std::string>& arguments);
+
+} // namespace mwr

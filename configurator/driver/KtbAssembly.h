@@ -1,0 +1,14 @@
+#pragma once
+// The configuration file holds three configuration texts in a fixed order: RAM, flash RAM
+// initialisation, flash NVM. The loader finds the last two by their marker lines.
+#include <string>
+
+namespace mwr {
+
+extern const char* const FLASH_RAM_INIT_MARKER;
+extern const char* const FLASH_NVM_MARKER;
+
+std::string assembleKtb(const std::string& ram, const std::string& flashRamInit,
+                        const std::string& flashNvm);
+
+} // namespace mwr

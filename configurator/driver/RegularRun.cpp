@@ -1,0 +1,85 @@
+#include "driver/RunModes.h"
+
+#include "driver/EntryPoint.h"
+#include "driver/KtbAssembly.h"
+#include "model/FileHelpers.h"
+#include "model/System.h"
+#include "xml/SystemReader.h"
+#include "xml/XmlValidator.h"
+
+#include <array>
+#include <memory>
+#include <tinyxml2.h>
+
+namespace mwr {
+
+namespace {
+const char* const NO_ENTRY_POINT_WARNING =
+    "Warning : the \"-e\" option is not filled, therefore the configuration file will not be "
+    "generated.";
+const char* const POLICING_WRITTEN = "The policing file can be found here : ";
+const char* const MEMORY_WRITTEN = "The vlmi file can be found here : ";
+const char* const KTB_WRITTEN = "The ktb file can be found here : ";
+const char* const SETUP_WRITTEN = "The lynkwr setup files can be found here : ";
+const char* const RUN_DONE = "Congrats, everything ended well, thanks for using the meshwright";
+
+// One System per configuration of the file, in file order.
+using Configurations = std::array<std::unique_ptr<System>, 3>;
+
+PathName readEntryPoint(const DriverSettings& settings, std::ostream& out) {
+    if (settings.entryPointGiven)
+        return parseEntryPoint(settings.entryPoint);
+    out << NO_ENTRY_POINT_WARNING << '\n';
+    return PathName();
+}
+
+// Entities are processed (character references) and whitespace kept as written. The load
+// result is examined by the reader, which tells a missing file from a malformed one.
+std::unique_ptr<tinyxml2::XMLDocument> loadDocument(const std::string& path) {
+    auto document = std::make_unique<tinyxml2::XMLDocument>(true, tinyxml2::PRESERVE_WHITESPACE);
+    document->LoadFile(path.c_str());
+    return document;
+}
+
+// The flash NVM configuration always answers memory-map reads; -z only silences the others.
+Configurations readConfigurations(const tinyxml2::XMLDocument& document, const PathName& entry,
+                                  bool response) {
+    Configurations systems;
+    for (auto& system : systems)
+        system = std::make_unique<System>();
+    fill_system(*systems[0], document, entry, TypeSystem::RAM, response);
+    fill_system(*systems[1], document, entry, TypeSystem::FLASH_RAM_INIT, response);
+    fill_system(*systems[2], document, entry, TypeSystem::FLASH_NVM);
+    return systems;
+}
+
+void writeConfigurationFile(Configurations& systems, const std::string& path, std::ostream& out) {
+    std::string ram = systems[0]->getKtb();
+    std::string flashRamInit = systems[1]->getKtb();
+    std::string flashNvm = systems[2]->getKtb();
+    writeFullFile(path, assembleKtb(ram, flashRamInit, flashNvm));
+    out << KTB_WRITTEN << path << '\n';
+}
+} // namespace
+
+int runRegularMode(const DriverSettings& settings, std::ostream& out) {
+    const PathName entry = readEntryPoint(settings, out);
+    validateXML(settings.inputPath);
+    std::unique_ptr<tinyxml2::XMLDocument> document = loadDocument(settings.inputPath);
+    Configurations systems = readConfigurations(*document, entry, settings.response);
+
+    // TODO(policing): check_system(*systems[0], constraint document, path) once
+    // tables/PolicingCheck.h lands; then print POLICING_WRITTEN + path.
+    // TODO(memory report): print_memory(*systems[0], path) once tables/MemoryReport.h lands;
+    // then print MEMORY_WRITTEN + path.
+
+    if (settings.entryPointGiven) {
+        writeConfigurationFile(systems, settings.ktbPath, out);
+        // TODO(code generation): systems[2]->generateApps(settings.middlewareDir) once
+        // declared in System.h; then print SETUP_WRITTEN + directory.
+    }
+    out << RUN_DONE << '\n';
+    return 0;
+}
+
+} // namespace mwr

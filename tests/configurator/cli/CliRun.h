@@ -1,0 +1,39 @@
+#pragma once
+// Runs the built korvan_meshwright as a user would, in a folder of its own, and keeps what it
+// printed and its exit status.
+#include <string>
+#include <vector>
+
+namespace cli {
+
+struct ProgramRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// A fresh temporary folder, removed with everything in it when the object goes.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::string& path() const { return d_path; }
+    std::string file(const std::string& name) const { return d_path + "/" + name; }
+
+private:
+    std::string d_path;
+};
+
+ProgramRun runMeshwright(const std::vector<std::string>& arguments, const std::string& workDir);
+
+bool fileExists(const std::string& path);
+std::string readFile(const std::string& path);
+void writeFile(const std::string& path, const std::string& text);
+
+// The usage text, byte for byte.
+extern const char* const USAGE_TEXT;
+
+} // namespace cli

@@ -1,0 +1,135 @@
+// Options, usage, version and exit statuses of korvan_meshwright that need no bench document.
+#include "CliRun.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace cli;
+
+namespace {
+const std::string VERSION_LINE = "Korvan meshwright version 03.05.001\n";
+const std::string NO_ENTRY_WARNING =
+    "Warning : the \"-e\" option is not filled, therefore the configuration file will not be "
+    "generated.\n";
+const std::string ENTRY_POINT_ERROR =
+    "Entry Point must be : Equipement name and cardname of the emitter of the configuration.\n"
+    "Exemple : EQP1.CARD_1 \n";
+const std::string READ_ERROR_HEADER =
+    "There was an issue during the reading/parsing of the file :\n";
+} // namespace
+
+TEST(CommandLine, HelpPrintsTheUsageAndSucceeds) {
+    TempFolder folder;
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"-h"}, {"-help"}, {"-h", "-q"}, {"-z", "-h", "stray"}}) {
+        ProgramRun run = runMeshwright(arguments, folder.path());
+        EXPECT_EQ(run.status, 0) << arguments[0];
+        EXPECT_EQ(run.out, USAGE_TEXT);
+        EXPECT_EQ(run.err, "");
+    }
+}
+
+TEST(CommandLine, VersionIsPrintedTheMomentItIsMet) {
+    TempFolder folder;
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"-v"}, {"-version"}, {"-v", "-q"}, {"-V", "-v", "-d"}}) {
+        ProgramRun run = runMeshwright(arguments, folder.path());
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, VERSION_LINE);
+        EXPECT_EQ(run.err, "");
+    }
+}
+
+TEST(CommandLine, BadArgumentsPrintTheUsageAndExitWith3) {
+    TempFolder folder;
+    const std::vector<std::vector<std::string>> cases = {
+        {"-q"},
+        {"input.xml"},
+        {"-"},
+        {""},
+        {"-q", "-v"}, // the bad option stops the reading before -v
+        {"-i"},
+        {"-o"},
+        {"-m"},
+        {"-e"},
+        {"-x"},
+        {"-d"},
+        {"-cc"},
+        {"-M"},
+        {"-c"},
+        {"-M", "-report.vlmi"},
+        {"-c", "-report.pol"},
+        {"-c", "report.pol", "-M", "-x"},
+    };
+    for (const auto& arguments : cases) {
+        ProgramRun run = runMeshwright(arguments, folder.path());
+        EXPECT_EQ(run.status, 3) << arguments.back();
+        EXPECT_EQ(run.out, USAGE_TEXT);
+        EXPECT_EQ(run.err, "");
+    }
+}
+
+TEST(CommandLine, ValuesThatLookLikeOptionsAreTakenByOtherOptions) {
+    TempFolder folder;
+    ProgramRun run = runMeshwright({"-x", "-schema.xsd"}, folder.path());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "Xsd file has been generated : -schema.xsd\n");
+    EXPECT_TRUE(fileExists(folder.file("-schema.xsd")));
+}
+
+TEST(CommandLine, SchemaModeWritesTheSchemaAndReadsNoDocument) {
+    TempFolder folder;
+    ProgramRun run = runMeshwright({"-i", "missing.xml", "-x", "out.xsd", "-cc", "none.xml"},
+                                   folder.path());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "Xsd file has been generated : out.xsd\n");
+    EXPECT_EQ(run.err, "");
+    const std::string schema = readFile(folder.file("out.xsd"));
+    EXPECT_NE(schema.find("KORVAN_CONFIGURATION"), std::string::npos);
+
+    // A later -x replaces an earlier one; the older file is replaced whole.
+    writeFile(folder.file("second.xsd"), std::string(200000, 'x'));
+    run = runMeshwright({"-x", "first.xsd", "-x", "second.xsd"}, folder.path());
+    EXPECT_EQ(run.out, "Xsd file has been generated : second.xsd\n");
+    EXPECT_FALSE(fileExists(folder.file("first.xsd")));
+    EXPECT_EQ(readFile(folder.file("second.xsd")), schema);
+}
+
+TEST(CommandLine, AnOutputThatCannotBeWrittenIsAnError) {
+    TempFolder folder;
+    ProgramRun run = runMeshwright({"-x", "no/such/dir/out.xsd"}, folder.path());
+    EXPECT_EQ(run.status, 254);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "Error - cannot write the file no/such/dir/out.xsd\n");
+}
+
+TEST(CommandLine, EntryPointNeedsEquipmentAndCardOnly) {
+    TempFolder folder;
+    for (const std::string value : {"EQP1", "EQP1.CARD_1.PORT_A", "", "EQP1..CARD.", "."}) {
+        ProgramRun run = runMeshwright({"-e", value}, folder.path());
+        EXPECT_EQ(run.status, 254) << value;
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, ENTRY_POINT_ERROR);
+    }
+}
+
+TEST(CommandLine, NoArgumentsIsARegularRunOnTheDefaultDocument) {
+    TempFolder folder;
+    ProgramRun run = runMeshwright({}, folder.path());
+    // ./xml/korvanConfiguration.xml does not exist here: the validation refuses it.
+    EXPECT_EQ(run.status, 255);
+    EXPECT_EQ(run.out, NO_ENTRY_WARNING);
+    EXPECT_EQ(run.err.rfind(READ_ERROR_HEADER, 0), 0u) << run.err;
+    EXPECT_FALSE(fileExists(folder.file("korvanConfiguration.ktb")));
+}
+
+TEST(CommandLine, AnEntryPointEndingInADotIsAccepted) {
+    TempFolder folder;
+    ProgramRun run = runMeshwright({"-e", "EQP1.CARD_1.", "-i", "missing.xml"}, folder.path());
+    // The entry point passes; the missing document is what stops the run.
+    EXPECT_EQ(run.status, 255);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind(READ_ERROR_HEADER, 0), 0u) << run.err;
+}
