@@ -1,0 +1,82 @@
+// The configuration pipeline: the fixed order in which a read System is completed.
+#include "model/LogTracer.h"
+#include "model/System.h"
+
+#include <iostream>
+
+namespace mwr {
+
+namespace {
+const char* const PROPAGATE_TRACE = " =================== Propagate Routes ======================= ";
+
+constexpr uint16_t DEFAULT_ENTRY_CARD_ID = 0x501;
+} // namespace
+
+// Card identifiers exist before any generated route names a card, every generated route is
+// in `routes` before they are propagated, and the last steps read the recorded output ports.
+void System::configureSystem(TypeSystem typeSystem, bool withResponses) {
+    const bool hasEntry = !entryPoint.isEmpty();
+    setupLinks();
+    checkSpeedLinkConsistency();
+    if (hasEntry)
+        configureIdCards(entryPoint);
+    if (hasEntry && withResponses)
+        addMmResponseRoute(entryPoint);
+    if (hasEntry)
+        addConfigRoutes(entryPoint);
+    if (typeSystem != TypeSystem::FLASH_RAM_INIT)
+        manageStatusReport();
+    addTargetRoutesToCards();
+    addReciprocityRoutes();
+    addOverseerRoutes();
+    manageBCPtpStatuses();
+    manageTSNPtpRoutes();
+    propagateRoutes();
+    getMacForAfdxRoutes();
+    computeAppTraficRoutes();
+    computePciTimers();
+    fixRedundantAFDXRoutesOnPciCard();
+    setMacAddrPortByRoute();
+    computeEndSystem();
+    addSpeedToconfigPort();
+}
+
+void System::configureDefaultSystem(PathName entry) {
+    setupLinks();
+    Card* entryCard = getCardForPathName(entry);
+    entryCard->korvanId = DEFAULT_ENTRY_CARD_ID;
+    entryCard->addNiosPort();
+    entryCard->addServitudePort();
+    addMmResponseRouteBroadcast(entry);
+    addConfigRoutesDMZ(entry);
+    propagateRoutes();
+}
+
+// Configuration routes go first: the memory-map responses may only leave a card by ports that
+// already carry a configuration route. Routes still without an identifier then take the
+// smallest free ones, in route order.
+void System::propagateRoutes() {
+    if (LogTracer::d_ll == 1)
+        std::cout << PROPAGATE_TRACE << "\n";
+    // Propagation may append nothing to `routes`, but index access keeps this safe if it did.
+    for (size_t i = 0; i < routes.size(); ++i) {
+        Route& route = *routes[i];
+        if (route.isConfigRoute && !route.isMmResponseRoute)
+            propagate_route(route);
+    }
+    for (size_t i = 0; i < routes.size(); ++i) {
+        Route& route = *routes[i];
+        if (route.isMmResponseRoute) {
+            propagate_mm_response_route(route);
+            continue;
+        }
+        if (route.korvanId == 0 && !route.isConfigRoute)
+            route.setKorvanId(Route::takeId());
+        if (route.isStatusReportRoute)
+            propagate_status_report(route);
+        else if (!route.isConfigRoute)
+            propagate_route(route);
+    }
+}
+
+} // namespace mwr

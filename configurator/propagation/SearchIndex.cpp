@@ -1,0 +1,178 @@
+#include "propagation/SearchIndex.h"
+
+#include "model/System.h"
+
+#include <deque>
+#include <string>
+
+namespace mwr {
+
+namespace {
+std::string nameKey(const PathName& name) {
+    return name.equipment + '\0' + name.card + '\0' + name.port;
+}
+
+Equipment* findEquipmentOrNull(const System& system, const std::string& name) {
+    for (const auto& equipment : system.equipments)
+        if (equipment->name == name)
+            return equipment.get();
+    return nullptr;
+}
+
+SearchIndex::Peer resolve(const System& system, const PathName& name) {
+    SearchIndex::Peer peer;
+    peer.name = name;
+    peer.equipment = findEquipmentOrNull(system, name.equipment);
+    if (peer.equipment != nullptr)
+        peer.card = peer.equipment->findCard(name.card);
+    if (peer.card != nullptr)
+        peer.port = peer.card->findPort(name.port);
+    return peer;
+}
+
+// The search only leaves a card by a KORVAN port between two korvan cards when the port is a
+// backbone port or one of the cards is a PCI card.
+bool followsLink(const Card& from, const Port& by, const Card& to) {
+    if (by.type != e_port_type::KORVAN || from.type == TYPE_CARD::Extern ||
+        to.type == TYPE_CARD::Extern)
+        return true;
+    if (by.isBackbone)
+        return by.linkedPort != nullptr;
+    return from.type == TYPE_CARD::KorvanPCI || to.type == TYPE_CARD::KorvanPCI;
+}
+} // namespace
+
+size_t SearchIndex::shapeOf(const System& system) {
+    size_t count = 0;
+    for (const auto& equipment : system.equipments) {
+        count += 1 + equipment->cards.size();
+        for (const auto& card : equipment->cards)
+            count += card->ports.size();
+    }
+    return count;
+}
+
+SearchIndex::SearchIndex(const System& system)
+    : linkCount(system.links.size()), shape(shapeOf(system)) {
+    std::vector<Equipment*> cardEquipments;
+    for (const auto& equipment : system.equipments)
+        for (const auto& card : equipment->cards) {
+            const int position = static_cast<int>(cards.size());
+            cardPositions[card.get()] = position;
+            cards.push_back(card.get());
+            cardEquipments.push_back(equipment.get());
+            for (const auto& port : card->ports) {
+                portPositions[port.get()] = static_cast<int>(ports.size());
+                ports.push_back({port.get(), position});
+            }
+        }
+    // The first link naming a port gives its far end.
+    std::unordered_map<std::string, PathName> ends;
+    std::unordered_map<std::string, int> endCounts;
+    for (const System::Link& link : system.links) {
+        ends.emplace(nameKey(link.first), link.second);
+        ends.emplace(nameKey(link.second), link.first);
+        ++endCounts[nameKey(link.first)];
+        ++endCounts[nameKey(link.second)];
+    }
+    linkEnds.assign(ports.size(), 0);
+    unresolvedCards.assign(cards.size(), 0);
+    for (size_t p = 0; p < ports.size(); ++p) {
+        const Card& card = *cards[ports[p].card];
+        const std::string key =
+            nameKey(PathName(cardEquipments[ports[p].card]->name, card.name, ports[p].port->name));
+        auto end = ends.find(key);
+        if (end == ends.end())
+            continue;
+        linkEnds[p] = endCounts[key];
+        const Peer& peer = peers[ports[p].port] = resolve(system, end->second);
+        if (peer.port == nullptr)
+            unresolvedCards[ports[p].card] = 1;
+    }
+    moves.resize(ports.size());
+    for (size_t p = 0; p < ports.size(); ++p)
+        addMoves(static_cast<int>(p));
+}
+
+// From a card entered by `entry`, the exploration goes out by every port the entry port may
+// forward to and that the link rules let it follow. Going back out by the entry port itself
+// only returns to the card just left (already visited) when the port is in a single link.
+void SearchIndex::addMoves(int entry) {
+    const Port& in = *ports[entry].port;
+    const Card& card = *cards[ports[entry].card];
+    for (const auto& owned : card.ports) {
+        const Port* out = owned.get();
+        if (!in.canPropagateTo(out) || (out == &in && linkEnds[entry] <= 1))
+            continue;
+        const Peer* peer = peerOf(out);
+        if (peer == nullptr || peer->port == nullptr || !followsLink(card, *out, *peer->card))
+            continue;
+        moves[entry].push_back(portIndex(peer->port));
+    }
+}
+
+// The direct pass ends the search next to the destination whatever the link rules say.
+bool SearchIndex::endsNextTo(int entry, const Card* destination) const {
+    const Port& in = *ports[entry].port;
+    for (const auto& owned : cards[ports[entry].card]->ports) {
+        const Port* out = owned.get();
+        if (out->name == in.name || !in.canPropagateTo(out))
+            continue;
+        const Peer* peer = peerOf(out);
+        if (peer != nullptr && peer->card == destination)
+            return true;
+    }
+    return false;
+}
+
+bool SearchIndex::matches(const System& system) const {
+    return linkCount == system.links.size() && shape == shapeOf(system);
+}
+
+const SearchIndex::Peer* SearchIndex::peerOf(const Port* port) const {
+    auto found = peers.find(port);
+    return found == peers.end() ? nullptr : &found->second;
+}
+
+int SearchIndex::cardIndex(const Card* card) const {
+    auto found = cardPositions.find(card);
+    return found == cardPositions.end() ? -1 : found->second;
+}
+
+int SearchIndex::portIndex(const Port* port) const {
+    auto found = portPositions.find(port);
+    return found == portPositions.end() ? -1 : found->second;
+}
+
+const std::vector<char>& SearchIndex::usefulEntries(const Card* destination) const {
+    const int target = cardIndex(destination);
+    auto cached = usefulByDestination.find(target);
+    if (cached != usefulByDestination.end())
+        return cached->second;
+    std::vector<std::vector<int>> reverseMoves(ports.size());
+    for (size_t p = 0; p < ports.size(); ++p)
+        for (int next : moves[p])
+            reverseMoves[next].push_back(static_cast<int>(p));
+    std::vector<char> useful(ports.size(), 0);
+    std::deque<int> pending;
+    for (size_t p = 0; p < ports.size(); ++p) {
+        const int card = ports[p].card;
+        if (unresolvedCards[card] || card == target ||
+            (target >= 0 && endsNextTo(static_cast<int>(p), destination))) {
+            useful[p] = 1;
+            pending.push_back(static_cast<int>(p));
+        }
+    }
+    while (!pending.empty()) {
+        const int p = pending.front();
+        pending.pop_front();
+        for (int previous : reverseMoves[p])
+            if (!useful[previous]) {
+                useful[previous] = 1;
+                pending.push_back(previous);
+            }
+    }
+    return usefulByDestination.emplace(target, std::move(useful)).first->second;
+}
+
+} // namespace mwr

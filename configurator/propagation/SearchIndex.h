@@ -1,0 +1,73 @@
+#pragma once
+// What the path search asks again and again, worked out once per System: where each port
+// sits, the other end of each port's first link, and from which entry ports a search can
+// still lead to a destination card. Lookups are keyed by object; no result depends on
+// addresses.
+#include "model/PathName.h"
+
+#include <cstddef>
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+namespace mwr {
+
+class Card;
+class Equipment;
+class Port;
+class System;
+
+class SearchIndex {
+public:
+    // The other end of a port's first link, as named by the link, resolved as far as the
+    // names allow (null from the first missing level on).
+    struct Peer {
+        PathName name;
+        Equipment* equipment = nullptr;
+        Card* card = nullptr;
+        Port* port = nullptr;
+    };
+
+    explicit SearchIndex(const System& system);
+
+    // True while the System still has the links, cards and ports the index was built from.
+    bool matches(const System& system) const;
+    // Null when the port is named in no link.
+    const Peer* peerOf(const Port* port) const;
+    // Scan position of a card (equipments, then cards, in order); -1 when unknown.
+    int cardIndex(const Card* card) const;
+    size_t cardCount() const { return cards.size(); }
+    // Scan position of a port; -1 when unknown.
+    int portIndex(const Port* port) const;
+    // For each port (by scan position): may a search that enters the port's card by that port,
+    // coming from a card already visited, still find a path to `destination`?
+    const std::vector<char>& usefulEntries(const Card* destination) const;
+
+private:
+    struct PortPlace {
+        Port* port;
+        int card;
+    };
+
+    static size_t shapeOf(const System& system);
+    void addMoves(int entry);
+    bool endsNextTo(int entry, const Card* destination) const;
+
+    size_t linkCount = 0;
+    size_t shape = 0;
+    std::vector<Card*> cards;
+    std::unordered_map<const Card*, int> cardPositions;
+    std::vector<PortPlace> ports;
+    std::unordered_map<const Port*, int> portPositions;
+    std::unordered_map<const Port*, Peer> peers;
+    // Number of link ends naming each port (by scan position).
+    std::vector<int> linkEnds;
+    // For each entry port, the entry ports the search may move on to.
+    std::vector<std::vector<int>> moves;
+    // Cards with a link whose far end does not resolve: a search crossing them must run to
+    // report the error, so they are never cut off.
+    std::vector<char> unresolvedCards;
+    mutable std::map<int, std::vector<char>> usefulByDestination;
+};
+
+} // namespace mwr

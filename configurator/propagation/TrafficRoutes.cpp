@@ -1,0 +1,328 @@
+// Traffic routes: which cards each route targets, the return routes, and the propagation of
+// a route from its transmitter along the paths to its receivers.
+#include "model/Conversions.h"
+#include "model/LogTracer.h"
+#include "model/RouteKinds.h"
+#include "model/System.h"
+#include "propagation/SearchIndex.h"
+#include "propagation/StepLookups.h"
+
+#include <algorithm>
+#include <iostream>
+
+namespace mwr {
+
+namespace {
+const char* const TARGET_NO_CARD = "Error addTargetRoutesToCards no card found ";
+const char* const ARP_BROADCAST = "Error : Arp with broadcast ip";
+const char* const PROPAGATE_NO_CARD = "Error propagate_route no card found for the given route ";
+const char* const PROPAGATE_NO_PORT = "Error propagate_route no port found for the given route ";
+const char* const LINKED_NO_CARD = "Error propagate_route2 no card found for the given route ";
+const char* const LINKED_NO_PORT = "Error propagate_route2 no port found for the given route ";
+const char* const NO_INIT_PORT = "ERROR - no init port was found for the config route";
+const char* const NO_EXIT_ROUTE = "ERROR - No exit route from the entry point was found, please "
+                                  "connect the card to another equipment";
+const char* const NO_PATH = "ERROR - no path found for trafic route ";
+const char* const PROPAGATE_TRACE = " ------------------- Propagate Route ";
+const char* const TRACE_END = " ------------------- ";
+const char* const TSN_SPECIAL_LABEL = "Tsn Special";
+const char* const TRANSMITTER_TRACE = " Transmitter ";
+const char* const CONFIG_LOCAL_TRACE = " +addport CONFIG:";
+const char* const PATH_COUNT_TRACE = " number of paths : ";
+const char* const PATH_SIZE_TRACE = " curPath Size : ";
+
+bool isEthernetRoute(const Route& route) {
+    return route.type == RouteType::ETH && dynamic_cast<const EthMotherRoute*>(&route) != nullptr;
+}
+
+bool needsEthernetReturn(const EthMotherRoute& route) {
+    return route.tcpSupport || (route.udpSupport && route.arpSupport) || route.generateReturnRoute;
+}
+
+// The return route of an Ethernet route towards one of its receivers.
+std::unique_ptr<Route> ethernetReturnRoute(const EthMotherRoute& route, const PathName& receiver) {
+    std::unique_ptr<EthMotherRoute> back = route.RevertClone();
+    back->transmitter = receiver;
+    back->receivers = {route.transmitter};
+    if (route.arpSupport) {
+        back->isArpReturnRoute = true;
+        if (isBroadcastIp(back->ipSrc, back->ipMaskSrc) || isBroadcastIp(back->ipDst, back->ipMaskDst))
+            throw std::string(ARP_BROADCAST);
+    }
+    return back;
+}
+
+uint32_t buffersOf(const Route& route) { return route.storageMethod == 1 ? route.nbBuffers : 1; }
+
+// An equivalent Ethernet route absorbs the return route's protocols, buffers and frame size.
+void mergeEthernetReturn(EthMotherRoute& existing, const EthMotherRoute& back) {
+    existing.arpSupport = existing.arpSupport || back.arpSupport;
+    existing.tcpSupport = existing.tcpSupport || back.tcpSupport;
+    existing.udpSupport = existing.udpSupport || back.udpSupport;
+    existing.icmpSupport = existing.icmpSupport || back.icmpSupport;
+    if (existing.storageMethod == 1 || back.storageMethod == 1)
+        existing.nbBuffers = std::max(buffersOf(existing), buffersOf(back));
+    existing.frameSize = std::max(existing.frameSize, back.frameSize);
+}
+
+bool isOverseerRoute(const Route& route) {
+    return route.isOverseerOrderRoute || route.isOverseerStatusRoute;
+}
+
+bool isExcluded(const Port& port, std::initializer_list<e_port_type> types) {
+    return std::find(types.begin(), types.end(), port.type) != types.end();
+}
+
+size_t shortestLength(const PathList& paths) {
+    size_t shortest = paths.front().size();
+    for (const Path& path : paths)
+        shortest = std::min(shortest, path.size());
+    return shortest;
+}
+} // namespace
+
+void System::addTargetRoutesToCards() {
+    for (const auto& route : routes)
+        for (const PathName& receiver : route->receivers)
+            cardNamed(*this, receiver, TARGET_NO_CARD)->targetRoutes.push_back(route.get());
+}
+
+void System::addReciprocityRoutes() {
+    std::vector<std::unique_ptr<Route>> created;
+    for (const auto& route : routes) {
+        if (isEthernetRoute(*route)) {
+            const auto& ethernet = static_cast<const EthMotherRoute&>(*route);
+            if (!needsEthernetReturn(ethernet))
+                continue;
+            for (const PathName& receiver : route->receivers)
+                created.push_back(ethernetReturnRoute(ethernet, receiver));
+        } else if (route->generateReturnRoute) {
+            for (const PathName& receiver : route->receivers) {
+                std::unique_ptr<Route> back = route->Clone();
+                back->transmitter = receiver;
+                back->receivers = {route->transmitter};
+                created.push_back(std::move(back));
+            }
+        }
+    }
+    for (auto& back : created) {
+        bool absorbed = false;
+        for (size_t i = 0; i < routes.size() && !absorbed; ++i) {
+            Route& existing = *routes[i];
+            if (isEthernetRoute(existing) && isEthernetRoute(*back) && existing.isEquivalent(*back)) {
+                mergeEthernetReturn(static_cast<EthMotherRoute&>(existing),
+                                    static_cast<const EthMotherRoute&>(*back));
+                absorbed = true;
+            } else if (back->isEquivalent(existing)) {
+                absorbed = true;
+            }
+        }
+        if (!absorbed)
+            addRoute(std::move(back));
+    }
+}
+
+namespace {
+// The propagation of one route from its transmitting card: start ports, path search towards
+// each receiver, filter and recording.
+class RoutePropagation {
+public:
+    RoutePropagation(System& system, Route& route) : system(system), route(route) {}
+
+    void run() {
+        const PathName& transmitter = route.transmitter;
+        equipment = system.findEquipment(transmitter.equipment);
+        card = cardNamed(system, transmitter, PROPAGATE_NO_CARD);
+        Port* own = card->findPort(transmitter.port);
+        const bool generated = route.isConfigRoute || isOverseerRoute(route) ||
+                               System::isSpecialTsnRoute(&route);
+        if (own == nullptr && !generated)
+            throw PROPAGATE_NO_PORT + transmitter.asString();
+        trace(own);
+        cardName = cardLevelName(*equipment, *card);
+        if (own != nullptr) {
+            own->isUsedAsOutput = true;
+            starts.push_back(own);
+        }
+        if (generated) {
+            if (isDeliveredLocally()) {
+                deliverLocally();
+                return;
+            }
+            addStartPorts({e_port_type::SERVITUDE, e_port_type::ARM, e_port_type::PCI});
+        } else if (own != nullptr) {
+            if (card->type == TYPE_CARD::KorvanPCI && own->type == e_port_type::PCI)
+                addStartPorts({e_port_type::SERVITUDE, e_port_type::ARM, e_port_type::PCI});
+            else if (card->type != TYPE_CARD::KorvanPCI && own->type == e_port_type::ARM)
+                addStartPorts({e_port_type::SERVITUDE, e_port_type::ARM, e_port_type::NIOS,
+                               e_port_type::PCI});
+        }
+        if (starts.empty())
+            throw std::string(NO_EXIT_ROUTE);
+        for (Port* start : starts) {
+            fromStartPort(start);
+            if (configRecorded)
+                break;
+        }
+        if (!searched && !ownPathsBuilt)
+            throw std::string(NO_EXIT_ROUTE);
+        if (!recorded && !lastSearchSucceeded)
+            throw NO_PATH + std::to_string(route.korvanId);
+    }
+
+private:
+    void trace(const Port* own) const {
+        if (!LogTracer::isVerbose())
+            return;
+        std::cout << PROPAGATE_TRACE
+                  << (System::isSpecialTsnRoute(&route) ? std::string(TSN_SPECIAL_LABEL)
+                                                        : std::to_string(route.korvanId))
+                  << TRACE_END << "\n";
+        std::cout << TRANSMITTER_TRACE
+                  << PathName(equipment->name, card->name, own != nullptr ? own->name : "").asString()
+                  << "\n";
+    }
+
+    bool isDeliveredLocally() const {
+        if (route.receivers.empty())
+            return false;
+        const PathName& first = route.receivers.front();
+        return first == route.transmitter || first == cardName;
+    }
+
+    void deliverLocally() {
+        Port* pci = card->firstPortOfType(e_port_type::PCI);
+        if (pci == nullptr)
+            throw std::string(NO_INIT_PORT);
+        pci->addRoute(&route);
+        if (isOverseerRoute(route))
+            pci->addOutputPort(&route, pci);
+        if (LogTracer::isVerbose())
+            std::cout << CONFIG_LOCAL_TRACE << cardName.asString() << "\n";
+    }
+
+    void addStartPorts(std::initializer_list<e_port_type> excluded) {
+        for (const auto& port : card->ports)
+            if (!isExcluded(*port, excluded))
+                starts.push_back(port.get());
+    }
+
+    // Hops inside the transmitting card before the frame leaves by `start`.
+    Path startPrefix(Port* start) const {
+        Path prefix;
+        Port* internal = nullptr;
+        for (const auto& port : card->ports)
+            if (port->type == e_port_type::PCI || port->type == e_port_type::ARM) {
+                internal = port.get();
+                break;
+            }
+        if (internal == nullptr)
+            return prefix;
+        if (!route.producerAppName.empty() && internal->type != e_port_type::ARM)
+            prefix.push_back({internal, internal});
+        if (start != internal && start->linkedPort != nullptr)
+            prefix.push_back({internal, start});
+        for (const Hop& hop : prefix)
+            system.logAddPort(hop, cardName);
+        return prefix;
+    }
+
+    // The far end of the start port's first link, or null when it has none.
+    const SearchIndex::Peer* linkOf(const Port* start) {
+        const SearchIndex::Peer* peer = system.searchIndex().peerOf(start);
+        if (peer == nullptr || peer->name.port.empty())
+            return nullptr;
+        return peer;
+    }
+
+    Port* linkedPortOf(const SearchIndex::Peer& peer) const {
+        Card* linkedCard = cardNamed(system, peer.name, LINKED_NO_CARD);
+        return portNamed(*linkedCard, peer.name, LINKED_NO_PORT);
+    }
+
+    void fromStartPort(Port* start) {
+        const Path prefix = startPrefix(start);
+        for (const PathName& receiver : route.receivers) {
+            PathList found;
+            if (receiver != route.transmitter) {
+                const SearchIndex::Peer* peer = linkOf(start);
+                if (peer == nullptr)
+                    continue;
+                Port* entry = linkedPortOf(*peer);
+                lastSearchSucceeded = system.findPaths(route, peer->equipment, peer->card, entry,
+                                                       receiver, prefix, {cardName}, found);
+                searched = true;
+            } else {
+                found = ownPortPaths(start);
+                ownPathsBuilt = true;
+            }
+            record(found);
+        }
+    }
+
+    // A route received by its own transmitting port: delivered inside the card, and looped
+    // back through the link. A PCI card without PCI port has no inside delivery path.
+    PathList ownPortPaths(Port* start) const {
+        PathList paths;
+        Port* pci = card->firstPortOfType(e_port_type::PCI);
+        if (card->type != TYPE_CARD::KorvanPCI)
+            paths.push_back({{start, start}});
+        else if (pci != nullptr)
+            paths.push_back({{pci, pci}});
+        const SearchIndex::Peer* peer = system.searchIndex().peerOf(start);
+        if (peer != nullptr && !peer->name.port.empty()) {
+            Path loop;
+            if (pci != nullptr) {
+                loop.push_back({pci, start});
+                loop.push_back({start, pci});
+            }
+            Port* far = linkedPortOf(*peer);
+            loop.push_back({far, far});
+            paths.push_back(loop);
+        }
+        return paths;
+    }
+
+    void record(const PathList& found) {
+        PathList kept;
+        system.removeWrongPaths(found, route, kept);
+        if (kept.size() < found.size())
+            lastSearchSucceeded = false;
+        if (LogTracer::isVerbose())
+            std::cout << PATH_COUNT_TRACE << found.size() << "\n";
+        if (kept.empty())
+            return;
+        const size_t shortest = shortestLength(kept);
+        if (shortest == 0)
+            return;
+        for (const Path& path : kept) {
+            if (route.isConfigRoute && path.size() != shortest)
+                continue;
+            if (LogTracer::isVerbose())
+                std::cout << PATH_SIZE_TRACE << path.size() << "\n";
+            system.propagatePath(path, route);
+            recorded = true;
+            if (route.isConfigRoute) {
+                configRecorded = true;
+                return;
+            }
+        }
+    }
+
+    System& system;
+    Route& route;
+    Equipment* equipment = nullptr;
+    Card* card = nullptr;
+    PathName cardName;
+    std::vector<Port*> starts;
+    bool searched = false;
+    bool ownPathsBuilt = false;
+    bool lastSearchSucceeded = false;
+    bool recorded = false;
+    bool configRecorded = false;
+};
+} // namespace
+
+void System::propagate_route(Route& route) { RoutePropagation(*this, route).run(); }
+
+} // namespace mwr
