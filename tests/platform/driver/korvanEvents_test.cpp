@@ -81,9 +81,11 @@ TEST_F(DriverEvents, WaitTimesOutWhenNothingComes)
 
 TEST_F(DriverEvents, EventsBeyondCapacityOverflowUntilFlushed)
 {
-    start({"--timer", "0:1000"});
+    // Ticks every 20 ms: ten of them overflow a list of three, while the single tick
+    // awaited after the flush cannot.
+    start({"--timer", "0:20000"});
     korvanEventsList list = listOf(3, kTimer0);
-    usleep(100000);
+    usleep(200000);
     korvanU32 err = 0;
     korvanU32 queued = 0;
     EXPECT_EQ(0, korvanGetQueuedEventsNumber(fd, list, &queued, &err));
