@@ -1,6 +1,8 @@
 #pragma once
 // Reads one System from a loaded bench document: the physical architecture, the applications
-// and the traffic routes, then the uniqueness checks and the configuration pipeline.
+// and the traffic routes, then the uniqueness and name checks and the configuration pipeline.
+#include "model/ModelTypes.h"
+
 namespace tinyxml2 {
 class XMLDocument;
 }
@@ -9,10 +11,10 @@ namespace mwr {
 
 class System;
 class PathName;
-enum class TypeSystem : unsigned char;
 
 // `entryPoint` names the equipment and card that send the configuration (may be all empty);
 // `response` is handed to the pipeline (memory-map response route for RAM/FLASH_RAM_INIT).
+// Traffic routes are read for RAM and FLASH_NVM only.
 void fill_system(System& system, const tinyxml2::XMLDocument& document, const PathName& entryPoint,
                  TypeSystem typeSystem, bool response);
 // Same with the response flag set.

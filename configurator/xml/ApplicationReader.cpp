@@ -1,0 +1,109 @@
+#include "xml/ApplicationReader.h"
+
+#include <memory>
+
+#include <tinyxml2.h>
+
+#include "model/Application.h"
+#include "model/Exceptions.h"
+#include "model/LogTracer.h"
+#include "model/System.h"
+#include "xml/DocumentHelpers.h"
+
+namespace mwr {
+
+namespace {
+
+const char* const FILL_APPLICATIONS = " =================== Fill APPLICATIONS ======================= ";
+const char* const VALUE_TITLE = "Application value";
+const char* const UNKNOWN_TIMER = "Error - Timer type unknown";
+const char* const UNKNOWN_APP_TYPE = "Error - App type unknown";
+const char* const UNKNOWN_DATA_MODE = "data mode unknown";
+const char* const CARD_NOT_FOUND = "Error hostCard card not found";
+
+Application::TimerType readTimerType(const tinyxml2::XMLElement& element)
+{
+    const char* text = element.Attribute("timerType");
+    if (text == nullptr) {
+        return Application::PCI;
+    }
+    const std::string timer = text;
+    if (timer == "CPU") {
+        return Application::CPU;
+    }
+    if (timer == "PCI") {
+        return Application::PCI;
+    }
+    throw mwr_read_exception(UNKNOWN_TIMER, VALUE_TITLE);
+}
+
+// The attribute's text; when absent, the text "Error <name> null".
+const char* applicationAttribute(const tinyxml2::XMLElement& element, const char* name)
+{
+    const char* text = element.Attribute(name);
+    if (text == nullptr) {
+        throw "Error " + std::string(name) + " null";
+    }
+    return text;
+}
+
+std::unique_ptr<Application> makeApplication(const std::string& name, const std::string& type,
+                                             const std::string& period, Application::TimerType timer)
+{
+    if (type == "overseer") {
+        return std::make_unique<Overseer>(name);
+    }
+    if (type == "lynkwrApp" || type == "externApp" || type == "vxworksApex" || type == "vxworksIos") {
+        return std::make_unique<Application>(name, type, period, timer);
+    }
+    throw mwr_read_exception(UNKNOWN_APP_TYPE, VALUE_TITLE);
+}
+
+bool readNotified(const char* text)
+{
+    const std::string mode = text;
+    if (mode != "cyclic" && mode != "notified") {
+        throw mwr_read_exception(UNKNOWN_DATA_MODE, VALUE_TITLE);
+    }
+    return mode == "notified";
+}
+
+Card* findHostCard(const System& system, const std::string& hostCard)
+{
+    const PathName name(hostCard);
+    Card* card = system.findEquipment(name.equipment)->findCard(name.card);
+    if (card == nullptr) {
+        throw std::string(CARD_NOT_FOUND);
+    }
+    return card;
+}
+
+void readApplication(System& system, const tinyxml2::XMLElement& element)
+{
+    check_tag_name(&element, "APPLICATION");
+    const Application::TimerType timer = readTimerType(element);
+    const std::string name = applicationAttribute(element, "appName");
+    const std::string type = applicationAttribute(element, "appType");
+    const std::string period = applicationAttribute(element, "appPeriod");
+    const std::string hostCard = applicationAttribute(element, "hostCard");
+    std::unique_ptr<Application> application = makeApplication(name, type, period, timer);
+    ifAttribute(element, "dataMode", [&](const char* text) { application->isNotified = readNotified(text); });
+    Card* card = findHostCard(system, hostCard);
+    application->hostCard = card;
+    // Registered in the System first, so that the card never points to an application that a
+    // failed registration has released.
+    card->applications.push_back(system.addApplication(std::move(application)));
+}
+
+} // namespace
+
+void getApplications(System& system, const tinyxml2::XMLElement& applicationsList)
+{
+    LogTracer::trace(FILL_APPLICATIONS);
+    for (const tinyxml2::XMLElement* element = applicationsList.FirstChildElement(); element != nullptr;
+         element = element->NextSiblingElement()) {
+        readApplication(system, *element);
+    }
+}
+
+} // namespace mwr
