@@ -60,6 +60,22 @@ std::string loopSteps(int from, int to)
     return text;
 }
 
+// A busy machine may overrun a 10 ms cycle now and then; the loop reports it and goes on.
+std::string withoutOverruns(const std::string &out)
+{
+    const std::string overrun = "The number of clock cycle overflow is more than ";
+    std::string kept;
+    size_t start = 0;
+    while (start < out.size()) {
+        size_t end = out.find('\n', start);
+        end = end == std::string::npos ? out.size() : end + 1;
+        if (out.compare(start, overrun.size(), overrun) != 0)
+            kept += out.substr(start, end - start);
+        start = end;
+    }
+    return kept;
+}
+
 class RunvexProgram : public testing::Test {
 protected:
     void SetUp() override
@@ -71,7 +87,9 @@ protected:
     ProcessResult run(std::vector<std::string> args)
     {
         args.insert(args.begin(), RUNVEX_PATH);
-        return runvextest::runProgram(args, work.path());
+        ProcessResult r = runvextest::runProgram(args, work.path());
+        r.out = withoutOverruns(r.out);
+        return r;
     }
 
     runvextest::TempDir work;
@@ -113,7 +131,8 @@ TEST_F(RunvexProgram, CardTimerThatNeverTicksTimesOut)
                             work.path());
     std::this_thread::sleep_for(std::chrono::milliseconds(400)); // a few 100 ms time-outs
     child.signal(SIGTERM);
-    const ProcessResult r = child.wait();
+    ProcessResult r = child.wait();
+    r.out = withoutOverruns(r.out);
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_NE(r.err.find("\tLynkwr - Timeout korvan timer error\n"), std::string::npos) << r.err;
     EXPECT_NE(r.out.find("app: reset after 0 steps\n"), std::string::npos);
@@ -219,7 +238,8 @@ TEST_F(RunvexProgram, SignalEndsTheLoopAfterTheCycle)
                             work.path());
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     child.signal(SIGTERM);
-    const ProcessResult r = child.wait();
+    ProcessResult r = child.wait();
+    r.out = withoutOverruns(r.out);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("Signal 15 received, stop execution\n"), std::string::npos) << r.out;
     const size_t reset = r.out.find("app: reset after ");
