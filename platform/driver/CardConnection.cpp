@@ -1,6 +1,7 @@
 #include "driver/CardConnection.h"
 
-#include <cstdlib>
+#include "wire/CardPaths.h"
+
 #include <cstring>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -9,17 +10,8 @@
 namespace korvan::driver {
 
 namespace {
-const char *const kDefaultCardDir = "/tmp/korvan-vcard";
-const char *const kDirVariable = "KORVAN_VCARD_DIR";
 const char *const kDevicePrefix = "korvan";
 } // namespace
-
-std::string cardSocketPath(int index)
-{
-    const char *dir = std::getenv(kDirVariable);
-    const std::string root = (dir && *dir) ? dir : kDefaultCardDir;
-    return root + "/korvan" + std::to_string(index) + ".sock";
-}
 
 std::optional<int> cardIndexFromDevice(const char *deviceName)
 {
@@ -40,7 +32,7 @@ std::optional<int> cardIndexFromDevice(const char *deviceName)
 
 int connectToCard(int index)
 {
-    const std::string path = cardSocketPath(index);
+    const std::string path = wire::cardSocketPath(index);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     if (path.size() >= sizeof address.sun_path) return -1;

@@ -6,12 +6,8 @@
 #include "wire/WireProtocol.h"
 
 #include <optional>
-#include <string>
 
 namespace korvan::driver {
-
-// Socket of card `index`: $KORVAN_VCARD_DIR/korvanN.sock, /tmp/korvan-vcard by default.
-std::string cardSocketPath(int index);
 
 // Card index named by a device text such as "/dev/korvan0"; none for any other text.
 std::optional<int> cardIndexFromDevice(const char *deviceName);

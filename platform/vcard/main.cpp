@@ -6,11 +6,11 @@
 #include "vcard/Options.h"
 #include "vcard/SocketServer.h"
 #include "vcard/VirtualCard.h"
+#include "wire/CardPaths.h"
 
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <fcntl.h>
 #include <iostream>
 #include <sys/stat.h>
@@ -23,9 +23,8 @@ namespace {
 const char *const kReady = "korvan_vcard ready";
 const char *const kErrorPrefix = "korvan_vcard: ";
 const char *const kBadKeyFile = "cannot read a 32-byte key from ";
+const char *const kCannotWrite = "cannot write ";
 const char *const kNoStopPipe = "cannot set up the stop signals";
-const char *const kDefaultCardDir = "/tmp/korvan-vcard";
-const char *const kDirVariable = "KORVAN_VCARD_DIR";
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
@@ -50,12 +49,6 @@ bool installStopSignals()
     action.sa_flags = SA_RESTART;
     std::signal(SIGPIPE, SIG_IGN);
     return sigaction(SIGTERM, &action, nullptr) == 0 && sigaction(SIGINT, &action, nullptr) == 0;
-}
-
-std::string cardDir()
-{
-    const char *dir = std::getenv(kDirVariable);
-    return (dir && *dir) ? dir : kDefaultCardDir;
 }
 
 int fail(const std::string &message)
@@ -89,15 +82,14 @@ int main(int argc, char **argv)
     if (!key) return fail(kBadKeyFile + options->keyFile);
     if (!installStopSignals()) return fail(kNoStopPipe);
 
-    const std::string dir = cardDir();
-    ::mkdir(dir.c_str(), 0755);
-    const std::string base = dir + "/korvan" + std::to_string(options->index);
-    VirtualCard card(*key, base + ".state.json");
-    if (!card.saveState()) return fail("cannot write " + base + ".state.json");
+    ::mkdir(korvan::wire::cardDirectory().c_str(), 0755);
+    const std::string statePath = korvan::wire::cardStatePath(options->index);
+    VirtualCard card(*key, statePath);
+    if (!card.saveState()) return fail(kCannotWrite + statePath);
     for (const TimerOption &timer : options->timers)
         card.timers().add(timer.number, timer.periodUs, monotonicUs());
 
-    SocketServer server(card, base + ".sock");
+    SocketServer server(card, korvan::wire::cardSocketPath(options->index));
     EthernetPort ethernet(card);
     if (!options->ethInterface.empty()) {
         if (!ethernet.open(options->ethInterface, error)) return fail(error);
