@@ -7,9 +7,11 @@
 
 namespace {
 
+// The options, with the texts they point to copied out of the arguments.
 struct Parsed {
     int result;
     runvexOpt opt;
+    std::string setup, app, logFile;
 };
 
 Parsed parse(std::vector<std::string> args)
@@ -21,10 +23,9 @@ Parsed parse(std::vector<std::string> args)
     Parsed p{};
     runvexDefaultOpt(&p.opt);
     p.result = runvexParseOpt(&p.opt, static_cast<int>(argv.size()), argv.data());
-    // Keep the file name while args is gone.
-    static std::string name;
-    name = p.opt.nameLogFile;
-    p.opt.nameLogFile = &name[0];
+    p.setup = p.opt.setup;
+    p.app = p.opt.app;
+    p.logFile = p.opt.nameLogFile;
     return p;
 }
 
@@ -55,15 +56,15 @@ TEST(RunvexOpt, Accepted)
         EXPECT_EQ(p.opt.monitoringOn, c.monitoringOn);
         EXPECT_EQ(p.opt.monitoringTimeOn, c.timeOn);
         EXPECT_EQ(p.opt.typeOfData, c.typeOfData);
-        EXPECT_EQ(std::string(p.opt.nameLogFile), c.logFile);
+        EXPECT_EQ(p.logFile, c.logFile);
         EXPECT_EQ(p.opt.delay, c.delay);
     }
     const Parsed paths = parse({"-s", "setup.so", "-a", "app.so", "1"});
-    EXPECT_EQ(std::string(paths.opt.setup), "setup.so");
-    EXPECT_EQ(std::string(paths.opt.app), "app.so");
+    EXPECT_EQ(paths.setup, "setup.so");
+    EXPECT_EQ(paths.app, "app.so");
     const Parsed defaults = parse({"-z", "1"});
-    EXPECT_EQ(std::string(defaults.opt.setup), "./libsetup.so");
-    EXPECT_EQ(std::string(defaults.opt.app), "./libapp.so");
+    EXPECT_EQ(defaults.setup, "./libsetup.so");
+    EXPECT_EQ(defaults.app, "./libapp.so");
 }
 
 TEST(RunvexOpt, Refused)
