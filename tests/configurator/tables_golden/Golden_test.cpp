@@ -22,6 +22,7 @@ namespace {
 
 const fs::path FIXTURES = fs::path(KORVAN_SOURCE_DIR) / "tests/configurator/tables_golden";
 const fs::path PROGRAM = fs::path(KORVAN_BINARY_DIR) / "configurator/korvan_meshwright";
+const fs::path LOADER = fs::path(KORVAN_BINARY_DIR) / "loader/korvan_loader";
 
 std::string readFile(const fs::path& path)
 {
@@ -98,6 +99,22 @@ TEST_P(GoldenRun, MatchesExpectedFiles)
     }
     if (!HasFailure())
         fs::remove_all(scratch);
+}
+
+// The loader reads all three sections of every expected configuration file and checks
+// their memory ranges, without any card.
+TEST_P(GoldenRun, ConfigurationFilesAcceptedByTheLoader)
+{
+    if (!fs::exists(LOADER))
+        GTEST_SKIP() << "korvan_loader not built";
+    for (const std::string& name : fileNames(FIXTURES / GetParam() / "expected")) {
+        if (fs::path(name).extension() != ".ktb")
+            continue;
+        const fs::path file = FIXTURES / GetParam() / "expected" / name;
+        const std::string command = "'" + LOADER.string() + "' -c '" + file.string() + "' >/dev/null 2>&1";
+        const int raw = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << name;
+    }
 }
 
 std::vector<std::string> fixtureNames()
