@@ -3,6 +3,7 @@
 #include "model/Exceptions.h"
 #include "model/Port.h"
 #include "model/RouteKinds.h"
+#include "model/System.h"
 #include "tables/TableRules.h"
 
 #include <algorithm>
@@ -47,7 +48,7 @@ std::vector<Value> sourceAddresses(const Port& port, Address address)
     std::set<Value> addresses;
     for (const auto& record : port.routePorts) {
         const Route& route = *record->route;
-        if ((route.type != RouteType::ETH && route.type != RouteType::TSN) || isSpecialTsnRoute(route))
+        if ((route.type != RouteType::ETH && route.type != RouteType::TSN) || System::isSpecialTsnRoute(&route))
             continue;
         if (const auto* eth = dynamic_cast<const EthMotherRoute*>(&route))
             addresses.insert(address(*eth));

@@ -4,6 +4,7 @@
 #include "model/PortKinds.h"
 #include "model/RouteKinds.h"
 #include "tables/CardTableBuilder.h"
+#include "model/System.h"
 #include "tables/TableRules.h"
 
 namespace mwr {
@@ -113,7 +114,7 @@ bool CardTableBuilder::addSpecialEntries(Port& port, const Port::RoutePorts& rec
 {
     const Route& route = *record.route;
     ConfTable::Words& words = comset(port);
-    if (isSpecialTsnRoute(route) && !port.isBackbone) {
+    if (System::isSpecialTsnRoute(&route) && !port.isBackbone) {
         const uint16_t index = specialTsnIndex(route);
         words.push_back(makePortMapping(index, route));
         words.push_back(makeDestinationTable(index, record, port));

@@ -33,12 +33,6 @@ const AfdxRoute* asAfdxRoute(const Route& route)
     return route.type == RouteType::A664P7 ? dynamic_cast<const AfdxRoute*>(&route) : nullptr;
 }
 
-bool isSpecialTsnRoute(const Route& route)
-{
-    const auto* tsn = dynamic_cast<const TsnRoute*>(&route);
-    return route.type == RouteType::TSN && tsn && tsn->isSpecial();
-}
-
 bool isTargetRoute(const Card& card, const Route& route)
 {
     return contains(card.targetRoutes, const_cast<Route*>(&route));

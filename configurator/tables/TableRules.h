@@ -18,8 +18,6 @@ class EthMotherRoute;
 const EthMotherRoute* asEthRoute(const Route& route);
 // The route's AFDX part for A664P7 routes, else null.
 const AfdxRoute* asAfdxRoute(const Route& route);
-// A TSN route that carries clock synchronisation between grand masters and PTP cards.
-bool isSpecialTsnRoute(const Route& route);
 
 bool isTargetRoute(const Card& card, const Route& route);
 bool isEndSystemRoute(const Card& card, const Route& route);

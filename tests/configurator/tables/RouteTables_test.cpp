@@ -324,3 +324,37 @@ TEST(RouteEntries, ConfigurationRouteOutputsAreRecordedPerComset)
 
 } // namespace
 } // namespace mwr
+
+namespace mwr {
+namespace {
+
+TEST(RouteEntries, ClockSynchronisationRoutesUseFixedIndexes)
+{
+    struct Case {
+        bool toMasters;
+        bool backbone;
+        Words expected;
+    };
+    const std::vector<Case> cases = {
+        {true, false, {0x4023003000001001, 0x6023000000000004}},
+        {false, false, {0x4024003000001001, 0x6024000000000004}},
+        // A backbone port carries them as ordinary entries.
+        {true, true, {0x4030003000001001, 0x5030081000000000, 0x6030000000000004}},
+    };
+    for (const auto& c : cases) {
+        TableBench bench;
+        Port& in = bench.addPort(e_port_type::KORVAN, 1);
+        in.isBackbone = c.backbone;
+        Port& out = bench.addPort(e_port_type::KORVAN, 2);
+        auto& route = bench.addRoute<TsnRoute>(0x1001, RouteType::TSN);
+        route.isTsnMasterToMastersRoute = c.toMasters;
+        route.isTsnMasterToPtpCardsRoute = !c.toMasters;
+        bench.record(in, route, {&out});
+        bench.generate();
+        EXPECT_EQ(TableBench::ofKinds(bench.comset(1), 0x4000, 0x6FFF), c.expected)
+            << c.toMasters << c.backbone;
+    }
+}
+
+} // namespace
+} // namespace mwr
