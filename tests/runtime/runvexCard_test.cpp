@@ -12,16 +12,12 @@
 #include "runvexTest_helpers.h"
 #include "runvexVistasplus.h"
 
+using runvextest::readAllWords;
+using runvextest::readWord;
 using runvextest::Table;
+using runvextest::word;
 
 namespace {
-
-std::vector<uint8_t> word(uint32_t value)
-{
-    std::vector<uint8_t> bytes(4);
-    std::memcpy(bytes.data(), &value, 4);
-    return bytes;
-}
 
 class RunvexCard : public testing::Test {
 protected:
@@ -51,14 +47,6 @@ protected:
                 ASSERT_EQ(cKorvanInit(t->data(), static_cast<unsigned>(i), &err), 0);
     }
 
-    uint32_t readCounter(const char *name, t_error *result)
-    {
-        uint32_t value = 0;
-        unsigned lookup = 0;
-        *result = cVistasPlusRead(name, 4, &value, &lookup);
-        return value;
-    }
-
     std::unique_ptr<runvextest::VirtualCard> card;
     Table in, out;
     runvexOpt opt;
@@ -78,11 +66,7 @@ TEST_F(RunvexCard, PolledInputOverflowKeepsTheNewest)
     EXPECT_EQ(in[0].hardError, RUNVEX_FIFO_FULL);
     EXPECT_EQ(in[0].p_write, 2); // wrapped past the read position
     t_error result;
-    std::vector<uint32_t> values;
-    for (uint32_t v = readCounter("fifo", &result); result == RUNVEX_NO_ERROR;
-         v = readCounter("fifo", &result))
-        values.push_back(v);
-    EXPECT_EQ(values, (std::vector<uint32_t>{3, 4, 5}));
+    EXPECT_EQ(readAllWords("fifo", &result), (std::vector<uint32_t>{3, 4, 5}));
     EXPECT_EQ(result, RUNVEX_ERROR_NO_MSG);
 }
 
@@ -94,17 +78,13 @@ TEST_F(RunvexCard, UnreadFramesOverwrittenByLaterCycles)
         ASSERT_TRUE(card->send(0x1001, word(v)));
     processReadCard(nullptr, &opt);
     t_error result;
-    EXPECT_EQ(readCounter("fifo", &result), 1u); // 2 and 3 stay unread
+    EXPECT_EQ(readWord("fifo", &result), 1u); // 2 and 3 stay unread
     for (uint32_t v : {4u, 5u, 6u})
         ASSERT_TRUE(card->send(0x1001, word(v)));
     // Across cycles the ring keeps depth - 1 unread frames: once the write position
     // catches the read position, the oldest unread frames are given up.
     processReadCard(nullptr, &opt);
-    std::vector<uint32_t> values;
-    for (uint32_t v = readCounter("fifo", &result); result == RUNVEX_NO_ERROR;
-         v = readCounter("fifo", &result))
-        values.push_back(v);
-    EXPECT_EQ(values, (std::vector<uint32_t>{4, 5, 6}));
+    EXPECT_EQ(readAllWords("fifo", &result), (std::vector<uint32_t>{4, 5, 6}));
 }
 
 TEST_F(RunvexCard, OneReadingInputWithoutFrameIsQuiet)
@@ -116,7 +96,7 @@ TEST_F(RunvexCard, OneReadingInputWithoutFrameIsQuiet)
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(in[0].hardError, RUNVEX_NO_FRAME);
     t_error result;
-    readCounter("sample", &result);
+    readWord("sample", &result);
     EXPECT_EQ(result, RUNVEX_ERROR_NO_MSG);
 }
 

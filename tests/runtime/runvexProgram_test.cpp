@@ -13,6 +13,8 @@
 #include "runvexTest_helpers.h"
 
 using runvextest::ProcessResult;
+using runvextest::word;
+using runvextest::wordOf;
 
 namespace {
 
@@ -21,20 +23,6 @@ const uint32_t kTrackChannel = 4098;
 const uint32_t kFrameIoChannel = 4099;
 const uint32_t kOrderChannel = 4112;
 const uint32_t kStatusChannel = 4113;
-
-std::vector<uint8_t> word(uint32_t value)
-{
-    std::vector<uint8_t> bytes(4);
-    std::memcpy(bytes.data(), &value, 4);
-    return bytes;
-}
-
-uint32_t wordOf(const std::vector<uint8_t> &bytes)
-{
-    uint32_t value = 0;
-    std::memcpy(&value, bytes.data(), 4);
-    return value;
-}
 
 std::string summary(const std::string &setup, const std::string &clockLine, int cycles,
                     const std::string &monitoring = "\tActivation of monitoring    : NO\n")
@@ -138,33 +126,29 @@ TEST_F(RunvexProgram, CardTimerThatNeverTicksTimesOut)
     EXPECT_NE(r.out.find("app: reset after 0 steps\n"), std::string::npos);
 }
 
+// Frames queued before the run reach the polled input of 4 slots in the first step.
 TEST_F(RunvexProgram, PolledInputIsReadOldestFirst)
 {
-    runvextest::VirtualCard card;
-    ASSERT_TRUE(card.ready());
-    for (uint32_t v : {101u, 102u, 103u})
-        ASSERT_TRUE(card.send(kCounterChannel, word(v)));
-    const ProcessResult r = run({"-s", SETUP_LOOP_PROC, "-a", EXAMPLE_APP, "2"});
-    EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_NE(r.out.find("app: step 1 counterIn 101\napp: step 1 counterIn 102\n"
-                         "app: step 1 counterIn 103\napp: step 2 counterIn 1\n"),
-              std::string::npos)
-        << r.out;
-}
-
-TEST_F(RunvexProgram, OverflowingFifoKeepsTheNewestFrames)
-{
-    runvextest::VirtualCard card;
-    ASSERT_TRUE(card.ready());
-    for (uint32_t v = 1; v <= 6; ++v) // the input holds 4
-        ASSERT_TRUE(card.send(kCounterChannel, word(100 + v)));
-    const ProcessResult r = run({"-s", SETUP_LOOP_PROC, "-a", EXAMPLE_APP, "1"});
-    EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.err, "The software fifo is full for message <counterIn>\n");
-    EXPECT_NE(r.out.find("app: step 1 counterIn 103\napp: step 1 counterIn 104\n"
-                         "app: step 1 counterIn 105\napp: step 1 counterIn 106\napp: reset"),
-              std::string::npos)
-        << r.out;
+    struct Case {
+        uint32_t frames;
+        std::string err;
+        std::string stepOne;
+    } cases[] = {
+        {3, "", "app: step 1 counterIn 101\napp: step 1 counterIn 102\napp: step 1 counterIn 103\n"},
+        {6, "The software fifo is full for message <counterIn>\n", // the newest 4 are kept
+         "app: step 1 counterIn 103\napp: step 1 counterIn 104\n"
+         "app: step 1 counterIn 105\napp: step 1 counterIn 106\n"},
+    };
+    for (const Case &c : cases) {
+        runvextest::VirtualCard card;
+        ASSERT_TRUE(card.ready());
+        for (uint32_t v = 1; v <= c.frames; ++v)
+            ASSERT_TRUE(card.send(kCounterChannel, word(100 + v)));
+        const ProcessResult r = run({"-s", SETUP_LOOP_PROC, "-a", EXAMPLE_APP, "2"});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_NE(r.out.find(c.stepOne + "app: step 2 counterIn 1\n"), std::string::npos) << r.out;
+    }
 }
 
 TEST_F(RunvexProgram, MonitoringLog)

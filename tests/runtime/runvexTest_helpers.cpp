@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -79,6 +80,36 @@ std::vector<uint8_t> afdxFrame(uint32_t writtenSize, uint32_t ipLength, uint8_t 
     if (kMacHeader + ipLength < writtenSize)
         frame[kMacHeader + ipLength] = sn;
     return frame;
+}
+
+std::vector<uint8_t> word(uint32_t value)
+{
+    std::vector<uint8_t> bytes(sizeof value);
+    std::memcpy(bytes.data(), &value, sizeof value);
+    return bytes;
+}
+
+uint32_t wordOf(const std::vector<uint8_t> &bytes)
+{
+    uint32_t value = 0;
+    std::memcpy(&value, bytes.data(), std::min(bytes.size(), sizeof value));
+    return value;
+}
+
+uint32_t readWord(const char *name, t_error *result)
+{
+    uint32_t value = 0;
+    unsigned lookup = 0;
+    *result = cVistasPlusRead(name, sizeof value, &value, &lookup);
+    return value;
+}
+
+std::vector<uint32_t> readAllWords(const char *name, t_error *last)
+{
+    std::vector<uint32_t> values;
+    for (uint32_t v = readWord(name, last); *last == RUNVEX_NO_ERROR; v = readWord(name, last))
+        values.push_back(v);
+    return values;
 }
 
 std::string readFile(const std::string &path)

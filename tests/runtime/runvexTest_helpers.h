@@ -36,6 +36,15 @@ void install(Table *in, Table *out, Table *sys = nullptr);
 // An AFDX frame of writtenSize bytes: IPv4 total length and sequence number set.
 std::vector<uint8_t> afdxFrame(uint32_t writtenSize, uint32_t ipLength, uint8_t sn);
 
+// A 32-bit word as the host lays it out in a korvan frame, and back.
+std::vector<uint8_t> word(uint32_t value);
+uint32_t wordOf(const std::vector<uint8_t> &bytes);
+
+// Reads a 4-byte message through the application accessor.
+uint32_t readWord(const char *name, t_error *result);
+// Reads a 4-byte message until the accessor refuses; *last gets the refusal.
+std::vector<uint32_t> readAllWords(const char *name, t_error *last);
+
 struct ProcessResult {
     int exitCode = -1;
     std::string out;

@@ -10,6 +10,7 @@
 #include "runvexVistasplus.h"
 
 using runvextest::Table;
+using runvextest::readWord;
 
 namespace {
 
@@ -20,14 +21,6 @@ void arrive(Table &in, size_t i, uint32_t value)
     std::memcpy(in.slot(i, e.p_write) + e.payloadOffset, &value, sizeof value);
     e.firstCall = 1;
     update_position_w(in.data(), static_cast<unsigned>(i));
-}
-
-uint32_t readValue(const char *name, t_error *result)
-{
-    uint32_t value = 0;
-    unsigned lookup = 99;
-    *result = cVistasPlusRead(name, sizeof value, &value, &lookup);
-    return value;
 }
 
 } // namespace
@@ -114,11 +107,11 @@ TEST(RunvexAccessors, PolledInputYieldsOldestFirst)
     for (uint32_t v : {11u, 12u, 13u})
         arrive(in, 0, v);
     t_error result;
-    EXPECT_EQ(readValue("fifo", &result), 11u);
-    EXPECT_EQ(readValue("fifo", &result), 12u);
-    EXPECT_EQ(readValue("fifo", &result), 13u);
+    EXPECT_EQ(readWord("fifo", &result), 11u);
+    EXPECT_EQ(readWord("fifo", &result), 12u);
+    EXPECT_EQ(readWord("fifo", &result), 13u);
     EXPECT_EQ(result, RUNVEX_NO_ERROR);
-    readValue("fifo", &result);
+    readWord("fifo", &result);
     EXPECT_EQ(result, RUNVEX_ERROR_NO_MSG);
     EXPECT_EQ(in[0].appError, RUNVEX_ERROR_NO_MSG);
 }
@@ -131,7 +124,7 @@ TEST(RunvexAccessors, NoFrameThisCycleHidesOlderFrames)
     arrive(in, 0, 5);
     in[0].hardError = RUNVEX_NO_FRAME;
     t_error result;
-    readValue("fifo", &result);
+    readWord("fifo", &result);
     EXPECT_EQ(result, RUNVEX_ERROR_NO_MSG);
 }
 
@@ -144,11 +137,7 @@ TEST(RunvexAccessors, FullFifoIsReadToTheEnd)
         arrive(in, 0, v);
     in[0].hardError = RUNVEX_FIFO_FULL; // read and write positions met
     t_error result;
-    std::vector<uint32_t> values;
-    for (uint32_t v = readValue("fifo", &result); result == RUNVEX_NO_ERROR;
-         v = readValue("fifo", &result))
-        values.push_back(v);
-    EXPECT_EQ(values, (std::vector<uint32_t>{1, 2, 3}));
+    EXPECT_EQ(runvextest::readAllWords("fifo", &result), (std::vector<uint32_t>{1, 2, 3}));
     EXPECT_EQ(result, RUNVEX_ERROR_NO_MSG);
     EXPECT_EQ(in[0].hardError, RUNVEX_NO_ERROR);
 }
@@ -159,7 +148,7 @@ TEST(RunvexAccessors, OneReadingInputGivesItsFrameOnce)
     in.add("sample", TYPE_FRM_KORVAN, TYPE_MSG_ONE_READING, 8);
     runvextest::install(&in, &out);
     t_error result;
-    readValue("sample", &result);
+    readWord("sample", &result);
     EXPECT_EQ(result, RUNVEX_ERROR_NO_MSG); // nothing ever received
     const uint8_t payload[8] = {1, 2, 3, 4, 5, 6, 7, 8};
     std::memcpy(in.slot(0, 0), payload, sizeof payload);
