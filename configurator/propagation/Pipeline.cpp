@@ -2,6 +2,7 @@
 #include "model/LogTracer.h"
 #include "model/System.h"
 
+#include <algorithm>
 #include <iostream>
 
 namespace mwr {
@@ -10,12 +11,26 @@ namespace {
 const char* const PROPAGATE_TRACE = " =================== Propagate Routes ======================= ";
 
 constexpr uint16_t DEFAULT_ENTRY_CARD_ID = 0x501;
+
+// Two routes with one identifier would corrupt the cards' tables: the identifiers the
+// document gives are taken out of the pool before any route is cloned or numbered.
+void withholdDocumentIds(const std::vector<std::unique_ptr<Route>>& routes) {
+    if (!Route::d_isIdInit)
+        Route::initIdVector();
+    std::vector<char> held(0x10000, 0);
+    for (const auto& route : routes)
+        held[route->korvanId] = 1;
+    auto& pool = Route::d_availableIdList;
+    pool.erase(std::remove_if(pool.begin(), pool.end(), [&held](uint16_t id) { return held[id]; }),
+               pool.end());
+}
 } // namespace
 
 // Card identifiers exist before any generated route names a card, every generated route is
 // in `routes` before they are propagated, and the last steps read the recorded output ports.
 void System::configureSystem(TypeSystem typeSystem, bool withResponses) {
     const bool hasEntry = !entryPoint.isEmpty();
+    withholdDocumentIds(routes);
     setupLinks();
     checkSpeedLinkConsistency();
     if (hasEntry)
