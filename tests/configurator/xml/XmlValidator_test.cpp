@@ -129,7 +129,7 @@ std::vector<SchemaCase> schemaCases()
               "<ARINC825_PARAMETERS arinc825_id=\"0x123\"/><ARINC429_LABELS_LIST><ARINC429_LABEL/></ARINC429_LABELS_LIST>"),
          false},
         {"route without receivers",
-         edit("<RECEIVERS_PORTS_LIST>\n          <RECEIVER_PORT receiverPortName=\"HOST1.PCI_1.PCI_0\"/>\n"
+         edit("<RECEIVERS_PORTS_LIST>\n          <RECEIVER_PORT receiverPortName=\"RACK1.LS_1.ETH_3\"/>\n"
               "        </RECEIVERS_PORTS_LIST>\n        <ETH_PARAMETERS",
               "<ETH_PARAMETERS"),
          false},
