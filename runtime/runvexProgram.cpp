@@ -138,6 +138,8 @@ bool runLoaded(runvexOpt &opt, runvexLibs &libs, char **argv)
 
 extern "C" int runvexMain(int argc, char **argv)
 {
+    // Whole lines reach a pipe in the order they are printed, the signal message included.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     register_handler();
     runvexOpt opt;
     runvexSetOpt(&opt, argc, argv);

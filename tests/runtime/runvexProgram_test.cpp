@@ -117,7 +117,8 @@ TEST_F(RunvexProgram, CardTimerThatNeverTicksTimesOut)
     ASSERT_TRUE(card.ready());
     runvextest::Child child({RUNVEX_PATH, "-s", SETUP_LOOP_TIMER, "-a", EXAMPLE_APP, "2"},
                             work.path());
-    std::this_thread::sleep_for(std::chrono::milliseconds(400)); // a few 100 ms time-outs
+    ASSERT_TRUE(child.waitForOutput("Starting program"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // a few 100 ms time-outs
     child.signal(SIGTERM);
     ProcessResult r = child.wait();
     r.out = withoutOverruns(r.out);
@@ -220,7 +221,7 @@ TEST_F(RunvexProgram, SignalEndsTheLoopAfterTheCycle)
     ASSERT_TRUE(card.ready());
     runvextest::Child child({RUNVEX_PATH, "-s", SETUP_LOOP_PROC, "-a", EXAMPLE_APP, "-1"},
                             work.path());
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(child.waitForOutput("app: step 3 "));
     child.signal(SIGTERM);
     ProcessResult r = child.wait();
     r.out = withoutOverruns(r.out);

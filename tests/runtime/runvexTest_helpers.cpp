@@ -171,6 +171,17 @@ void Child::signal(int signum)
         kill(pid_, signum);
 }
 
+bool Child::waitForOutput(const std::string &text)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (readFile(outPath_).find(text) == std::string::npos) {
+        if (std::chrono::steady_clock::now() > deadline || waitpid(pid_, nullptr, WNOHANG) != 0)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
 ProcessResult Child::wait()
 {
     ProcessResult result;

@@ -57,6 +57,8 @@ public:
     Child(const std::vector<std::string> &args, const std::string &workDir);
     ~Child();
     void signal(int signum);
+    // Waits (at most 30 s) until the child's standard output holds text.
+    bool waitForOutput(const std::string &text);
     ProcessResult wait(); // waits at most 60 s, then kills the child
 private:
     pid_t pid_ = -1;
