@@ -167,6 +167,43 @@ bool CardLogic::authenticate(CardState &card, const LoadFrame &frame, Proof &pro
     return true;
 }
 
+// Memory reads answer with the card state (state and flash selectors) or the version.
+void CardLogic::answerMemoryRead(const CardState &card, const LoadFrame &frame,
+                                 const AnswerAddress &address, CardOutput &output) const
+{
+    const std::vector<uint8_t> &request = frame.payload;
+    if (request.size() <= KVU_READ_OFF_SELECTOR) return;
+    const uint8_t selector = request[KVU_READ_OFF_SELECTOR];
+    if (selector == KVU_READ_STATE || selector == KVU_READ_FLASH)
+        output.answers.push_back(memoryAnswer(address, stateBody(card)));
+    else if (selector == KVU_READ_VERSION)
+        output.answers.push_back(memoryAnswer(address, versionBody(card, kHardwareVersion)));
+}
+
+// On the flash channel an authentication request opens a protected flash load instead of
+// asking for a proof.
+void CardLogic::answerAuthentication(CardState &card, bool onFlashChannel, const LoadFrame &frame,
+                                     const AnswerAddress &address, CardOutput &output) const
+{
+    Proof proof;
+    const bool good = authenticate(card, frame, proof);
+    output.stateChanged = true;
+    if (!onFlashChannel)
+        output.answers.push_back(authenticationAnswer(address, proof));
+    else if (good)
+        formatFlash(card);
+    else
+        card.flashErrors |= kWriteCrcError;
+}
+
+void CardLogic::acceptFormatBlock(CardState &card, const LoadFrame &frame) const
+{
+    if (isFormatBlock(frame.payload))
+        formatFlash(card);
+    else
+        card.flashErrors |= kWriteCrcError;
+}
+
 CardOutput CardLogic::handle(BenchState &bench, uint32_t korvanId, const LoadFrame &frame,
                              AnswerAddress address) const
 {
@@ -185,33 +222,14 @@ CardOutput CardLogic::handle(BenchState &bench, uint32_t korvanId, const LoadFra
     case KVU_KIND_RESET_CLEAR:
         output.stateChanged |= acceptReset(card, target.cardId, frame);
         break;
-    case KVU_KIND_MEMORY_READ: {
-        const uint8_t selector =
-            frame.payload.size() > KVU_READ_OFF_SELECTOR ? frame.payload[KVU_READ_OFF_SELECTOR] : 0xFF;
-        if (selector == KVU_READ_STATE || selector == KVU_READ_FLASH)
-            output.answers.push_back(memoryAnswer(address, stateBody(card)));
-        else if (selector == KVU_READ_VERSION)
-            output.answers.push_back(memoryAnswer(address, versionBody(card, kHardwareVersion)));
+    case KVU_KIND_MEMORY_READ:
+        answerMemoryRead(card, frame, address, output);
         break;
-    }
-    case KVU_KIND_AUTHENTICATION: {
-        Proof proof;
-        const bool good = authenticate(card, frame, proof);
-        output.stateChanged = true;
-        // On the flash channel the request opens a flash load instead of asking for a proof.
-        if (!target.isFlash)
-            output.answers.push_back(authenticationAnswer(address, proof));
-        else if (good)
-            formatFlash(card);
-        else
-            card.flashErrors |= kWriteCrcError;
+    case KVU_KIND_AUTHENTICATION:
+        answerAuthentication(card, target.isFlash, frame, address, output);
         break;
-    }
     case KVU_KIND_FLASH_BLOCK:
-        if (isFormatBlock(frame.payload))
-            formatFlash(card);
-        else
-            card.flashErrors |= kWriteCrcError;
+        acceptFormatBlock(card, frame);
         output.stateChanged = true;
         break;
     default:

@@ -42,7 +42,12 @@ private:
     bool acceptConfigBlock(CardState &card, const LoadFrame &frame) const;
     bool acceptFlashBlock(CardState &card, const LoadFrame &frame) const;
     bool acceptReset(CardState &card, uint32_t cardId, const LoadFrame &frame) const;
+    void acceptFormatBlock(CardState &card, const LoadFrame &frame) const;
     bool authenticate(CardState &card, const LoadFrame &frame, Proof &proof) const;
+    void answerMemoryRead(const CardState &card, const LoadFrame &frame,
+                          const AnswerAddress &address, CardOutput &output) const;
+    void answerAuthentication(CardState &card, bool onFlashChannel, const LoadFrame &frame,
+                              const AnswerAddress &address, CardOutput &output) const;
     bool openPayload(const CardState &card, const LoadFrame &frame,
                      std::vector<uint8_t> &plain) const;
 

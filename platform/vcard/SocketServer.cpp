@@ -174,26 +174,61 @@ bool SocketServer::readClient(int fd, Client &client)
     }
 }
 
-std::optional<Response> SocketServer::serve(Client &client, const Request &request)
+Response SocketServer::serveWrite(const Request &request)
+{
+    if (request.header.args[1] != KORVAN_KIND_FRAME) return refused(KORVAN_ERR_BAD_ARGUMENT);
+    const auto length = static_cast<int32_t>(request.data.size());
+    card_.write(request.header.args[0], request.data, monotonicUs());
+    return reply(length, KORVAN_ERR_NONE);
+}
+
+Response SocketServer::serveRead(const Request &request)
+{
+    const uint32_t *args = request.header.args;
+    if (args[1] != KORVAN_KIND_FRAME) return refused(KORVAN_ERR_BAD_ARGUMENT);
+    std::optional<Frame> frame = card_.board().takeFrame(args[0]);
+    if (!frame) return refused(KORVAN_ERR_NO_FRAME);
+    if (frame->size() > args[2]) frame->resize(args[2]);
+    Response response = reply(static_cast<int32_t>(frame->size()), KORVAN_ERR_NONE);
+    response.data = std::move(*frame);
+    return response;
+}
+
+// Events-list calls other than the wait: every list belongs to the client that made it.
+Response SocketServer::serveList(const Client &client, const Request &request)
 {
     Board &board = card_.board();
     const uint32_t *args = request.header.args;
+    Response response = done();
     switch (static_cast<Op>(request.header.op)) {
-    case Op::Write: {
-        if (args[1] != KORVAN_KIND_FRAME) return refused(KORVAN_ERR_BAD_ARGUMENT);
-        const auto length = static_cast<int32_t>(request.data.size());
-        card_.write(args[0], request.data, monotonicUs());
-        return reply(length, KORVAN_ERR_NONE);
-    }
-    case Op::Read: {
-        if (args[1] != KORVAN_KIND_FRAME) return refused(KORVAN_ERR_BAD_ARGUMENT);
-        std::optional<Frame> frame = board.takeFrame(args[0]);
-        if (!frame) return refused(KORVAN_ERR_NO_FRAME);
-        if (frame->size() > args[2]) frame->resize(args[2]);
-        Response response = reply(static_cast<int32_t>(frame->size()), KORVAN_ERR_NONE);
-        response.data = std::move(*frame);
+    case Op::CreateList:
+        if (args[0] == 0) return refused(KORVAN_ERR_BAD_ARGUMENT);
+        response.header.values[0] = board.createList(client.id, args[0]);
+        return response;
+    case Op::AddEvent:
+        return board.addEvent(client.id, args[0], args[1]) ? response : refused(KORVAN_ERR_BAD_HANDLE);
+    case Op::FlushEvent:
+        return board.flushEvent(client.id, args[0], args[1]) ? response : refused(KORVAN_ERR_BAD_HANDLE);
+    case Op::DeleteList:
+        return board.deleteList(client.id, args[0]) ? response : refused(KORVAN_ERR_BAD_HANDLE);
+    case Op::QueuedEvents: {
+        const auto count = board.queuedEvents(client.id, args[0]);
+        if (!count) return refused(KORVAN_ERR_BAD_HANDLE);
+        response.header.values[0] = *count;
         return response;
     }
+    default:
+        return refused(KORVAN_ERR_BAD_ARGUMENT);
+    }
+}
+
+std::optional<Response> SocketServer::serve(Client &client, const Request &request)
+{
+    switch (static_cast<Op>(request.header.op)) {
+    case Op::Write:
+        return serveWrite(request);
+    case Op::Read:
+        return serveRead(request);
     case Op::Reset:
         card_.resetBoard();
         return done();
@@ -202,32 +237,14 @@ std::optional<Response> SocketServer::serve(Client &client, const Request &reque
         response.header.values[0] = kCardReady;
         return response;
     }
-    case Op::CreateList: {
-        if (args[0] == 0) return refused(KORVAN_ERR_BAD_ARGUMENT);
-        Response response = done();
-        response.header.values[0] = board.createList(client.id, args[0]);
-        return response;
-    }
-    case Op::AddEvent:
-        return board.addEvent(client.id, args[0], args[1]) ? done() : refused(KORVAN_ERR_BAD_HANDLE);
-    case Op::FlushEvent:
-        return board.flushEvent(client.id, args[0], args[1]) ? done() : refused(KORVAN_ERR_BAD_HANDLE);
-    case Op::DeleteList:
-        return board.deleteList(client.id, args[0]) ? done() : refused(KORVAN_ERR_BAD_HANDLE);
-    case Op::QueuedEvents: {
-        const auto count = board.queuedEvents(client.id, args[0]);
-        if (!count) return refused(KORVAN_ERR_BAD_HANDLE);
-        Response response = done();
-        response.header.values[0] = *count;
-        return response;
-    }
     case Op::WaitEvents: {
         Response response = serveWait(client, request);
         if (client.wait) return std::nullopt;
         return response;
     }
+    default:
+        return serveList(client, request);
     }
-    return refused(KORVAN_ERR_BAD_ARGUMENT);
 }
 
 // Answers at once when an event (or an overflow) is there; otherwise parks the wait.

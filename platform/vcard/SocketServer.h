@@ -47,6 +47,9 @@ private:
     void acceptClient();
     bool readClient(int fd, Client &client);
     std::optional<wire::Response> serve(Client &client, const wire::Request &request);
+    wire::Response serveWrite(const wire::Request &request);
+    wire::Response serveRead(const wire::Request &request);
+    wire::Response serveList(const Client &client, const wire::Request &request);
     wire::Response serveWait(Client &client, const wire::Request &request);
     void answerParkedWaits(uint64_t nowUs);
     void dropClient(int fd);

@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "korvan/korvan.h"
+
 #include <csignal>
+#include <cstdio>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace korvan::test {
 namespace {
@@ -66,6 +72,36 @@ TEST(VcardLifecycle, BadCommandLinesPrintTheUsage)
         EXPECT_EQ(c.errors, card.errors());
         EXPECT_FALSE(folder.exists("korvan0.sock"));
     }
+}
+
+} // namespace
+} // namespace korvan::test
+
+namespace korvan::test {
+namespace {
+
+// A peer that breaks the protocol loses its connection; the card serves the others on.
+TEST(VcardLifecycle, GarbageOnTheSocketDoesNotStopTheCard)
+{
+    CardFolder folder;
+    VcardProcess card;
+    ASSERT_TRUE(card.ready());
+    const std::string path = folder.path() + "/korvan0.sock";
+    for (const std::string &garbage : {std::string(28, '\xFF'), std::string(3, 'x'), std::string(100, '\0')}) {
+        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+        ASSERT_EQ(0, connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address));
+        EXPECT_EQ(static_cast<ssize_t>(garbage.size()), write(fd, garbage.data(), garbage.size()));
+        close(fd);
+    }
+    korvanFd fd = -1;
+    korvanU32 err = 0;
+    ASSERT_EQ(0, korvanOpen("/dev/korvan0", 0, &fd, &err));
+    EXPECT_EQ(4, korvanWrite(fd, 0x1001, 8, "live", 4, 0, &err));
+    korvanClose(fd, &err);
+    EXPECT_EQ(0, card.stop());
 }
 
 } // namespace
