@@ -53,7 +53,8 @@ void System::addOverseerRoutes() {
         const PathName applicationCard = getPathnameForCard(application->hostCard);
         const std::string number = std::to_string(index);
 
-        auto order = makeOverseerRoute(overseerCard, applicationCard, ORDER_MESSAGE_PREFIX + number);
+        auto order =
+            makeOverseerRoute(overseerCard, applicationCard, ORDER_MESSAGE_PREFIX + number);
         order->isOverseerOrderRoute = true;
         Route* orderRoute = addRoute(std::move(order));
         overseer->inputRoutes.push_back(orderRoute);

@@ -3,6 +3,7 @@
 // master side (it sends time away from the grand master) or slave side (it receives time).
 #include "model/LogTracer.h"
 #include "model/System.h"
+#include "propagation/StepLookups.h"
 
 #include <algorithm>
 #include <iostream>
@@ -32,6 +33,14 @@ bool contains(const std::vector<PathName>& names, const PathName& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
+template <typename Predicate>
+void appendCardsWhere(const System& system, std::vector<Card*>& cards, Predicate holds) {
+    for (const auto& equipment : system.equipments)
+        for (const auto& card : equipment->cards)
+            if (holds(*card))
+                cards.push_back(card.get());
+}
+
 // Only the paths of the fewest hops matter: a card synchronises on its nearest masters.
 size_t fewestHops(const PathList& paths) {
     size_t fewest = paths.front().size();
@@ -42,16 +51,18 @@ size_t fewestHops(const PathList& paths) {
 } // namespace
 
 size_t System::findBCPtpMasters(std::vector<Card*>& masters) const {
-    for (const auto& equipment : equipments)
-        for (const auto& card : equipment->cards)
-            if (card->isPtpGrandMaster)
-                masters.push_back(card.get());
+    appendCardsWhere(*this, masters, [](const Card& card) { return card.isPtpGrandMaster; });
+    return masters.size();
+}
+
+size_t System::findTsnPtpMasters(std::vector<Card*>& masters) const {
+    appendCardsWhere(*this, masters, [](const Card& card) { return card.isTsnPtpGrandMaster; });
     return masters.size();
 }
 
 void System::findPtpRoutes(Equipment* equipment, Card* card, const Card* target,
                            std::vector<PathName> visited, Path path, PathList& found) {
-    const PathName cardName(equipment->name, card->name, "");
+    const PathName cardName = cardLevelName(*equipment, *card);
     if (contains(visited, cardName))
         return;
     visited.push_back(cardName);
@@ -65,19 +76,14 @@ void System::findPtpRoutes(Equipment* equipment, Card* card, const Card* target,
         const PathName linked = getPortLinked(PathName(equipment->name, card->name, port->name));
         if (linked.isEmpty())
             continue;
-        Equipment* linkedEquipment = findEquipment(linked.equipment);
-        Card* linkedCard = linkedEquipment->findCard(linked.card);
-        if (linkedCard == nullptr)
-            throw PTP_NO_CARD + linked.asString();
-        Port* linkedPort = linkedCard->findPort(linked.port);
-        if (linkedPort == nullptr)
-            throw PTP_NO_PORT + linked.asString();
+        Card* linkedCard = cardNamed(*this, linked, PTP_NO_CARD);
+        Port* linkedPort = portNamed(*linkedCard, linked, PTP_NO_PORT);
         if (!linkedPort->ptpActive)
             continue;
         Path branch = path;
         branch.push_back(Hop{port.get(), linkedPort});
         tracePtpHop(cardName, *port, *linkedPort);
-        findPtpRoutes(linkedEquipment, linkedCard, target, visited, branch, found);
+        findPtpRoutes(findEquipment(linked.equipment), linkedCard, target, visited, branch, found);
     }
 }
 

@@ -4,6 +4,7 @@
 // rules of the path search.
 #include "model/RouteKinds.h"
 #include "model/System.h"
+#include "propagation/StepLookups.h"
 
 #include <algorithm>
 
@@ -53,18 +54,10 @@ std::unique_ptr<TsnRoute> makeRouteToPtpCards(const System& system, const Card& 
     for (const auto& equipment : system.equipments)
         for (const auto& card : equipment->cards)
             if (card.get() != &master && (hasPtpActiveTsnPort(*card) || card->isTsnPtpGrandMaster))
-                route->receivers.push_back(PathName(equipment->name, card->name, ""));
+                route->receivers.push_back(cardLevelName(*equipment, *card));
     return route;
 }
 } // namespace
-
-size_t System::findTsnPtpMasters(std::vector<Card*>& masters) const {
-    for (const auto& equipment : equipments)
-        for (const auto& card : equipment->cards)
-            if (card->isTsnPtpGrandMaster)
-                masters.push_back(card.get());
-    return masters.size();
-}
 
 void System::manageTSNPtpRoutes() {
     std::vector<Card*> masters;

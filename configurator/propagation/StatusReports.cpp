@@ -3,6 +3,7 @@
 // reports; each card emits it along one shortest path to the monitor.
 #include "model/LogTracer.h"
 #include "model/System.h"
+#include "propagation/StepLookups.h"
 
 #include <algorithm>
 #include <iostream>
@@ -32,7 +33,7 @@ size_t shortestPathSize(const PathList& paths) {
 PathList findStatusReportPaths(System& system, Route& route, const Equipment& equipment,
                                const Card& card) {
     const PathName& monitor = route.receivers.front();
-    const std::vector<PathName> visited{PathName(equipment.name, card.name, "")};
+    const std::vector<PathName> visited{cardLevelName(equipment, card)};
     PathList found;
     for (const auto& port : card.ports) {
         const Path start{Hop{nullptr, port.get()}};
@@ -44,15 +45,10 @@ PathList findStatusReportPaths(System& system, Route& route, const Equipment& eq
         const PathName linked = system.getPortLinked(portName);
         if (linked.isEmpty())
             continue;
-        Equipment* linkedEquipment = system.findEquipment(linked.equipment);
-        Card* linkedCard = linkedEquipment->findCard(linked.card);
-        if (linkedCard == nullptr)
-            throw SR_NO_CARD + linked.asString();
-        Port* linkedPort = linkedCard->findPort(linked.port);
-        if (linkedPort == nullptr)
-            throw SR_NO_PORT + linked.asString();
-        system.findPaths(route, linkedEquipment, linkedCard, linkedPort, monitor, start, visited,
-                         found);
+        Card* linkedCard = cardNamed(system, linked, SR_NO_CARD);
+        Port* linkedPort = portNamed(*linkedCard, linked, SR_NO_PORT);
+        system.findPaths(route, system.findEquipment(linked.equipment), linkedCard, linkedPort,
+                         monitor, start, visited, found);
     }
     return found;
 }

@@ -9,21 +9,21 @@
 namespace benchtest {
 
 struct AppSpec {
-    const char* name;
-    const char* type;   // appType word
-    const char* host;   // EQUIPMENT.CARD
-    const char* period; // appPeriod text
-    const char* timerType = "PCI";
+    std::string name;
+    std::string type;   // appType word
+    std::string host;   // EQUIPMENT.CARD
+    std::string period; // appPeriod text
+    std::string timerType = "PCI";
 };
 
 // A KORVAN route between the PCI ports of the two hosts.
 struct RouteSpec {
-    const char* id; // routeKorvanId text
-    const char* transmitter;
-    const char* receiver;
-    const char* frameSize;
-    const char* producer = "";
-    const char* consumer = "";
+    std::string id; // routeKorvanId text
+    std::string transmitter;
+    std::string receiver;
+    std::string frameSize;
+    std::string producer = "";
+    std::string consumer = "";
 };
 
 // The PCI port of the first host with the given PCI_PARAMETERS attributes.

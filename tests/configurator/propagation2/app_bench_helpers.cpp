@@ -11,22 +11,23 @@ std::string pciPort(const std::string& timerAttributes) {
 
 namespace {
 std::string applicationElement(const AppSpec& app) {
-    return std::string("      <APPLICATION appName=\"") + app.name + "\" appType=\"" + app.type +
+    return "      <APPLICATION appName=\"" + app.name + "\" appType=\"" + app.type +
            "\" appPeriod=\"" + app.period + "\" hostCard=\"" + app.host + "\" timerType=\"" +
            app.timerType + "\"/>\n";
 }
 
 std::string routeElement(const RouteSpec& route) {
-    std::string text = std::string("      <TRAFFIC_ROUTE type=\"KORVAN\" storageMethod=\"sample2sample\"") +
-                       " nbBuffers=\"0x1\" frameSize=\"" + route.frameSize + "\" routeKorvanId=\"" +
-                       route.id + "\" transmitterPortName=\"" + route.transmitter + "\"";
-    if (*route.producer)
-        text += std::string(" producerAppName=\"") + route.producer + "\"";
-    text += ">\n        <RECEIVERS_PORTS_LIST><RECEIVER_PORT receiverPortName=\"" +
-            std::string(route.receiver) + "\"/></RECEIVERS_PORTS_LIST>\n";
-    if (*route.consumer)
-        text += std::string("        <CONSUMERS_APPLICATIONS_LIST><CONSUMER_APPLICATION ") +
-                "consumerAppName=\"" + route.consumer + "\"/></CONSUMERS_APPLICATIONS_LIST>\n";
+    std::string text = "      <TRAFFIC_ROUTE type=\"KORVAN\" storageMethod=\"sample2sample\""
+                       " nbBuffers=\"0x1\" frameSize=\"" +
+                       route.frameSize + "\" routeKorvanId=\"" + route.id +
+                       "\" transmitterPortName=\"" + route.transmitter + "\"";
+    if (!route.producer.empty())
+        text += " producerAppName=\"" + route.producer + "\"";
+    text += ">\n        <RECEIVERS_PORTS_LIST><RECEIVER_PORT receiverPortName=\"" + route.receiver +
+            "\"/></RECEIVERS_PORTS_LIST>\n";
+    if (!route.consumer.empty())
+        text += "        <CONSUMERS_APPLICATIONS_LIST><CONSUMER_APPLICATION consumerAppName=\"" +
+                route.consumer + "\"/></CONSUMERS_APPLICATIONS_LIST>\n";
     return text + "      </TRAFFIC_ROUTE>\n";
 }
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "model/Application.h"
 #include "model/Route.h"
+#include "propagation/RouteRecordsView.h"
 
 #include <gtest/gtest.h>
 
@@ -50,12 +51,22 @@ TEST(Applications, OverseerSupervisesEveryOtherApplication) {
     EXPECT_EQ(routeIds(application(*system, "A1").outputRoutes), "0x1001 0x1002");
     EXPECT_EQ(routeIds(application(*system, "A3").outputRoutes), "0x1005 0x1006");
     EXPECT_EQ(routeIds(application(*system, "A3").inputRoutes), "");
-    EXPECT_EQ(portRecords(*system),
-              "H1/P1/PCI0: 0x1001 -> K1; 0x1002 -> PCI0; 0x1003 -> K1; 0x1004 -> PCI0;"
-              " 0x1005 -> PCI0; 0x1006 -> PCI0\n"
-              "H1/P1/K1: 0x1002 -> PCI0; 0x1004 -> PCI0\n"
-              "H2/P2/PCI0: 0x1001 -> PCI0; 0x1002 -> K1; 0x1003 -> PCI0; 0x1004 -> K1\n"
-              "H2/P2/K1: 0x1001 -> PCI0; 0x1003 -> PCI0\n");
+    EXPECT_EQ(describeRouteRecords(*system), "H1/P1 id=0x00\n"
+                                             "  PCI0 0x1001 KORVAN [overseer-order] -> K1\n"
+                                             "  PCI0 0x1002 KORVAN [overseer-status] -> PCI0\n"
+                                             "  PCI0 0x1003 KORVAN [overseer-order] -> K1\n"
+                                             "  PCI0 0x1004 KORVAN [overseer-status] -> PCI0\n"
+                                             "  PCI0 0x1005 KORVAN [overseer-order] -> PCI0\n"
+                                             "  PCI0 0x1006 KORVAN [overseer-status] -> PCI0\n"
+                                             "  K1 0x1002 KORVAN [overseer-status] -> PCI0\n"
+                                             "  K1 0x1004 KORVAN [overseer-status] -> PCI0\n"
+                                             "H2/P2 id=0x00\n"
+                                             "  PCI0 0x1001 KORVAN [overseer-order] -> PCI0\n"
+                                             "  PCI0 0x1002 KORVAN [overseer-status] -> K1\n"
+                                             "  PCI0 0x1003 KORVAN [overseer-order] -> PCI0\n"
+                                             "  PCI0 0x1004 KORVAN [overseer-status] -> K1\n"
+                                             "  K1 0x1001 KORVAN [overseer-order] -> PCI0\n"
+                                             "  K1 0x1003 KORVAN [overseer-order] -> PCI0\n");
 }
 
 std::string apexPorts(const Application& app) {

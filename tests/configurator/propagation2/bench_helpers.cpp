@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -65,37 +64,12 @@ std::string outputNames(const std::vector<Port*>& ports) {
     return names;
 }
 
-std::string recordsOf(const Port& port) {
-    std::vector<const Port::RoutePorts*> records;
-    for (const auto& record : port.routePorts)
-        records.push_back(record.get());
-    std::sort(records.begin(), records.end(), [](const auto* a, const auto* b) {
-        return a->route->korvanId < b->route->korvanId;
-    });
-    std::string text;
-    for (const Port::RoutePorts* record : records)
-        text += (text.empty() ? "" : ";") + std::string(" ") + hexId(record->route->korvanId) +
-                " ->" + outputNames(record->outputPorts);
-    return text;
-}
-
-template <typename Visit>
-void forEachCard(const System& system, Visit visit) {
+template <typename Visit> void forEachCard(const System& system, Visit visit) {
     for (const auto& equipment : system.equipments)
         for (const auto& card : equipment->cards)
             visit(PathName(equipment->name, card->name, "").asString(), *card);
 }
 } // namespace
-
-std::string portRecords(const System& system) {
-    std::string text;
-    forEachCard(system, [&](const std::string& cardName, const Card& card) {
-        for (const auto& port : card.ports)
-            if (!port->routePorts.empty())
-                text += cardName + port->name + ":" + recordsOf(*port) + "\n";
-    });
-    return text;
-}
 
 std::string ptpStates(const System& system) {
     std::string text;

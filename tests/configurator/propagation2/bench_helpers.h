@@ -25,9 +25,6 @@ std::string configureError(const std::string& xml,
 
 // "0x1001": route identifiers as the tests write them.
 std::string hexId(unsigned id);
-// One line per port holding route records: "EQP/CARD/PORT: 0x1001 -> OUT OUT; 0x1002 -> OUT",
-// records by route identifier.
-std::string portRecords(const mwr::System& system);
 // One line per card: "EQP/CARD/ PORT=state PORT=state ...", ports in card order.
 std::string ptpStates(const mwr::System& system);
 // The card-level names of the boundary-clock grand masters, separated by blanks.

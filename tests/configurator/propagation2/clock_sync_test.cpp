@@ -2,6 +2,7 @@
 #include "bench_helpers.h"
 
 #include "model/RouteKinds.h"
+#include "propagation/RouteRecordsView.h"
 
 #include <gtest/gtest.h>
 
@@ -97,25 +98,42 @@ TEST(TsnClock, SpecialRoutesFromEachGrandMaster) {
         const char* records;
     };
     const std::vector<Case> cases = {
-        {"no TSN grand master", {}, "", ""},
+        {"no TSN grand master",
+         {},
+         "",
+         "R1/C id=0x00\nR2/C id=0x00\nR3/C id=0x00\nS1/SW id=0x00\nX1/PC id=0x00\n"},
         {"one TSN grand master: no route to other masters",
          {"R1"},
          "0x1001 ptp-cards R1/C/ -> R2/C/ S1/SW/ X1/PC/ size 72 buffers 2\n",
-         "R1/C/ARM0: 0x1001 -> T1\nS1/SW/T1: 0x1001 -> T2 T3\n"},
+         "R1/C id=0x00\n"
+         "  ARM0 0x1001 TSN [tsn-ptp-cards] -> T1\n"
+         "R2/C id=0x00\nR3/C id=0x00\nS1/SW id=0x00\n"
+         "  T1 0x1001 TSN [tsn-ptp-cards] -> T2 T3\n"
+         "X1/PC id=0x00\n"},
         {"two TSN grand masters",
          {"R1", "R2"},
          "0x1001 masters R1/C/ -> R2/C/ size 72 buffers 2\n"
          "0x1002 ptp-cards R1/C/ -> R2/C/ S1/SW/ X1/PC/ size 72 buffers 2\n"
          "0x1003 masters R2/C/ -> R1/C/ size 72 buffers 2\n"
          "0x1004 ptp-cards R2/C/ -> R1/C/ S1/SW/ X1/PC/ size 72 buffers 2\n",
-         "R1/C/ARM0: 0x1001 -> T1; 0x1002 -> T1\nR2/C/ARM0: 0x1003 -> T1; 0x1004 -> T1\n"
-         "S1/SW/T1: 0x1001 -> T2; 0x1002 -> T2 T3\nS1/SW/T2: 0x1003 -> T1; 0x1004 -> T1 T3\n"},
+         "R1/C id=0x00\n"
+         "  ARM0 0x1001 TSN [tsn-masters] -> T1\n"
+         "  ARM0 0x1002 TSN [tsn-ptp-cards] -> T1\n"
+         "R2/C id=0x00\n"
+         "  ARM0 0x1003 TSN [tsn-masters] -> T1\n"
+         "  ARM0 0x1004 TSN [tsn-ptp-cards] -> T1\n"
+         "R3/C id=0x00\nS1/SW id=0x00\n"
+         "  T1 0x1001 TSN [tsn-masters] -> T2\n"
+         "  T1 0x1002 TSN [tsn-ptp-cards] -> T2 T3\n"
+         "  T2 0x1003 TSN [tsn-masters] -> T1\n"
+         "  T2 0x1004 TSN [tsn-ptp-cards] -> T1 T3\n"
+         "X1/PC id=0x00\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto system = configure(tsnBench(c.masters));
         EXPECT_EQ(specialTsnRoutes(*system), c.routes);
-        EXPECT_EQ(portRecords(*system), c.records);
+        EXPECT_EQ(describeRouteRecords(*system), c.records);
         EXPECT_EQ(ptpStates(*system), tsnStates);
     }
 }

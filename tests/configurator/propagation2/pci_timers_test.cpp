@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 namespace {
 
 using namespace mwr;
@@ -27,52 +29,53 @@ std::string timerPeriods(const System& system) {
     return text;
 }
 
+// One application per period, named APP1, APP2, ... in document order.
+std::vector<AppSpec> timedApps(const std::string& periods, const char* timerType) {
+    std::istringstream words(periods);
+    std::vector<AppSpec> apps;
+    for (std::string period; words >> period;)
+        apps.push_back(
+            {"APP" + std::to_string(apps.size() + 1), "lynkwrApp", "H1.P1", period, timerType});
+    return apps;
+}
+
 TEST(PciTimers, ApplicationsShareOneTimerPerPeriod) {
     struct Case {
         const char* name;
-        std::string timerAttributes;
-        std::vector<const char*> periods;
+        const char* timerAttributes; // of the PCI port
+        const char* periods;
         const char* timerType;
         const char* numbers;
-        const char* timers;
-        const char* error;
+        const char* timers; // periods of timers 1 to 5 afterwards
     };
     const std::vector<Case> cases = {
-        {"same period, same timer", "", {"0x8", "0x10", "0x8"}, "PCI", "1 2 1", "8 16 0 0 0", ""},
-        {"a period the document gave is matched like an assigned one",
-         "timer1Period=\"16\"", {"0x8", "0x10"}, "PCI", "2 1", "16 8 0 0 0", ""},
-        {"period 0 takes the first free timer and leaves it free",
-         "", {"0x0", "0x8"}, "PCI", "1 1", "8 0 0 0 0", ""},
-        {"five periods fill the five timers", "", {"0x1", "0x2", "0x4", "0x8", "0x10"}, "PCI",
-         "1 2 3 4 5", "1 2 4 8 16", ""},
-        {"a sixth period finds no timer", "", {"0x1", "0x2", "0x4", "0x8", "0x10", "0x20"}, "PCI",
-         "", "", "Error - All the timers are fit and the app APP6 on the card H1.P1 can't be "
-                 "initialized"},
-        {"processor-clock applications take no timer", "", {"0x8", "0x10"}, "CPU", "0 0",
-         "0 0 0 0 0", ""},
+        {"same period, same timer", "", "0x8 0x10 0x8", "PCI", "1 2 1", "8 16 0 0 0"},
+        {"a period the document gave is matched like an assigned one", "timer1Period=\"16\"",
+         "0x8 0x10", "PCI", "2 1", "16 8 0 0 0"},
+        {"period 0 takes the first free timer and leaves it free", "", "0x0 0x8", "PCI", "1 1",
+         "8 0 0 0 0"},
+        {"five periods fill the five timers", "", "0x1 0x2 0x4 0x8 0x10", "PCI", "1 2 3 4 5",
+         "1 2 4 8 16"},
+        {"processor-clock applications take no timer", "", "0x8 0x10", "CPU", "0 0", "0 0 0 0 0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<AppSpec> apps;
-        std::vector<std::string> names;
-        for (size_t i = 0; i < c.periods.size(); ++i)
-            names.push_back("APP" + std::to_string(i + 1));
-        for (size_t i = 0; i < c.periods.size(); ++i)
-            apps.push_back({names[i].c_str(), "lynkwrApp", "H1.P1", c.periods[i], c.timerType});
-        const std::string bench = appBench(apps, {}, pciPort(c.timerAttributes));
-        if (*c.error) {
-            EXPECT_EQ(configureError(bench), c.error);
-            continue;
-        }
-        const auto system = configure(bench);
+        const auto system =
+            configure(appBench(timedApps(c.periods, c.timerType), {}, pciPort(c.timerAttributes)));
         EXPECT_EQ(timerNumbers(*system), c.numbers);
         EXPECT_EQ(timerPeriods(*system), c.timers);
     }
 }
 
+TEST(PciTimers, SixthPeriodFindsNoTimer) {
+    EXPECT_EQ(configureError(appBench(timedApps("0x1 0x2 0x4 0x8 0x10 0x20", "PCI"))),
+              "Error - All the timers are fit and the app APP6 on the card H1.P1 can't be "
+              "initialized");
+}
+
 TEST(PciTimers, OverseerTakesNoTimer) {
-    const auto system = configure(appBench({{"SUP", "overseer", "H1.P1", "0x0"},
-                                            {"APP1", "lynkwrApp", "H1.P1", "0x4"}}));
+    const auto system = configure(
+        appBench({{"SUP", "overseer", "H1.P1", "0x0"}, {"APP1", "lynkwrApp", "H1.P1", "0x4"}}));
     EXPECT_EQ(timerNumbers(*system), "0 1");
     EXPECT_EQ(timerPeriods(*system), "4 0 0 0 0");
 }

@@ -4,6 +4,7 @@
 #include "model/Card.h"
 #include "model/Exceptions.h"
 #include "model/Port.h"
+#include "propagation/RouteRecordsView.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,8 @@ using namespace mwr;
 using namespace benchtest;
 
 // A second rack whose card reaches the first rack card by a discrete link only.
-const char* const DISCRETE_ISLAND = R"(      <EQUIPMENT eqpName="RACK2" eqpType="rack" eqpPhyNum="0x4">
+const char* const DISCRETE_ISLAND =
+    R"(      <EQUIPMENT eqpName="RACK2" eqpType="rack" eqpPhyNum="0x4">
         <CARDS_LIST>
           <CARD cardName="LS2" cardType="KorvanLS" cardPhyNum="0x0">
             <PORTS_LIST>
@@ -28,10 +30,11 @@ const char* const DISCRETE_ISLAND_LINK =
 
 std::string statusReportBench(const char* monitor, const char* secondMonitor,
                               bool withIsland = false) {
-    return benchText("status_report.xml", {{"@MON@", monitor},
-                                           {"@MON2@", secondMonitor},
-                                           {"@ISLAND@", withIsland ? DISCRETE_ISLAND : ""},
-                                           {"@ISLAND_LINK@", withIsland ? DISCRETE_ISLAND_LINK : ""}});
+    return benchText("status_report.xml",
+                     {{"@MON@", monitor},
+                      {"@MON2@", secondMonitor},
+                      {"@ISLAND@", withIsland ? DISCRETE_ISLAND : ""},
+                      {"@ISLAND_LINK@", withIsland ? DISCRETE_ISLAND_LINK : ""}});
 }
 
 std::string statusReportRoutes(const System& system) {
@@ -47,6 +50,10 @@ std::string statusReportRoutes(const System& system) {
 }
 
 TEST(StatusReport, MonitorChoiceAndEmittedHops) {
+    const char* const NO_RECORDS = "EXT1/PC id=0x00\nHOST1/PCI1 id=0x00\nRACK1/LS1 id=0x00\n";
+    // The host card emits on its korvan port, and the rack card forwards to the monitor.
+    const char* const MONITOR_RECORDS = "EXT1/PC id=0x00\nHOST1/PCI1 id=0x00\nRACK1/LS1 id=0x00\n"
+                                        "  K1 0x401 KORVAN [status-report] -> MON\n";
     struct Case {
         const char* name;
         const char* monitor;
@@ -58,26 +65,26 @@ TEST(StatusReport, MonitorChoiceAndEmittedHops) {
     };
     const std::vector<Case> cases = {
         {"no monitor port", "Off", "Off", TypeSystem::RAM, "",
-         "EXT1/PC/ off\nHOST1/PCI1/ off\nRACK1/LS1/ off\n", ""},
+         "EXT1/PC/ off\nHOST1/PCI1/ off\nRACK1/LS1/ off\n", NO_RECORDS},
         {"one monitor port", "On", "Off", TypeSystem::RAM, "0x401 to RACK1/LS1/MON\n",
-         "EXT1/PC/ off\nHOST1/PCI1/ on 0x401 -> K1\nRACK1/LS1/ on 0x401 -> MON\n",
-         "RACK1/LS1/K1: 0x401 -> MON\n"},
+         "EXT1/PC/ off\nHOST1/PCI1/ on 0x401 -> K1\nRACK1/LS1/ on 0x401 -> MON\n", MONITOR_RECORDS},
         {"two monitor ports: the first in bench order", "On", "On", TypeSystem::FLASH_NVM,
          "0x401 to RACK1/LS1/MON\n",
-         "EXT1/PC/ off\nHOST1/PCI1/ on 0x401 -> K1\nRACK1/LS1/ on 0x401 -> MON\n",
-         "RACK1/LS1/K1: 0x401 -> MON\n"},
+         "EXT1/PC/ off\nHOST1/PCI1/ on 0x401 -> K1\nRACK1/LS1/ on 0x401 -> MON\n", MONITOR_RECORDS},
         {"the other monitor port", "Off", "On", TypeSystem::RAM, "0x401 to RACK1/LS1/MON2\n",
          "EXT1/PC/ off\nHOST1/PCI1/ on 0x401 -> K1\nRACK1/LS1/ on 0x401 -> MON2\n",
-         "RACK1/LS1/K1: 0x401 -> MON2\n"},
+         "EXT1/PC id=0x00\nHOST1/PCI1 id=0x00\nRACK1/LS1 id=0x00\n"
+         "  K1 0x401 KORVAN [status-report] -> MON2\n"},
         {"no status report in the flash RAM initialisation", "On", "Off",
-         TypeSystem::FLASH_RAM_INIT, "", "EXT1/PC/ off\nHOST1/PCI1/ off\nRACK1/LS1/ off\n", ""},
+         TypeSystem::FLASH_RAM_INIT, "", "EXT1/PC/ off\nHOST1/PCI1/ off\nRACK1/LS1/ off\n",
+         NO_RECORDS},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto system = configure(statusReportBench(c.monitor, c.secondMonitor), c.typeSystem);
         EXPECT_EQ(statusReportRoutes(*system), c.route);
         EXPECT_EQ(statusReportCards(*system), c.cards);
-        EXPECT_EQ(portRecords(*system), c.records);
+        EXPECT_EQ(describeRouteRecords(*system), c.records);
     }
 }
 
