@@ -26,10 +26,7 @@ const uint16_t STATUS_REPORT_INDEX = 0x24;
 const uint16_t STATUS_REPORT_401_INDEX = 0x25;
 const uint16_t TSN_MASTERS_INDEX = 0x23;
 const uint16_t TSN_PTP_CARDS_INDEX = 0x24;
-const uint16_t STATUS_REPORT_ROUTE_0 = 0x400;
-const uint16_t STATUS_REPORT_ROUTE_1 = 0x401;
 const uint8_t NIOS_PHY_NUM = 5;
-const int OWN_CONFIG_LAST_INDEX_BASE = 0x4CF;
 
 bool isCyclicArinc825(const Port& port)
 {
@@ -146,8 +143,8 @@ bool CardTableBuilder::addSpecialEntries(Port& port, const Port::RoutePorts& rec
         return true;
     }
     if (route.isStatusReportRoute) {
-        const bool is400 = route.korvanId == STATUS_REPORT_ROUTE_0;
-        const bool is401 = route.korvanId == STATUS_REPORT_ROUTE_1;
+        const bool is400 = route.korvanId == STATUS_REPORT_ROUTE_400;
+        const bool is401 = route.korvanId == STATUS_REPORT_ROUTE_401;
         if ((is400 && state.statusReport400Done) || (is401 && state.statusReport401Done))
             return true;
         state.statusReport400Done |= is400;
@@ -171,10 +168,7 @@ void CardTableBuilder::addIndexZeroTriple(Port& port, const Port::RoutePorts& re
 void CardTableBuilder::addGeneralEntries(Port& port, const Port::RoutePorts& record, PortRouteState& state)
 {
     const Route& route = *record.route;
-    const bool ownConfigRoute = route.isConfigRoute && route.korvanId == card_.korvanId;
-    // The card's own configuration route fills every index up to korvanId - 0x4D0.
-    const int bound = ownConfigRoute ? static_cast<int>(card_.korvanId) - OWN_CONFIG_LAST_INDEX_BASE
-                                     : state.counter + 1;
+    const int bound = isOwnConfigRoute(card_, route) ? ownConfigIndexEnd(card_) : state.counter + 1;
     ConfTable::Words& words = comset(port);
     while (state.counter < bound) {
         const uint16_t index = state.counter;

@@ -3,6 +3,7 @@
 #include "model/Card.h"
 #include "model/Route.h"
 #include "tables/CardTableBuilder.h"
+#include "tables/TableRules.h"
 
 #include <algorithm>
 
@@ -10,7 +11,6 @@ namespace mwr {
 
 namespace {
 
-const uint16_t STATUS_REPORT_ROUTE = 0x401;
 const uint16_t FIRST_TEMPLATE_INDEX = 0x100;
 const unsigned TEMPLATE_WORDS = 40;
 // Port number 0x20 reports on route 0x400 with table index 0x24; every other on 0x401, 0x25.
@@ -46,7 +46,7 @@ uint64_t templateValue(unsigned k, uint16_t eqpPhyNum, uint16_t cardPhyNum, uint
 void Card::addBSStatusReportSecifics(uint16_t eqpPhyNum)
 {
     const auto report = std::find_if(routeCards.begin(), routeCards.end(), [](const RouteCard& record) {
-        return record.route && record.route->korvanId == STATUS_REPORT_ROUTE;
+        return record.route && record.route->korvanId == STATUS_REPORT_ROUTE_401;
     });
     if (report == routeCards.end())
         return;

@@ -15,16 +15,11 @@ const uint32_t FIRST_STORAGE_OFFSET = 0x80;
 const uint32_t CONFIG_STORAGE_OFFSET = 0x38;
 const uint16_t LAST_STORAGE_INDEX = 0xFFF;
 const uint32_t MAX_STORED_BUFFERS = 15;
-const uint16_t STATUS_REPORT_ROUTE_0 = 0x400;
-const uint16_t STATUS_REPORT_ROUTE_1 = 0x401;
-// The card's own configuration route is stored at index korvanId - 0x4D0, so the loader can
-// find it from the identifier alone.
-const int OWN_CONFIG_INDEX_BASE = 0x4D0;
 const uint32_t DEFAULT_BUFFER_SIZE = 12;
 
 bool isStoredOnCard(const Route& route)
 {
-    return route.korvanId != STATUS_REPORT_ROUTE_0 && route.korvanId != STATUS_REPORT_ROUTE_1 &&
+    return route.korvanId != STATUS_REPORT_ROUTE_400 && route.korvanId != STATUS_REPORT_ROUTE_401 &&
            !route.isMmResponseRoute;
 }
 
@@ -50,16 +45,11 @@ uint64_t redundancyFlags(const Route& route, const Card& card)
     return flags;
 }
 
-bool isOwnConfigRoute(const Route& route, const Card& card)
-{
-    return route.isConfigRoute && route.korvanId == card.korvanId;
-}
-
 } // namespace
 
 void CardTableBuilder::addBSStorageParameters(StorageIndexMap& storageIndex)
 {
-    const int ownIndex = static_cast<int>(card_.korvanId) - OWN_CONFIG_INDEX_BASE;
+    const int ownIndex = ownConfigIndexEnd(card_) - 1;
     uint32_t index = FIRST_STORAGE_INDEX;
     uint32_t offset = FIRST_STORAGE_OFFSET;
     for (const Port::RoutePorts* record : getRoutesByKorvanId(card_)) {
@@ -74,7 +64,7 @@ void CardTableBuilder::addBSStorageParameters(StorageIndexMap& storageIndex)
         const uint32_t size = defaultSize ? DEFAULT_BUFFER_SIZE : bufferSize;
         const uint32_t unit = size + 1;
         const uint64_t flags = redundancyFlags(route, card_);
-        const uint32_t end = isOwnConfigRoute(route, card_) ? ownIndex + 1 : index + 1;
+        const uint32_t end = isOwnConfigRoute(card_, route) ? ownIndex + 1 : index + 1;
         for (uint32_t j = index; j < end; ++j) {
             if (j > LAST_STORAGE_INDEX)
                 throw std::string(TOO_MANY_STORAGE_ROUTES_MESSAGE);

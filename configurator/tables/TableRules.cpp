@@ -33,6 +33,11 @@ const AfdxRoute* asAfdxRoute(const Route& route)
     return route.type == RouteType::A664P7 ? dynamic_cast<const AfdxRoute*>(&route) : nullptr;
 }
 
+bool isOwnConfigRoute(const Card& card, const Route& route)
+{
+    return route.isConfigRoute && route.korvanId == card.korvanId;
+}
+
 bool isTargetRoute(const Card& card, const Route& route)
 {
     return contains(card.targetRoutes, const_cast<Route*>(&route));

@@ -11,6 +11,16 @@
 
 namespace mwr {
 
+// The status report routes: 0x401 from every card, 0x400 for the ports numbered 0x20.
+constexpr uint16_t STATUS_REPORT_ROUTE_400 = 0x400;
+constexpr uint16_t STATUS_REPORT_ROUTE_401 = 0x401;
+
+// A card's own configuration route fills the storage and route indexes up to korvanId - 0x4D0,
+// so the loader finds the card's configuration area from the identifier alone. This is the
+// end of that range (one past its last index).
+inline int ownConfigIndexEnd(const Card& card) { return static_cast<int>(card.korvanId) - 0x4CF; }
+bool isOwnConfigRoute(const Card& card, const Route& route);
+
 class AfdxRoute;
 class EthMotherRoute;
 

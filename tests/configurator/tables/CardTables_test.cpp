@@ -58,12 +58,7 @@ TEST(StorageWords, TooManyRoutesOnTheBaseStation)
     Port& port = bench.addPort(e_port_type::KORVAN, 1);
     for (uint16_t id = 0x1001; id < 0x1001 + 4096 - 0x30 + 1; ++id)
         bench.record(port, bench.addRoute(id));
-    try {
-        bench.generate();
-        FAIL() << "no error";
-    } catch (const std::string& message) {
-        EXPECT_EQ(message, "There is more than 0xFFF routes on the base station");
-    }
+    EXPECT_EQ(thrownText([&] { bench.generate(); }), "There is more than 0xFFF routes on the base station");
     EXPECT_FALSE(bench.card->tableGenerated);
     EXPECT_TRUE(bench.card->confTable.baseStation.empty());
 }

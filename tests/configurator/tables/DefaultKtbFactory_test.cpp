@@ -1,6 +1,8 @@
 // The default configuration's kinds and bench.
 #include "tables/DefaultKtbFactory.h"
 
+#include "TableBench.h"
+
 #include "model/Card.h"
 #include "model/Equipment.h"
 #include "model/System.h"
@@ -18,14 +20,10 @@ TEST(DefaultKtbFactory, KindSpellings)
         {"tandrel", F::tandrel}, {"Tandrel", F::tandrel}, {"TANDREL", F::tandrel}};
     for (const auto& c : accepted)
         EXPECT_EQ(F::strToType(c.first), c.second) << c.first;
-    for (const char* refused : {"lUMISEL", "tandrel ", "", "LumiSel", "other"}) {
-        try {
-            F::strToType(refused);
-            ADD_FAILURE() << refused << ": accepted";
-        } catch (const std::string& message) {
-            EXPECT_EQ(message, "ktb type not known, choices available are lumisel or tandrel");
-        }
-    }
+    for (const char* refused : {"lUMISEL", "tandrel ", "", "LumiSel", "other"})
+        EXPECT_EQ(thrownText([&] { F::strToType(refused); }),
+                  "ktb type not known, choices available are lumisel or tandrel")
+            << refused;
 }
 
 std::vector<std::string> equipmentNames(const System& system)

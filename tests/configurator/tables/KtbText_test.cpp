@@ -1,4 +1,6 @@
 // The configuration text of a System: cards by identifier, the entry-card line, errors.
+#include "TableBench.h"
+
 #include "model/Card.h"
 #include "model/Equipment.h"
 #include "model/System.h"
@@ -75,12 +77,7 @@ TEST(SystemKtb, UnknownEntryPoint)
         System system;
         addCard(system, "EQP_A", 2, "KorvanLS", 0x503);
         system.entryPoint = c.entry;
-        try {
-            system.getKtb();
-            ADD_FAILURE() << c.message << ": no error";
-        } catch (const std::string& message) {
-            EXPECT_EQ(message, c.message);
-        }
+        EXPECT_EQ(thrownText([&] { system.getKtb(); }), c.message);
     }
 }
 

@@ -87,12 +87,8 @@ TEST(PortWords, PortSendingEthernetAndAfdxFails)
 {
     TableBench bench;
     transmittingKorvan(bench, {RouteType::ETH, RouteType::A664P7});
-    try {
-        bench.generate();
-        FAIL() << "no error";
-    } catch (const mwr_generate_exception& error) {
-        EXPECT_EQ(error.toString(), "There was an issue during the ktb generation :\nThe port is transmitting eth and afdx");
-    }
+    EXPECT_EQ(thrownText([&] { bench.generate(); }),
+              "There was an issue during the ktb generation :\nThe port is transmitting eth and afdx");
 }
 
 TEST(PortWords, AfdxSwitchOutputWithoutRoutes)

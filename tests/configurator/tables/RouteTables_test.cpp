@@ -62,12 +62,8 @@ TEST(WhiteLists, MoreThan255MembersFail)
     Port& port = bench.addPort<EthernetPort>(e_port_type::ETH, 1);
     for (unsigned n = 0; n < 256; ++n)
         addEthRoute(bench, port, 0x1001 + n, 0x0A000100 + n, 0x0B000000 + n);
-    try {
-        bench.generate();
-        FAIL() << "no error";
-    } catch (const mwr_generate_exception& error) {
-        EXPECT_EQ(error.detail, "ERROR - There is more than 0xff ip or mac white list members");
-    }
+    EXPECT_EQ(thrownText([&] { bench.generate(); }),
+              generationError("ERROR - There is more than 0xff ip or mac white list members"));
 }
 
 TEST(WhiteLists, MacListOfSourceAddresses)
@@ -174,14 +170,10 @@ TEST(RouteList, DictionaryKeyCollisions)
         port.isBackbone = c.backbone;
         c.addRoutes(bench, port);
         if (c.fails) {
-            try {
-                bench.generate();
-                ADD_FAILURE() << c.name << ": no error";
-            } catch (const std::string& message) {
-                EXPECT_EQ(message, "Error: Current route can't be add because its dicotomic id is the same "
-                                   "than another route on the same port")
-                    << c.name;
-            }
+            EXPECT_EQ(thrownText([&] { bench.generate(); }),
+                      "Error: Current route can't be add because its dicotomic id is the same than another "
+                      "route on the same port")
+                << c.name;
             continue;
         }
         bench.generate();
@@ -219,12 +211,8 @@ TEST(RouteEntries, Arinc825CyclicModeTakesOneRoute)
     auto& second = twice.addRoute<Arinc825Route>(0x1002, RouteType::ARINC825);
     second.arinc825Id = 1;
     twice.record(cyclic, second);
-    try {
-        twice.generate();
-        FAIL() << "no error";
-    } catch (const mwr_generate_exception& error) {
-        EXPECT_EQ(error.detail, "Too much routes for an ARINC825 port in cyclic mode");
-    }
+    EXPECT_EQ(thrownText([&] { twice.generate(); }),
+              generationError("Too much routes for an ARINC825 port in cyclic mode"));
 }
 
 TEST(RouteEntries, Arinc825DictionaryPaddedToEight)
@@ -255,12 +243,7 @@ TEST(RouteEntries, Arinc429LabelTableAndSecondRoute)
     auto& busy = twice.addPort<Arinc429Port>(e_port_type::ARINC429, 3);
     twice.record(busy, twice.addRoute<Arinc429Route>(0x1001, RouteType::ARINC429));
     twice.record(busy, twice.addRoute<Arinc429Route>(0x1002, RouteType::ARINC429));
-    try {
-        twice.generate();
-        FAIL() << "no error";
-    } catch (const mwr_generate_exception& error) {
-        EXPECT_EQ(error.detail, "Too much routes for an ARINC429 port");
-    }
+    EXPECT_EQ(thrownText([&] { twice.generate(); }), generationError("Too much routes for an ARINC429 port"));
 }
 
 TEST(RouteEntries, StatusReportRoutesWrittenOncePerPort)
@@ -354,6 +337,80 @@ TEST(RouteEntries, ClockSynchronisationRoutesUseFixedIndexes)
         EXPECT_EQ(TableBench::ofKinds(bench.comset(1), 0x4000, 0x6FFF), c.expected)
             << c.toMasters << c.backbone;
     }
+}
+
+} // namespace
+} // namespace mwr
+
+namespace mwr {
+namespace {
+
+struct LimitCase {
+    const char* name;
+    std::function<void(TableBench&)> build;
+    std::string message;
+};
+
+TEST(RouteTables, Limits)
+{
+    const std::vector<LimitCase> cases = {
+        {"4001 routes on a port",
+         [](TableBench& b) {
+             Port& port = b.addPort(e_port_type::KORVAN, 1);
+             for (unsigned n = 0; n < 4001; ++n)
+                 b.record(port, b.addRoute(0x1001 + n));
+         },
+         generationError("Too much routes for the port")},
+        {"65 routes on an ARINC825 port",
+         [](TableBench& b) {
+             Port& port = b.addPort<Arinc825Port>(e_port_type::ARINC825, 1);
+             for (unsigned n = 0; n < 65; ++n)
+                 b.record(port, b.addRoute<Arinc825Route>(0x1001 + n, RouteType::ARINC825));
+             for (unsigned n = 0; n < 65; ++n)
+                 dynamic_cast<Arinc825Route&>(*b.routes[n]).arinc825Id = n;
+         },
+         generationError("Too much routes for an ARINC825 port")},
+        {"513 AFDX ports on the PCI port",
+         [](TableBench& b) {
+             Port& pci = b.addPort(e_port_type::PCI, 5);
+             for (unsigned n = 0; n < 513; ++n)
+                 b.record(pci, b.addRoute<AfdxRoute>(0x1001 + n, RouteType::A664P7));
+             for (auto& route : b.routes)
+                 dynamic_cast<AfdxRoute&>(*route).usePortA664P7 = true;
+         },
+         "error, to much AFDX Port for the PCI PORT"},
+        {"unknown storage method on an end system",
+         [](TableBench& b) {
+             b.card->isEndSystem = true;
+             b.record(b.addPort(e_port_type::KORVAN, 1), b.addRoute(0x1001)).route->storageMethod = 4;
+         },
+         "There was an issue during the reading/parsing of the file :\nDon't know what storage method fill "
+         "with the value given - Error - Bad case found"},
+    };
+    for (const auto& c : cases) {
+        TableBench bench;
+        c.build(bench);
+        EXPECT_EQ(thrownText([&] { bench.generate(); }), c.message) << c.name;
+        EXPECT_FALSE(bench.card->tableGenerated) << c.name;
+    }
+    // 64 routes fit on an ARINC825 port, 4000 on any other.
+    TableBench full;
+    Port& port = full.addPort<Arinc825Port>(e_port_type::ARINC825, 1);
+    for (unsigned n = 0; n < 64; ++n)
+        dynamic_cast<Arinc825Route&>(*full.record(port, full.addRoute<Arinc825Route>(0x1001 + n, RouteType::ARINC825)).route)
+            .arinc825Id = n;
+    EXPECT_EQ(thrownText([&] { full.generate(); }), "no error");
+}
+
+TEST(RouteTables, TargetedPortsOfAForeignRecord)
+{
+    TableBench bench;
+    Port& a = bench.addPort(e_port_type::KORVAN, 1);
+    Port& b = bench.addPort(e_port_type::KORVAN, 2);
+    const Port::RoutePorts& record = bench.record(a, bench.addRoute(0x1001), {&b});
+    EXPECT_EQ(thrownText([&] { b.getTargetedPorts(record, *bench.card); }),
+              generationError("getConsummerEntity :  no route for the associated port"));
+    EXPECT_EQ(a.getTargetedPorts(record, *bench.card), (std::vector<Port*>{&b}));
 }
 
 } // namespace

@@ -7,12 +7,20 @@
 #include "model/Route.h"
 #include "model/RouteKinds.h"
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace mwr {
+
+// What `action` threw: a plain text as it is, a configurator exception as its toString()
+// text; "no error" when nothing was thrown.
+std::string thrownText(const std::function<void()>& action);
+
+// The text of a generation error (mwr_generate_exception).
+std::string generationError(const std::string& detail);
 
 struct TableBench {
     explicit TableBench(const std::string& cardType = "KorvanBS", uint16_t korvanId = 0x501);

@@ -1,8 +1,27 @@
 #include "TableBench.h"
 
+#include "model/Exceptions.h"
+
 #include <algorithm>
 
 namespace mwr {
+
+std::string thrownText(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const std::string& message) {
+        return message;
+    } catch (const mwr_exception& error) {
+        return error.toString();
+    }
+    return "no error";
+}
+
+std::string generationError(const std::string& detail)
+{
+    return mwr_generate_exception(detail).toString();
+}
 
 TableBench::TableBench(const std::string& cardType, uint16_t korvanId)
     : card(std::make_unique<Card>("CARD_1", cardType, 1))
