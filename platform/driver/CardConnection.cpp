@@ -49,6 +49,7 @@ int connectToCard(int index)
 CallResult CardConnection::call(wire::Request &request, wire::Response &response,
                                 bool interruptible)
 {
+    std::lock_guard<std::mutex> lock(callMutex_);
     request.header.sequence = nextSequence_++;
     if (!wire::sendRequest(socket_, request)) return CallResult::Lost;
     for (;;) {

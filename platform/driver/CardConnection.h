@@ -5,6 +5,7 @@
 
 #include "wire/WireProtocol.h"
 
+#include <mutex>
 #include <optional>
 
 namespace korvan::driver {
@@ -28,6 +29,7 @@ public:
 private:
     int socket_;
     uint32_t nextSequence_ = 1;
+    std::mutex callMutex_;  // one call at a time per handle, whatever the threads
 };
 
 } // namespace korvan::driver

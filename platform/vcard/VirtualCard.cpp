@@ -3,7 +3,13 @@
 #include "korvan/korvan.h"
 #include "vcard/StateFile.h"
 
+#include <iostream>
+
 namespace korvan::vcard {
+
+namespace {
+const char *const kCannotWriteState = "korvan_vcard: cannot write ";
+}
 
 VirtualCard::VirtualCard(const AesKey &masterKey, std::string statePath)
     : logic_(masterKey), statePath_(std::move(statePath))
@@ -45,7 +51,9 @@ void VirtualCard::resetBoard()
 
 bool VirtualCard::saveState() const
 {
-    return writeFileAtomically(statePath_, renderStateJson(bench_));
+    if (writeFileAtomically(statePath_, renderStateJson(bench_))) return true;
+    std::cerr << kCannotWriteState << statePath_ << '\n';
+    return false;
 }
 
 } // namespace korvan::vcard

@@ -23,7 +23,6 @@ namespace {
 const char *const kReady = "korvan_vcard ready";
 const char *const kErrorPrefix = "korvan_vcard: ";
 const char *const kBadKeyFile = "cannot read a 32-byte key from ";
-const char *const kCannotWrite = "cannot write ";
 const char *const kNoStopPipe = "cannot set up the stop signals";
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
@@ -85,7 +84,7 @@ int main(int argc, char **argv)
     ::mkdir(korvan::wire::cardDirectory().c_str(), 0755);
     const std::string statePath = korvan::wire::cardStatePath(options->index);
     VirtualCard card(*key, statePath);
-    if (!card.saveState()) return fail(kCannotWrite + statePath);
+    if (!card.saveState()) return kExitFailure;
     for (const TimerOption &timer : options->timers)
         card.timers().add(timer.number, timer.periodUs, monotonicUs());
 

@@ -106,3 +106,21 @@ TEST(VcardLifecycle, GarbageOnTheSocketDoesNotStopTheCard)
 
 } // namespace
 } // namespace korvan::test
+
+namespace korvan::test {
+namespace {
+
+TEST(VcardLifecycle, UnusableCardFolderIsReported)
+{
+    CardFolder folder;
+    const std::string blocker = folder.path() + "/plain-file";
+    std::fclose(std::fopen(blocker.c_str(), "w"));
+    const std::string unusable = blocker + "/cards";
+    setenv("KORVAN_VCARD_DIR", unusable.c_str(), 1);
+    VcardProcess card;
+    EXPECT_FALSE(card.ready());
+    EXPECT_EQ("korvan_vcard: cannot write " + unusable + "/korvan0.state.json\n", card.errors());
+}
+
+} // namespace
+} // namespace korvan::test
