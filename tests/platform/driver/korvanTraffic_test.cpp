@@ -1,10 +1,13 @@
 #include "VcardProcess_helpers.h"
 
+#include "driver/CardConnection.h"
+
 #include "korvan/korvan.h"
 #include "korvan/korvanVirtual.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -155,6 +158,27 @@ TEST(DriverVirtualRoutes, DeclarationsAreAccepted)
     EXPECT_EQ(0, korvanVirtualAddSample(0x1002, 64));
     EXPECT_EQ(-1, korvanVirtualAddQueue(0x1001, 64, 0));
     EXPECT_EQ(-1, korvanVirtualAddSample(0x1002, 0));
+}
+
+} // namespace
+} // namespace korvan::test
+
+namespace korvan::test {
+namespace {
+
+TEST(DriverDevice, NamesEndingInKorvanAndANumberPickTheCard)
+{
+    struct Case {
+        const char *device;
+        std::optional<int> index;
+    };
+    const std::vector<Case> cases = {
+        {"/dev/korvan0", 0}, {"/dev/korvan12", 12}, {"korvan3", 3},  {"/dev/korvan", std::nullopt},
+        {"/dev/korvanX", std::nullopt}, {"/dev/ttyS0", std::nullopt}, {"/dev/korvan-1", std::nullopt},
+        {nullptr, std::nullopt},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(c.index, driver::cardIndexFromDevice(c.device)) << (c.device ? c.device : "null");
 }
 
 } // namespace
