@@ -6,6 +6,7 @@
 #include <linux/sockios.h>
 #include <net/if.h>
 #include <pcap.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -93,6 +94,10 @@ bool openPcap(xld_eth_handle *handle, const char *interface) {
     if (handle->pcap == nullptr) {
         return false;
     }
+    // A blocking read may wait for ever when no frame comes at all; reads poll instead.
+    if (pcap_setnonblock(handle->pcap, 1, error) == -1) {
+        return false;
+    }
     return installAnswerFilter(handle->pcap);
 }
 
@@ -108,6 +113,15 @@ pcap_if_t *findAllDevices() {
         std::fputs(kNoInterfaces, stderr);
     }
     return devices;
+}
+
+// Waits a short time for a frame to read.
+void waitReadable(int fd) {
+    if (fd < 0) {
+        return;
+    }
+    struct pollfd waiting = {fd, POLLIN, 0};
+    poll(&waiting, 1, XLD_RECEIVE_TIMEOUT_MS);
 }
 
 int ethtoolRequest(int fd, const char *name, void *command) {
@@ -180,7 +194,12 @@ int xld_eth_recv(xld_eth_handle *handle, const uint8_t **frame, int maxSize) {
     }
     struct pcap_pkthdr *header = nullptr;
     const u_char *data = nullptr;
-    if (pcap_next_ex(handle->pcap, &header, &data) < 1) {
+    int result = pcap_next_ex(handle->pcap, &header, &data);
+    if (result == 0) {
+        waitReadable(pcap_get_selectable_fd(handle->pcap));
+        result = pcap_next_ex(handle->pcap, &header, &data);
+    }
+    if (result < 1) {
         return 0;
     }
     *frame = data;

@@ -98,7 +98,7 @@ int xld_rawsocket_inject(const uint8_t *frame, int length, const char *name) {
 
 int xld_rawsocket_capture(uint8_t *buffer, int size, int socket) {
     struct pollfd waiting = {socket, POLLIN, 0};
-    int ready = poll(&waiting, 1, XLD_RAW_RECEIVE_TIMEOUT_MS);
+    int ready = poll(&waiting, 1, XLD_RECEIVE_TIMEOUT_MS);
     if (ready == 0) {
         return 0;
     }

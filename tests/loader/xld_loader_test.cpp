@@ -237,3 +237,88 @@ TEST(LoaderAlone, DryRuns) {
 }
 
 }  // namespace
+
+namespace {
+
+// Runs the loader over a veth pair in a private network namespace; with a card, the
+// virtual card answers on the other end. Skips when no namespace can be made here.
+class LoaderOverEthernet : public testing::Test {
+protected:
+    ProgramRun run(bool withCard, const std::vector<std::string> &loaderArgs) {
+        std::vector<std::string> args = {XLD_ETH_SCRIPT, withCard ? "card" : "silent",
+                                         XLD_LOADER_PATH, XLD_VCARD_PATH};
+        args.insert(args.end(), loaderArgs.begin(), loaderArgs.end());
+        return runProgram("/bin/sh", args);
+    }
+    std::string state() const { return readText(folder_.dir() + "/korvan0.state.json"); }
+    VirtualCard folder_;  // not started here: the script starts it inside the namespace
+};
+
+const int kNoNamespace = 77;
+
+TEST_F(LoaderOverEthernet, LoadsThroughBothTransports) {
+    struct Case {
+        std::vector<std::string> args;
+        long authenticated;
+        long lastReset;
+    };
+    const std::vector<Case> cases = {
+        {{kTwoCards}, 0, 1},
+        {{"-r", "-NF", kTwoCards}, 0, 0},
+        {{"-A", kTwoCards}, 1, 0},
+    };
+    for (const Case &c : cases) {
+        ProgramRun result = run(true, c.args);
+        if (result.exitCode == kNoNamespace) {
+            GTEST_SKIP() << "no network namespace can be made here";
+        }
+        EXPECT_EQ(result.exitCode, 0) << c.args[0] << result.err;
+        EXPECT_NE(result.out.find("RAM Flash success\n"), std::string::npos) << c.args[0];
+        const std::string s = state();
+        EXPECT_EQ(stateField(s, "0x500", "blocks"), -1) << c.args[0];  // the host card is skipped
+        EXPECT_EQ(stateField(s, "0x501", "counter"), 3) << c.args[0];
+        EXPECT_EQ(stateField(s, "0x501", "vector"), 0x31) << c.args[0];
+        EXPECT_EQ(stateField(s, "0x501", "authenticated"), c.authenticated) << c.args[0];
+        EXPECT_EQ(stateField(s, "0x501", "lastReset"), c.lastReset) << c.args[0];
+    }
+}
+
+TEST_F(LoaderOverEthernet, ResetAndFlash) {
+    ProgramRun reset = run(true, {"-F", kTwoCards});
+    if (reset.exitCode == kNoNamespace) {
+        GTEST_SKIP() << "no network namespace can be made here";
+    }
+    EXPECT_EQ(reset.exitCode, 0) << reset.err;
+    EXPECT_EQ(stateField(state(), "0x501", "lastReset"), 3);
+    EXPECT_EQ(stateField(state(), "0x500", "lastReset"), -1);
+
+    ProgramRun flash = run(true, {"-N", "-NF", kTwoCards});
+    EXPECT_EQ(flash.exitCode, 0) << flash.err;
+    EXPECT_NE(flash.out.find("Sending block for flash id : 0x501 SES BLOCK\n"), std::string::npos);
+    EXPECT_EQ(flash.out.substr(flash.out.size() - 18), "NVM Flash success\n");
+    EXPECT_EQ(stateField(state(), "0x501", "flashStamp"), 4);
+}
+
+TEST_F(LoaderOverEthernet, SilentCardAndWrongSpeed) {
+    ProgramRun silent = run(false, {"-NF", kTwoCards});
+    if (silent.exitCode == kNoNamespace) {
+        GTEST_SKIP() << "no network namespace can be made here";
+    }
+    EXPECT_EQ(silent.exitCode, 255);
+    EXPECT_EQ(silent.err, std::string(kErrorPrefix) + "Eth receive error\n");
+    EXPECT_NE(silent.out.find(std::string(50, '.') + "\n"), std::string::npos);
+
+    // The veth link runs at 10G; a first switch announced at 1G is refused before loading.
+    std::string text = readText(kTwoCards);
+    text.replace(text.find("KorvanBS 10G"), 12, "KorvanBS 1G");
+    const std::string path = folder_.dir() + "/one_gigabit.ktb";
+    std::ofstream(path) << text;
+    ProgramRun speed = run(false, {path});
+    EXPECT_EQ(speed.exitCode, 255);
+    EXPECT_EQ(speed.err, std::string(kErrorPrefix) +
+                             "The speed between the configuration emitter and the first switch to "
+                             "receive it is not consistent, please fix it before continuing.\n");
+    EXPECT_EQ(speed.out.find("Sending block"), std::string::npos);
+}
+
+}  // namespace
