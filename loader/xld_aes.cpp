@@ -1,6 +1,7 @@
 #include "xld_aes.h"
 
 #include "xld_error.h"
+#include "xld_hex.h"
 
 #include <korvanDefaultKey.h>
 
@@ -53,17 +54,10 @@ struct CipherContextFree {
 };
 using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, CipherContextFree>;
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 bool decodeHexKey(const std::string &text, uint8_t key[XLD_AES_KEY_SIZE]) {
     for (int i = 0; i < XLD_AES_KEY_SIZE; ++i) {
-        int high = hexValue(text[2 * i]);
-        int low = hexValue(text[2 * i + 1]);
+        int high = xld_hex_value(text[2 * i]);
+        int low = xld_hex_value(text[2 * i + 1]);
         if (high < 0 || low < 0) {
             return false;
         }

@@ -1,6 +1,7 @@
 #include "xld_data.h"
 
 #include "xld_error.h"
+#include "xld_hex.h"
 #include "xld_ktb_lines.h"
 
 #include <cstring>
@@ -46,32 +47,32 @@ bool endsSection(const std::string &line, int section) {
     return section == XLD_SECTION_FLASH_RAM && isNvmMarker(line);
 }
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
+// A block named by a header line, for the card of that id.
+xld_block headerBlock(const std::string &line, uint32_t id) {
+    xld_block block;
+    xld_copy_name(block.name, line);
+    block.isPci = xld_header_is_pci(line);
+    block.id = id;
+    return block;
 }
 
 // A new block opened by a header line: name, isPci, id, comset and speed.
 int openBlock(xld_data *list, const std::string &line, int *err) {
-    xld_block block;
-    xld_copy_name(block.name, line);
-    block.isPci = xld_header_is_pci(line);
-    block.speed = xld_header_speed(line);
-    if (xld_header_id(line, &block.id) != 0 || xld_header_comset(line, &block.comset) != 0) {
+    uint32_t id = 0;
+    uint32_t comset = 0;
+    if (xld_header_id(line, &id) != 0 || xld_header_comset(line, &comset) != 0) {
         *err = XLD_ERR_BAD_ID;
         return 1;
     }
+    xld_block block = headerBlock(line, id);
+    block.comset = comset;
+    block.speed = xld_header_speed(line);
     list->blocks.push_back(std::move(block));
     return 0;
 }
 
 void addFlashFormatBlock(xld_data *list, const std::string &line, uint32_t id) {
-    xld_block block;
-    xld_copy_name(block.name, line);
-    block.isPci = xld_header_is_pci(line);
-    block.id = id;
+    xld_block block = headerBlock(line, id);
     block.isFlashFormat = 1;
     block.data.assign(XLD_FLASH_FORMAT_LENGTH, 0);
     block.data[kFlashFormatMarker] = kFlashFormatByte;
@@ -91,8 +92,8 @@ int appendDataLine(xld_data *list, std::string line, int *err) {
     }
     std::vector<uint8_t> &data = list->blocks.back().data;
     for (size_t i = 0; i < line.size(); i += 2) {
-        int high = hexValue(line[i]);
-        int low = hexValue(line[i + 1]);
+        int high = xld_hex_value(line[i]);
+        int low = xld_hex_value(line[i + 1]);
         if (high < 0 || low < 0) {
             *err = XLD_ERR_BAD_FORMAT;
             return 1;
@@ -185,14 +186,8 @@ int readFile(const char *path, std::string *text, int *err) {
 }
 
 void addMemoryReadRequest(xld_data *list, const std::string &line, uint32_t id) {
-    xld_block block;
-    xld_copy_name(block.name, line);
-    block.isPci = xld_header_is_pci(line);
-    block.id = id;
-    block.data.assign(XLD_MM_REQUEST_LENGTH, 0);
-    block.data[1] = 7;  // 0x0007000004000000: state request head word
-    block.data[4] = 4;
-    block.data[9] = 4;  // 0x0004000000000000
+    xld_block block = headerBlock(line, id);
+    xld_fill_read_request(&block, XLD_READ_STATE);
     list->blocks.push_back(std::move(block));
 }
 
@@ -295,6 +290,13 @@ int xld_data_parse_for_mm_read(xld_data *list, const char *path, int *err) {
         *err = XLD_ERR_MEMORY;
         return 1;
     }
+}
+
+void xld_fill_read_request(xld_block *block, uint8_t selector) {
+    block->data.assign(XLD_MM_REQUEST_LENGTH, 0);
+    block->data[1] = 7;  // head word 0x0007000004000000
+    block->data[4] = 4;
+    block->data[9] = selector;  // second word: what the card reports
 }
 
 xld_block *searchForBlock(xld_data *list, uint32_t id) {

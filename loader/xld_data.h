@@ -64,6 +64,17 @@ int xld_data_parse_for_mm_read(xld_data *list, const char *path, int *err);
 
 void xld_data_enrich(xld_data *list);
 
+// Selectors of a memory-read request: what the card reports.
+enum xld_read_selector {
+    XLD_READ_FLASH = 0,
+    XLD_READ_VERSION = 1,
+    XLD_READ_STATE = 4
+};
+
+// Makes the block's data a 32-byte memory-read request: the words 0x0007000004000000 and
+// the selector's word, then two zero words.
+void xld_fill_read_request(xld_block *block, uint8_t selector);
+
 // The first block with that id, or null.
 xld_block *searchForBlock(xld_data *list, uint32_t id);
 

@@ -204,6 +204,19 @@ std::string idText(uint32_t id) {
 
 }  // namespace
 
+int xld_eth_open_for(const xld_itf *options, xld_eth_handle **handle, int *err) {
+    *handle = nullptr;
+    if (options->dryRun) {
+        return 0;
+    }
+    *handle = xld_eth_open_handle(options->rawSocket ? 1 : 0, options->interfaceName.c_str());
+    if (*handle == nullptr) {
+        *err = XLD_ERR_ETH_OPEN;
+        return 1;
+    }
+    return 0;
+}
+
 void xSleep() {
     iSleep(kPauseMs);
 }

@@ -46,19 +46,13 @@ const uint8_t kMemoryMarker = 0xDD;
 const uint8_t kNvmAccepted = 1;
 const uint32_t kVersionSequence = 9;
 
-// Flash and version requests: head word 0x0007000004000000, the selector in byte 9.
-const uint8_t kSelectFlash = 0;
-const uint8_t kSelectVersion = 1;
-
 int makeRequest(xld_block *request, uint32_t id, uint8_t selector, int *err) {
     if (xld_block_init(request, XLD_MM_REQUEST_LENGTH, err) != 0) {
         *err = XLD_ERR_MEMORY;
         return 1;
     }
     request->id = id;
-    request->data[1] = 7;
-    request->data[4] = 4;
-    request->data[9] = selector;
+    xld_fill_read_request(request, selector);
     return 0;
 }
 
@@ -83,7 +77,7 @@ struct FlashState {
 int checkFlashStampOverEthernet(const xld_block &block, xld_eth_handle *handle,
                                 const xld_itf *options, FlashState *state, int *err) {
     xld_block request;
-    if (makeRequest(&request, block.id, kSelectFlash, err) != 0) {
+    if (makeRequest(&request, block.id, XLD_READ_FLASH, err) != 0) {
         return 1;
     }
     uint8_t answer[XLD_ANSWER_SIZE] = {};
@@ -104,7 +98,7 @@ int checkFlashStampOverEthernet(const xld_block &block, xld_eth_handle *handle,
 int checkFlashStampOverKorvan(const xld_block &block, korvanFd fd, const xld_itf *options,
                               FlashState *state, int *err) {
     xld_block request;
-    if (makeRequest(&request, block.id, kSelectFlash, err) != 0) {
+    if (makeRequest(&request, block.id, XLD_READ_FLASH, err) != 0) {
         return 1;
     }
     uint8_t answer[XLD_ANSWER_SIZE] = {};
@@ -359,13 +353,8 @@ int flashBlocks(xld_data *blocks, const FlashLink &link, const xld_itf *options,
 
 int loadNiosOverEthernet(xld_data *blocks, xld_itf *options, xld_aes_list *aes, int *err) {
     FlashLink link;
-    if (!options->dryRun) {
-        link.handle = xld_eth_open_handle(options->rawSocket ? 1 : 0,
-                                          options->interfaceName.c_str());
-        if (link.handle == nullptr) {
-            *err = XLD_ERR_ETH_OPEN;
-            return 1;
-        }
+    if (xld_eth_open_for(options, &link.handle, err) != 0) {
+        return 1;
     }
     if (options->ktbForm) {
         std::fputs(kNvmFlashHeader, stdout);
@@ -410,8 +399,8 @@ int checkHardwareVersionOverKorvan(xld_itf *options, int *err) {
     link.card = &card;
     xld_block host;
     xld_block firstSwitch;
-    if (makeRequest(&host, XLD_ID_HOST_PCI, kSelectVersion, err) != 0 ||
-        makeRequest(&firstSwitch, XLD_ID_FIRST_SWITCH, kSelectVersion, err) != 0) {
+    if (makeRequest(&host, XLD_ID_HOST_PCI, XLD_READ_VERSION, err) != 0 ||
+        makeRequest(&firstSwitch, XLD_ID_FIRST_SWITCH, XLD_READ_VERSION, err) != 0) {
         return 1;
     }
     if (readVersion(host, link, 2, 1, options, err) != 0) {
@@ -422,16 +411,11 @@ int checkHardwareVersionOverKorvan(xld_itf *options, int *err) {
 
 int checkHardwareVersionOverEthernet(xld_itf *options, int *err) {
     FlashLink link;
-    if (!options->dryRun) {
-        link.handle = xld_eth_open_handle(options->rawSocket ? 1 : 0,
-                                          options->interfaceName.c_str());
-        if (link.handle == nullptr) {
-            *err = XLD_ERR_ETH_OPEN;
-            return 1;
-        }
+    if (xld_eth_open_for(options, &link.handle, err) != 0) {
+        return 1;
     }
     xld_block firstSwitch;
-    int result = makeRequest(&firstSwitch, XLD_ID_FIRST_SWITCH, kSelectVersion, err);
+    int result = makeRequest(&firstSwitch, XLD_ID_FIRST_SWITCH, XLD_READ_VERSION, err);
     if (result == 0) {
         result = readVersion(firstSwitch, link, 0, 0, options, err);
     }

@@ -21,6 +21,7 @@ const char kResetHeader[] = "//RESET 0x%x\n";
 const char kKorvanError[] = "Korvan error : 0x%08X\n";
 
 const int kSwitchResetPauseMs = 5000;
+const uint8_t kZeroPayload[XLD_RESET_PAYLOAD_SIZE] = {};
 
 bool isLastOfCard(const xld_block &block) {
     return block.index == block.count;
@@ -32,7 +33,6 @@ bool needsSwitchReset(const xld_block &block, const xld_itf *options) {
 
 // The reset payload of a card: zero, or its protected payload with -A.
 const uint8_t *resetPayload(uint32_t id, const xld_itf *options, xld_aes_list *aes, int *err) {
-    static const uint8_t kZeroPayload[XLD_RESET_PAYLOAD_SIZE] = {};
     if (!options->aes) {
         return kZeroPayload;
     }
@@ -62,17 +62,7 @@ uint32_t nextSequence(uint32_t sequence) {
 class EthSession {
 public:
     ~EthSession() { xld_eth_close_handle(handle_); }
-    int open(const xld_itf *options, int *err) {
-        if (options->dryRun) {
-            return 0;
-        }
-        handle_ = xld_eth_open_handle(options->rawSocket ? 1 : 0, options->interfaceName.c_str());
-        if (handle_ == nullptr) {
-            *err = XLD_ERR_ETH_OPEN;
-            return 1;
-        }
-        return 0;
-    }
+    int open(const xld_itf *options, int *err) { return xld_eth_open_for(options, &handle_, err); }
     xld_eth_handle *handle() const { return handle_; }
 
 private:
@@ -99,7 +89,6 @@ int switchResetOverEthernet(const xld_block &block, xld_eth_handle *handle, uint
     if (!options->ktbForm) {
         std::puts(kSwitchReset);
     }
-    static const uint8_t kZeroPayload[XLD_RESET_PAYLOAD_SIZE] = {};
     uint8_t frame[KVU_FRAME_BUFFER_SIZE];
     int length = kvu_kor_full_get_net_rich(frame, KVU_FRAME_BUFFER_SIZE, KVU_KIND_RESET,
                                            kZeroPayload, XLD_RESET_PAYLOAD_SIZE, block.id,
@@ -258,7 +247,6 @@ int writeBlockFrame(xld_korvan_session &card, const xld_block &block, const uint
 int switchResetOverKorvan(xld_korvan_session &card, const xld_block &block,
                           const xld_itf *options, int *err) {
     std::puts(kSwitchReset);
-    static const uint8_t kZeroPayload[XLD_RESET_PAYLOAD_SIZE] = {};
     uint8_t frame[KVU_FRAME_BUFFER_SIZE];
     int length = buildInnerFrame(frame, KVU_KIND_RESET, kZeroPayload, XLD_RESET_PAYLOAD_SIZE,
                                  block, false);

@@ -31,6 +31,9 @@ int xld_itf_load_nios(xld_data *blocks, xld_itf *options, xld_aes_list *aes, int
 int xld_itf_check_version_hardware(xld_itf *options, int *err);
 int xld_itf_check_speed(xld_data *blocks, xld_itf *options, int *err);
 
+// Opens the Ethernet handle of an operation, except in a dry run (err 10 on failure).
+int xld_eth_open_for(const xld_itf *options, xld_eth_handle **handle, int *err);
+
 // Pauses.
 void xSleep();
 void iSleep(int ms);

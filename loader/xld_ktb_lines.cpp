@@ -2,6 +2,7 @@
 
 #include "xld_data.h"
 #include "xld_error.h"
+#include "xld_hex.h"
 
 #include <cctype>
 #include <cstdio>
@@ -25,13 +26,6 @@ struct SpeedText {
 };
 // Tried in this order: the first text found in the header gives the speed.
 const SpeedText kSpeedTexts[] = {{"10M", 10}, {"100M", 100}, {"1G", 1000}, {"10G", 10000}};
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 }  // namespace
 
@@ -90,12 +84,12 @@ int xld_header_number(const std::string &line, size_t position, uint32_t *value)
     size_t i = position;
     while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
     if (i + 1 < line.size() && line[i] == '0' && (line[i + 1] == 'x' || line[i + 1] == 'X') &&
-        i + 2 < line.size() && hexDigit(line[i + 2]) >= 0) {
+        i + 2 < line.size() && xld_hex_value(line[i + 2]) >= 0) {
         i += 2;
     }
     uint64_t number = 0;
-    for (; i < line.size() && hexDigit(line[i]) >= 0; ++i) {
-        number = number * 16 + static_cast<uint64_t>(hexDigit(line[i]));
+    for (; i < line.size() && xld_hex_value(line[i]) >= 0; ++i) {
+        number = number * 16 + static_cast<uint64_t>(xld_hex_value(line[i]));
         if (number > UINT32_MAX) {
             return 1;
         }
