@@ -89,6 +89,7 @@ int checkFlashStampOverEthernet(const xld_block &block, xld_eth_handle *handle,
         for (uint8_t byte : answer) {
             std::printf("%02x ", byte);
         }
+        std::putchar('\n');
     }
     state->stamp = getFlashStamp(answer);
     state->errors = getFlashError(answer);
