@@ -150,6 +150,19 @@ TEST_F(LoaderWithCard, HardwareVersionAfterMinimalConfiguration) {
     EXPECT_EQ(stateField(card_.state(), "0x501", "counter"), 4);
 }
 
+TEST_F(LoaderWithCard, HardwareVersionAfterALoad) {
+    ASSERT_EQ(loader({"-NF", "-z", kTwoCards}).exitCode, 0);
+    ProgramRun run = loader({"-V"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    std::vector<std::string> lines = messageLines(run.out);
+    ASSERT_EQ(lines.size(), 9u) << run.out;
+    EXPECT_EQ(lines[0], "No speed check realized on KorvaN");
+    EXPECT_EQ(lines[1], "> System hardware version verification");
+    EXPECT_EQ(lines[2], "> Retrieve hardware version");
+    EXPECT_EQ(lines[5].rfind("Version HARDWARE 0x500 : ", 0), 0u);
+    EXPECT_EQ(lines[8].rfind("Version HARDWARE 0x501 : ", 0), 0u);
+}
+
 TEST(LoaderAlone, MemoryCheck) {
     struct Case {
         std::string file;
@@ -297,6 +310,26 @@ TEST_F(LoaderOverEthernet, ResetAndFlash) {
     EXPECT_NE(flash.out.find("Sending block for flash id : 0x501 SES BLOCK\n"), std::string::npos);
     EXPECT_EQ(flash.out.substr(flash.out.size() - 18), "NVM Flash success\n");
     EXPECT_EQ(stateField(state(), "0x501", "flashStamp"), 4);
+}
+
+TEST_F(LoaderOverEthernet, ListsInterfaces) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {{"-l", "-r"}, "xldhost\n"},
+        {{"-l"}, "id \t interface name \t description\n"},
+    };
+    for (const Case &c : cases) {
+        ProgramRun result = run(false, c.args);
+        if (result.exitCode == kNoNamespace) {
+            GTEST_SKIP() << "no network namespace can be made here";
+        }
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_NE(result.out.find(c.expected), std::string::npos) << c.args.back() << result.out;
+        EXPECT_NE(result.out.find("xldcard"), std::string::npos) << result.out;
+    }
 }
 
 TEST_F(LoaderOverEthernet, SilentCardAndWrongSpeed) {
