@@ -40,6 +40,7 @@ public:
         Equipment* equipment = findEquipmentOrNull(destination.equipment);
         destinationCard = equipment != nullptr ? equipment->findCard(destination.card) : nullptr;
         useful = &index.usefulEntries(destinationCard);
+        goals = &index.goalCards(destinationCard);
     }
 
     std::vector<char> visitedFlags(const std::vector<PathName>& visited) const {
@@ -173,6 +174,13 @@ private:
         return card->type == TYPE_CARD::KorvanPCI || next->type == TYPE_CARD::KorvanPCI;
     }
 
+    // Branches that cannot end at the destination are left out; they would find nothing.
+    bool mayLeadTo(const SearchIndex::Peer& next, const std::vector<char>& visited) const {
+        const int card = index.cardIndex(next.card);
+        return !visited[card] && (*useful)[index.portIndex(next.port)] &&
+               index.canStillReach(card, visited, *goals);
+    }
+
     bool explore(Equipment* equipment, Card* card, Port* in, Path& current,
                  std::vector<char>& visited) {
         bool result = false;
@@ -194,8 +202,7 @@ private:
                 if (LogTracer::isVerbose())
                     system.logAddPort(current.back(), PathName(equipment->name, card->name, ""));
             }
-            if ((!isSpecialTsn || acceptsSpecialTsn(*next.port)) &&
-                (*useful)[index.portIndex(next.port)] &&
+            if ((!isSpecialTsn || acceptsSpecialTsn(*next.port)) && mayLeadTo(next, visited) &&
                 search(next.equipment, next.card, next.port, current, visited))
                 result = true;
             current.resize(depth);
@@ -214,6 +221,8 @@ private:
     Card* destinationCard = nullptr;
     // Entry ports from which the destination can still be reached: other branches hold no path.
     const std::vector<char>* useful = nullptr;
+    // Cards where the search may end: the destination, its neighbours, cards with bad links.
+    const std::vector<char>* goals = nullptr;
 };
 
 bool isAny(e_port_type type, std::initializer_list<e_port_type> types) {

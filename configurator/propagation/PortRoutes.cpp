@@ -39,7 +39,15 @@ bool Port::canPropagateTo(const Port* other) const {
            restrictivePorts.end();
 }
 
+// A route that has its own record never matched an older one when it was added, so its own
+// record is the first match; looking for it from the newest end is the quick way, as a route
+// being propagated is usually the latest one recorded on the port.
 Port::RoutePorts* Port::findRoutePorts(const Route* route) const {
+    for (auto record = routePorts.rbegin(); record != routePorts.rend(); ++record)
+        if ((*record)->route == route)
+            return record->get();
+    if (!route->isMmResponseRoute && route->type != RouteType::TSN)
+        return nullptr;
     for (const auto& record : routePorts)
         if (sharesRecord(*route, *record->route))
             return record.get();

@@ -2,6 +2,7 @@
 
 #include "model/System.h"
 
+#include <algorithm>
 #include <deque>
 #include <string>
 
@@ -92,6 +93,19 @@ SearchIndex::SearchIndex(const System& system)
     moves.resize(ports.size());
     for (size_t p = 0; p < ports.size(); ++p)
         addMoves(static_cast<int>(p));
+    cardMoves.resize(cards.size());
+    for (size_t p = 0; p < ports.size(); ++p) {
+        const int card = ports[p].card;
+        const Peer* peer = peerOf(ports[p].port);
+        if (peer == nullptr || peer->port == nullptr ||
+            !followsLink(*cards[card], *ports[p].port, *peer->card))
+            continue;
+        const int next = cardIndex(peer->card);
+        auto& nexts = cardMoves[card];
+        if (std::find(nexts.begin(), nexts.end(), next) == nexts.end())
+            nexts.push_back(next);
+    }
+    seenRound.assign(cards.size(), 0);
 }
 
 // From a card entered by `entry`, the exploration goes out by every port the entry port may
@@ -173,6 +187,46 @@ const std::vector<char>& SearchIndex::usefulEntries(const Card* destination) con
             }
     }
     return usefulByDestination.emplace(target, std::move(useful)).first->second;
+}
+
+const std::vector<char>& SearchIndex::goalCards(const Card* destination) const {
+    const int target = cardIndex(destination);
+    auto cached = goalsByDestination.find(target);
+    if (cached != goalsByDestination.end())
+        return cached->second;
+    std::vector<char> goals(unresolvedCards);
+    if (target >= 0) {
+        goals[target] = 1;
+        for (const PortPlace& place : ports) {
+            const Peer* peer = peerOf(place.port);
+            if (peer != nullptr && peer->card == destination)
+                goals[place.card] = 1;
+        }
+    }
+    return goalsByDestination.emplace(target, std::move(goals)).first->second;
+}
+
+bool SearchIndex::canStillReach(int from, const std::vector<char>& visited,
+                                const std::vector<char>& goals) const {
+    if (++round == 0) {
+        std::fill(seenRound.begin(), seenRound.end(), 0);
+        round = 1;
+    }
+    pendingCards.clear();
+    pendingCards.push_back(from);
+    seenRound[from] = round;
+    while (!pendingCards.empty()) {
+        const int card = pendingCards.back();
+        pendingCards.pop_back();
+        if (goals[card])
+            return true;
+        for (int next : cardMoves[card])
+            if (seenRound[next] != round && !visited[next]) {
+                seenRound[next] = round;
+                pendingCards.push_back(next);
+            }
+    }
+    return false;
 }
 
 } // namespace mwr

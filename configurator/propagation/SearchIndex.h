@@ -42,6 +42,13 @@ public:
     // For each port (by scan position): may a search that enters the port's card by that port,
     // coming from a card already visited, still find a path to `destination`?
     const std::vector<char>& usefulEntries(const Card* destination) const;
+    // For each card (by scan position): does a search that reaches it end there or next to
+    // `destination`, or must it run to report a link error?
+    const std::vector<char>& goalCards(const Card* destination) const;
+    // Can a search entering card `from` still reach a goal card without crossing a visited
+    // card? Cards are followed along links the search may take; a no is definite.
+    bool canStillReach(int from, const std::vector<char>& visited,
+                       const std::vector<char>& goals) const;
 
 private:
     struct PortPlace {
@@ -68,6 +75,13 @@ private:
     // report the error, so they are never cut off.
     std::vector<char> unresolvedCards;
     mutable std::map<int, std::vector<char>> usefulByDestination;
+    mutable std::map<int, std::vector<char>> goalsByDestination;
+    // Cards the search may move to from each card, by scan position.
+    std::vector<std::vector<int>> cardMoves;
+    // Scratch marks of canStillReach: a card is seen when its mark equals the current round.
+    mutable std::vector<unsigned> seenRound;
+    mutable unsigned round = 0;
+    mutable std::vector<int> pendingCards;
 };
 
 } // namespace mwr
