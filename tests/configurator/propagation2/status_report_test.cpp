@@ -20,21 +20,40 @@ const char* const DISCRETE_ISLAND =
           <CARD cardName="LS2" cardType="KorvanLS" cardPhyNum="0x0">
             <PORTS_LIST>
               <PORT portName="ARM0" portType="ARM" portPhyNum="0x0"/>
+              <PORT portName="K1" portType="KORVAN" portPhyNum="0x1"/>
               <PORT portName="D1" portType="DISCRET" portPhyNum="0x4"/>
             </PORTS_LIST>
           </CARD>
         </CARDS_LIST>
       </EQUIPMENT>)";
-const char* const DISCRETE_ISLAND_LINK =
+const char* const DISCRETE_LINK =
     R"(      <PORTS_LINK portName1="RACK1.LS1.D1" portName2="RACK2.LS2.D1"/>)";
 
+// The same rack, with a longer way round through a second host card whose ETH port is
+// linked to the first rack card's other ETH port.
+const std::string DETOUR = std::string(DISCRETE_ISLAND) + R"(
+      <EQUIPMENT eqpName="HOST2" eqpType="host" eqpPhyNum="0x5">
+        <CARDS_LIST>
+          <CARD cardName="P" cardType="KorvanPCI" cardPhyNum="0x0">
+            <PORTS_LIST>
+              <PORT portName="PCI0" portType="PCI" portPhyNum="0x0"/>
+              <PORT portName="K1" portType="KORVAN" portPhyNum="0x1"/>
+              <PORT portName="E2" portType="ETH" portPhyNum="0x2"/>
+            </PORTS_LIST>
+          </CARD>
+        </CARDS_LIST>
+      </EQUIPMENT>)";
+const std::string DETOUR_LINKS = std::string(DISCRETE_LINK) + R"(
+      <PORTS_LINK portName1="RACK2.LS2.K1" portName2="HOST2.P.K1"/>
+      <PORTS_LINK portName1="HOST2.P.E2" portName2="RACK1.LS1.MON2"/>)";
+
 std::string statusReportBench(const char* monitor, const char* secondMonitor,
-                              bool withIsland = false) {
-    return benchText("status_report.xml",
-                     {{"@MON@", monitor},
-                      {"@MON2@", secondMonitor},
-                      {"@ISLAND@", withIsland ? DISCRETE_ISLAND : ""},
-                      {"@ISLAND_LINK@", withIsland ? DISCRETE_ISLAND_LINK : ""}});
+                              const std::string& extraEquipments = "",
+                              const std::string& extraLinks = "") {
+    return benchText("status_report.xml", {{"@MON@", monitor},
+                                           {"@MON2@", secondMonitor},
+                                           {"@ISLAND@", extraEquipments},
+                                           {"@ISLAND_LINK@", extraLinks}});
 }
 
 std::string statusReportRoutes(const System& system) {
@@ -90,10 +109,29 @@ TEST(StatusReport, MonitorChoiceAndEmittedHops) {
 
 TEST(StatusReport, CardThatCannotReachTheMonitorStopsTheRun) {
     // The discrete port of the island card cannot forward a korvan frame to the ETH monitor.
-    EXPECT_EQ(configureError(statusReportBench("On", "Off", true)),
+    EXPECT_EQ(configureError(statusReportBench("On", "Off", DISCRETE_ISLAND, DISCRETE_LINK)),
               "ERROR - no path found for trafic route 1025");
     // Without a monitor nobody reports, and the island is no error.
-    EXPECT_EQ(configureError(statusReportBench("Off", "Off", true)), "");
+    EXPECT_EQ(configureError(statusReportBench("Off", "Off", DISCRETE_ISLAND, DISCRETE_LINK)), "");
+}
+
+TEST(StatusReport, LongerCompatiblePathIsTakenWhenTheShortestIsRefused) {
+    // RACK2 is one hop from the monitor by its discrete port, which cannot forward a korvan
+    // frame, and three hops away through HOST2.
+    const auto system = configure(statusReportBench("On", "Off", DETOUR, DETOUR_LINKS));
+    EXPECT_EQ(statusReportCards(*system), "EXT1/PC/ off\n"
+                                          "HOST1/PCI1/ on 0x401 -> K1\n"
+                                          "HOST2/P/ on 0x401 -> E2\n"
+                                          "RACK1/LS1/ on 0x401 -> MON\n"
+                                          "RACK2/LS2/ on 0x401 -> K1\n");
+    EXPECT_EQ(describeRouteRecords(*system), "EXT1/PC id=0x00\n"
+                                             "HOST1/PCI1 id=0x00\n"
+                                             "HOST2/P id=0x00\n"
+                                             "  K1 0x401 KORVAN [status-report] -> E2\n"
+                                             "RACK1/LS1 id=0x00\n"
+                                             "  K1 0x401 KORVAN [status-report] -> MON\n"
+                                             "  MON2 0x401 KORVAN [status-report] -> MON\n"
+                                             "RACK2/LS2 id=0x00\n");
 }
 
 TEST(StatusReport, CardKeepsOneRecordPerEmittedRouteAndPort) {
