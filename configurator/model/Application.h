@@ -52,6 +52,15 @@ public:
 
     static AppType appTypeFromString(const std::string& typeText);
 
+    // --- Code generation (codegen/) ---
+    // Writes the application's generated sources into directory/name: the setup library of
+    // a middleware application, the glue of a partitioned one, nothing for an external one.
+    virtual void generateOutput(std::string directory);
+    // Sorts the messages of the input and output routes into the seven lists below.
+    void buildMsgs();
+    // The first input route, then the first output route, holding this very message.
+    Route* getRouteByMessage(const Message* message) const;
+
     // --- Document data ---
     std::string name;
     AppType type = LYNKWR_APP;
@@ -81,6 +90,9 @@ public:
 class Overseer : public Application {
 public:
     explicit Overseer(std::string name);
+
+    // Writes the supervisor's setup library instead of the middleware one (codegen/).
+    void generateOutput(std::string directory) override;
 
     int nbSupervisedApps = 0;
 };

@@ -98,6 +98,10 @@ public:
     // Status-report templates appended to the base station (tables/StatusReportTemplates.cpp).
     void addBSStatusReportSecifics(uint16_t eqpPhyNum);
     void addBSStatusReportTemplates(uint16_t eqpPhyNum, uint16_t portPhyNum, uint32_t mask);
+
+    // --- Driver files of the partitioned applications it hosts (codegen/) ---
+    // Writes directory/driver/<eqpPhyNum>.<name>/ and its four files.
+    void generateAppOutput(uint16_t eqpPhyNum, const std::string& directory) const;
 };
 
 // Orders an equipment's cards by physical number.

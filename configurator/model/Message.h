@@ -36,6 +36,10 @@ public:
     // False (and the variable dropped) when one of the same name is already held.
     bool addVariable(std::unique_ptr<Variable> variable);
 
+    // Read and write methods as the generated tables name them (codegen/).
+    std::string getTypeMsgInAsString() const;
+    std::string getTypeMsgOutAsString() const;
+
     std::string name;
     uint32_t payloadSize = 0;
     uint32_t nbBufferApp = 0;

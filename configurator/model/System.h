@@ -135,6 +135,8 @@ public:
     std::string getKtb();
 
     // --- Code generation (codegen/) ---
+    // Writes every application's sources and the bench cards' driver files under directory.
+    void generateApps(std::string directory);
 
     // Members in reverse order of release: the entry point goes first, the equipments last,
     // so nothing that points into the physical model outlives it.

@@ -1,0 +1,101 @@
+// Code generation of a configured System: each application's directory of sources, then the
+// driver files of the bench cards that can host partitioned applications.
+#include "codegen/Generators.h"
+#include "codegen/OutputFiles.h"
+
+#include "model/Application.h"
+#include "model/Card.h"
+#include "model/FileHelpers.h"
+#include "model/LogTracer.h"
+#include "model/System.h"
+
+namespace mwr {
+
+namespace {
+const char* const GENERATING_TRACE =
+    " =================== Generating Lynkware ======================= ";
+const char* const APP_TRACE = "+ app ";
+const char* const DIRECTORY_TRACE = "    directory ";
+const char* const APPLICATION_NAME = "The application name";
+
+// Creates directory/name and builds the message lists; the directory path, with a slash.
+std::string prepareApplication(Application& app, const std::string& directory) {
+    LogTracer::trace(APP_TRACE + app.name);
+    checkDirectoryName(APPLICATION_NAME, app.name);
+    const std::string appDirectory = subDirectory(directory, app.name);
+    LogTracer::trace(DIRECTORY_TRACE + appDirectory);
+    makeDir(appDirectory);
+    app.buildMsgs();
+    return appDirectory + "/";
+}
+
+void addMiddlewareFiles(GeneratedFiles& files, const Application& app) {
+    files.add("    generation of Makefile", "Makefile", makefileText(app.name));
+    files.add("    generation of lynkwrDefine.h", "lynkwrDefine.h", lynkwrDefineText(app));
+    files.add("    generation of lynkwrSetup.h", "lynkwrSetup.h", lynkwrSetupHText(app));
+    files.add("    generation of lynkwrSetup.c", "lynkwrSetup.c", lynkwrSetupCText(app));
+    files.add("    generation of lynkwrNoHardwareSetup.c", "lynkwrNoHardwareSetup.c",
+              noHardwareSetupCText(app));
+    files.add("    generation of lynkwrNoHardwareSetup.h", "lynkwrNoHardwareSetup.h",
+              noHardwareSetupHText());
+}
+
+bool hostsPartitionDrivers(const Card& card) {
+    return card.isBenchCard() &&
+           (card.firstPortOfType(e_port_type::PCI) != nullptr ||
+            card.firstPortOfType(e_port_type::ARM) != nullptr);
+}
+
+// Every directory name is checked before the first file is written.
+void checkGeneratedNames(const System& system) {
+    for (const auto& app : system.applications)
+        if (app->type != Application::EXTERN_APP)
+            checkDirectoryName(APPLICATION_NAME, app->name);
+    for (const auto& equipment : system.equipments)
+        for (const auto& card : equipment->cards)
+            if (hostsPartitionDrivers(*card))
+                checkCardDirectoryName(equipment->phyNum, card->name);
+}
+} // namespace
+
+void Application::generateOutput(std::string directory) {
+    const std::string appDirectory = prepareApplication(*this, directory);
+    GeneratedFiles files(appDirectory);
+    switch (type) {
+    case LYNKWR_APP:
+    case OVERSEER: addMiddlewareFiles(files, *this); break;
+    case EXTERN_APP: break;
+    case VXWORKS_APEX:
+        files.add("", "korvanLib.h", apexKorvanLibText(*this));
+        files.add("", "partition.xml", apexPartitionText(*this));
+        break;
+    case VXWORKS_IOS: files.add("", "korvanLib.h", iosKorvanLibText(*this)); break;
+    }
+    files.write();
+}
+
+void Overseer::generateOutput(std::string directory) {
+    const std::string appDirectory = prepareApplication(*this, directory);
+    GeneratedFiles files(appDirectory);
+    files.add("    generation of Makefile", "Makefile", makefileText(name));
+    files.add("    generation of lynkwrDefine.h", "lynkwrDefine.h", lynkwrDefineText(*this));
+    files.add("    generation of supSetup.h", "supSetup.h", supSetupHText());
+    files.add("    generation of supSetup.c", "supSetup.c", supSetupCText(*this));
+    files.write();
+}
+
+void System::generateApps(std::string directory) {
+    LogTracer::trace(GENERATING_TRACE);
+    checkGeneratedNames(*this);
+    if (!isDirExists(directory))
+        makeDir(directory);
+    for (const auto& app : applications)
+        if (app->type != Application::EXTERN_APP)
+            app->generateOutput(directory);
+    for (const auto& equipment : equipments)
+        for (const auto& card : equipment->cards)
+            if (hostsPartitionDrivers(*card))
+                card->generateAppOutput(equipment->phyNum, directory);
+}
+
+} // namespace mwr

@@ -1,0 +1,41 @@
+#include "codegen/OutputFiles.h"
+
+#include "model/FileHelpers.h"
+#include "model/LogTracer.h"
+
+#include <utility>
+
+namespace mwr {
+
+namespace {
+const char* const BAD_DIRECTORY_NAME = " cannot be used as a directory name : ";
+} // namespace
+
+void GeneratedFiles::add(const std::string& progressLine, std::string name, std::string text) {
+    if (!progressLine.empty())
+        LogTracer::trace(progressLine);
+    d_files.push_back({std::move(name), std::move(text)});
+}
+
+void GeneratedFiles::write() const {
+    for (const GeneratedFile& file : d_files)
+        writeFullFile(d_directory + file.name, file.text);
+}
+
+std::string subDirectory(const std::string& directory, const std::string& name) {
+    return addSlashAtTheEnd(directory) + name;
+}
+
+void checkDirectoryName(const std::string& what, const std::string& name) {
+    checkDirectoryName(what, name, name);
+}
+
+void checkDirectoryName(const std::string& what, const std::string& name,
+                        const std::string& component) {
+    const bool leaves = component.empty() || component == "." || component == ".." ||
+                        component.find_first_of("/\\") != std::string::npos;
+    if (leaves)
+        throw what + BAD_DIRECTORY_NAME + name;
+}
+
+} // namespace mwr
