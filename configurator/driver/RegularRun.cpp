@@ -75,8 +75,9 @@ int runRegularMode(const DriverSettings& settings, std::ostream& out) {
 
     if (settings.entryPointGiven) {
         writeConfigurationFile(systems, settings.ktbPath, out);
-        // TODO(code generation): systems[2]->generateApps(settings.middlewareDir) once
-        // declared in System.h; then print SETUP_WRITTEN + directory.
+        // Sources are generated from the flash NVM configuration, the one a bench keeps.
+        systems[2]->generateApps(settings.middlewareDir);
+        out << SETUP_WRITTEN << settings.middlewareDir << '\n';
     }
     out << RUN_DONE << '\n';
     return 0;
