@@ -3,9 +3,11 @@
 
 #include "model/Card.h"
 #include "model/Exceptions.h"
+#include "model/LogTracer.h"
 #include "model/Port.h"
 #include "propagation/RouteRecordsView.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -132,6 +134,22 @@ TEST(StatusReport, LongerCompatiblePathIsTakenWhenTheShortestIsRefused) {
                                              "  K1 0x401 KORVAN [status-report] -> MON\n"
                                              "  MON2 0x401 KORVAN [status-report] -> MON\n"
                                              "RACK2/LS2 id=0x00\n");
+}
+
+TEST(StatusReport, VerboseRunTracesEachCard) {
+    LogTracer::d_ll = 1;
+    testing::internal::CaptureStdout();
+    configure(statusReportBench("On", "Off"));
+    const std::string trace = testing::internal::GetCapturedStdout();
+    LogTracer::d_ll = 0;
+    using testing::HasSubstr;
+    EXPECT_THAT(trace, HasSubstr(" ------------------- Propagate Status report Route 1025 "
+                                 "HOST1.PCI1 ------------------- \n"));
+    EXPECT_THAT(trace, HasSubstr(" number of paths : 1\n curPath Size : 2\n"));
+    EXPECT_THAT(trace, HasSubstr(" ------------------- Propagate Status report Route 1025 "
+                                 "RACK1.LS1 ------------------- \n"));
+    EXPECT_THAT(trace, HasSubstr(" number of paths : 1\n curPath Size : 1\n"));
+    EXPECT_THAT(trace, testing::Not(HasSubstr("Route 1025 EXT1.PC")));
 }
 
 TEST(StatusReport, CardKeepsOneRecordPerEmittedRouteAndPort) {
