@@ -83,6 +83,20 @@ void writeOutput(FILE *log, const runvexOpt *opt, unsigned index)
         std::fprintf(stderr, kWriteError, tableOut[index].idt, driverError);
 }
 
+// Opens or closes an entry's handle; on failure *pError gets the runtime's code for it.
+template <class DriverCall>
+int handleCall(inOutTableStrct *table, unsigned *pError, t_error failure, DriverCall call)
+{
+    korvanU32 driverError = 0;
+    if (!table)
+        *pError = RUNVEX_INVALID_ARG;
+    else if (call(&driverError) != 0)
+        *pError = failure;
+    else
+        *pError = RUNVEX_NO_ERROR;
+    return *pError == RUNVEX_NO_ERROR ? 0 : -1;
+}
+
 bool isFrameIo(const inOutTableStrct &entry)
 {
     return std::strncmp(entry.idt, kFrameIoPrefix, std::strlen(kFrameIoPrefix)) == 0;
@@ -104,32 +118,16 @@ int runvexTableUsable(const inOutTableStrct *table, int count)
 
 int cKorvanInit(inOutTableStrct *table, unsigned index, unsigned *pError)
 {
-    if (!table) {
-        *pError = RUNVEX_INVALID_ARG;
-        return -1;
-    }
-    korvanU32 driverError = 0;
-    if (korvanOpen(runvexCardDevice, 0, &table[index].fd, &driverError) != 0) {
-        *pError = RUNVEX_ERROR_KORVAN_INIT;
-        return -1;
-    }
-    *pError = RUNVEX_NO_ERROR;
-    return 0;
+    return handleCall(table, pError, RUNVEX_ERROR_KORVAN_INIT, [&](korvanU32 *driverError) {
+        return korvanOpen(runvexCardDevice, 0, &table[index].fd, driverError);
+    });
 }
 
 int cKorvanReset(inOutTableStrct *table, unsigned index, unsigned *pError)
 {
-    if (!table) {
-        *pError = RUNVEX_INVALID_ARG;
-        return -1;
-    }
-    korvanU32 driverError = 0;
-    if (korvanClose(table[index].fd, &driverError) != 0) {
-        *pError = RUNVEX_ERROR_KORVAN_RESET;
-        return -1;
-    }
-    *pError = RUNVEX_NO_ERROR;
-    return 0;
+    return handleCall(table, pError, RUNVEX_ERROR_KORVAN_RESET, [&](korvanU32 *driverError) {
+        return korvanClose(table[index].fd, driverError);
+    });
 }
 
 int cKorvanRead(inOutTableStrct *table, unsigned index, unsigned *pError, int first_read)

@@ -115,6 +115,16 @@ t_error writeEntry(inOutTableStrct &entry, size_t size, const void *data)
     return RUNVEX_NO_ERROR;
 }
 
+// Runs a read or write on a found entry and keeps its result in the entry's appError.
+template <class Access>
+t_error recordAccess(inOutTableStrct *entry, const void *data, Access access)
+{
+    if (!entry)
+        return RUNVEX_INDEX_NOT_FOUND;
+    entry->appError = data ? access(*entry) : RUNVEX_INVALID_ARG;
+    return entry->appError;
+}
+
 } // namespace
 
 extern "C" {
@@ -141,20 +151,16 @@ void runvexBuildIndex(void)
 
 t_error cVistasPlusRead(const char *idt, size_t size, void *data, unsigned *pError)
 {
-    inOutTableStrct *entry = findInput(idt, pError);
-    if (!entry)
-        return RUNVEX_INDEX_NOT_FOUND;
-    entry->appError = data ? readEntry(*entry, size, data) : RUNVEX_INVALID_ARG;
-    return entry->appError;
+    return recordAccess(findInput(idt, pError), data, [&](inOutTableStrct &entry) {
+        return readEntry(entry, size, data);
+    });
 }
 
 t_error cVistasPlusWrite(const char *idt, size_t size, void *data, unsigned *pError)
 {
-    inOutTableStrct *entry = findOutput(idt, pError);
-    if (!entry)
-        return RUNVEX_INDEX_NOT_FOUND;
-    entry->appError = data ? writeEntry(*entry, size, data) : RUNVEX_INVALID_ARG;
-    return entry->appError;
+    return recordAccess(findOutput(idt, pError), data, [&](inOutTableStrct &entry) {
+        return writeEntry(entry, size, data);
+    });
 }
 
 t_error cVistasPlusInit(const char *idt, unsigned *pError)

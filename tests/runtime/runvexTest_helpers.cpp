@@ -28,6 +28,17 @@ uint32_t roundUp4(uint32_t value)
     return (value + 3u) & ~3u;
 }
 
+// Replaces a forked child with the program args[0].
+[[noreturn]] void execArgs(const std::vector<std::string> &args)
+{
+    std::vector<char *> argv;
+    for (const std::string &a : args)
+        argv.push_back(const_cast<char *>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+}
+
 const uint32_t kFrameOverhead = 19; // MAC header, sequence number and CRC around the payload
 const uint32_t kMacHeader = 14;
 
@@ -149,12 +160,7 @@ Child::Child(const std::vector<std::string> &args, const std::string &workDir)
     dup2(err, STDERR_FILENO);
     if (chdir(workDir.c_str()) != 0)
         _exit(126);
-    std::vector<char *> argv;
-    for (const std::string &a : args)
-        argv.push_back(const_cast<char *>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
+    execArgs(args);
 }
 
 Child::~Child()
@@ -230,12 +236,7 @@ VirtualCard::VirtualCard(const std::vector<std::string> &extraArgs)
         close(pipeFds[0]);
         std::vector<std::string> args{VCARD_PATH};
         args.insert(args.end(), extraArgs.begin(), extraArgs.end());
-        std::vector<char *> argv;
-        for (const std::string &a : args)
-            argv.push_back(const_cast<char *>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
+        execArgs(args);
     }
     close(pipeFds[1]);
     std::string seen;
