@@ -82,8 +82,8 @@ void readLogicalArchitecture(System& system, const tinyxml2::XMLElement* logical
 
 } // namespace
 
-void fill_system(System& system, const tinyxml2::XMLDocument& document, const PathName& entryPoint,
-                 TypeSystem typeSystem, bool response)
+void readSystem(System& system, const tinyxml2::XMLDocument& document, const PathName& entryPoint,
+                TypeSystem typeSystem)
 {
     system.entryPoint = PathName(entryPoint.equipment, entryPoint.card, entryPoint.port);
     checkDocumentLoaded(document);
@@ -95,6 +95,12 @@ void fill_system(System& system, const tinyxml2::XMLDocument& document, const Pa
     unicityCheck(system);
     system.checkPathNames();
     system.checkAppNames();
+}
+
+void fill_system(System& system, const tinyxml2::XMLDocument& document, const PathName& entryPoint,
+                 TypeSystem typeSystem, bool response)
+{
+    readSystem(system, document, entryPoint, typeSystem);
     system.configureSystem(typeSystem, response);
 }
 

@@ -21,6 +21,11 @@ void fill_system(System& system, const tinyxml2::XMLDocument& document, const Pa
 void fill_system(System& system, const tinyxml2::XMLDocument& document, const PathName& entryPoint,
                  TypeSystem typeSystem);
 
+// The reading half of fill_system: the System as the document describes it, with the
+// uniqueness and name checks done, before the configuration pipeline completes it.
+void readSystem(System& system, const tinyxml2::XMLDocument& document, const PathName& entryPoint,
+                TypeSystem typeSystem);
+
 // Equipment, card, card identifier, port and application uniqueness.
 void unicityCheck(const System& system);
 
