@@ -1,0 +1,81 @@
+#include "app_fixture.h"
+
+#include "model/Message.h"
+#include "model/RouteKinds.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+
+namespace codegentest {
+
+using namespace mwr;
+
+AppFixture::AppFixture(std::string name, Application::AppType type) {
+    if (type == Application::OVERSEER)
+        d_app = std::make_unique<Overseer>(name);
+    else
+        d_app = std::make_unique<Application>(name, "lynkwrApp", "0x8", Application::PCI);
+    d_app->type = type;
+}
+
+Route& AppFixture::route(Kind kind, uint16_t id, const std::vector<MessageSpec>& messages) {
+    std::unique_ptr<Route> route;
+    switch (kind) {
+    case Kind::AFDX: route = std::make_unique<AfdxRoute>(); break;
+    case Kind::ETH: route = std::make_unique<EthRoute>(); break;
+    case Kind::TSN: route = std::make_unique<TsnRoute>(); break;
+    default: route = std::make_unique<Route>(); break;
+    }
+    route->korvanId = id;
+    route->isOverseerOrderRoute = kind == Kind::ORDER;
+    route->isOverseerStatusRoute = kind == Kind::STATUS;
+    for (const MessageSpec& spec : messages)
+        route->addMessage(std::make_unique<Message>(spec.name, spec.payloadSize, spec.typeIn,
+                                                    spec.typeOut, spec.nbBufferApp));
+    d_routes.push_back(std::move(route));
+    return *d_routes.back();
+}
+
+Route& AppFixture::input(Kind kind, uint16_t id, const std::vector<MessageSpec>& messages) {
+    Route& added = route(kind, id, messages);
+    d_app->inputRoutes.push_back(&added);
+    return added;
+}
+
+Route& AppFixture::output(Kind kind, uint16_t id, const std::vector<MessageSpec>& messages) {
+    Route& added = route(kind, id, messages);
+    d_app->outputRoutes.push_back(&added);
+    return added;
+}
+
+Application& AppFixture::built() {
+    d_app->buildMsgs();
+    return *d_app;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> result;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line))
+        result.push_back(line);
+    return result;
+}
+
+bool hasLine(const std::string& text, const std::string& line) {
+    const auto all = lines(text);
+    return std::find(all.begin(), all.end(), line) != all.end();
+}
+
+std::string freshFolder(const std::string& name) {
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("mwr_codegen_" + name + "_" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder.string();
+}
+
+} // namespace codegentest
