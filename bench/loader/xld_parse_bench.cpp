@@ -52,8 +52,11 @@ void ReadAndCheckSection(benchmark::State &state) {
         xld_data list;
         int err = 0;
         xld_data_init(&list, &err);
-        xld_data_parse_buffer(&list, text.data(), static_cast<int>(text.size()), &err, 0);
-        xld_check_ktb(&list, &err);
+        if (xld_data_parse_buffer(&list, text.data(), static_cast<int>(text.size()), &err, 0) != 0 ||
+            xld_check_ktb(&list, &err) != 0) {
+            state.SkipWithError("the generated bench does not read");
+            break;
+        }
         benchmark::DoNotOptimize(list.count());
         xld_data_free(&list);
     }
