@@ -44,6 +44,12 @@ const uint32_t kWaitTimeoutMs = 5000;
 const int kFlashByte = 20;
 const uint8_t kMemoryMarker = 0xDD;
 const uint8_t kNvmAccepted = 1;
+// Where a NIOS flash answer carries its marker and its result, in both answer layouts.
+const int kLayoutAMarker = 56;
+const int kLayoutAResult = 71;
+const int kLayoutBMarker = 88;
+const int kLayoutBResult = 103;
+const uint32_t kEventCapacity = 10000;
 const uint32_t kVersionSequence = 9;
 
 int makeRequest(xld_block *request, uint32_t id, uint8_t selector, int *err) {
@@ -165,10 +171,10 @@ int waitForNiosEthernet(xld_eth_handle *handle, int *err) {
             break;
         }
         int result = -1;
-        if (got > 62 && allMarker(frame + 56)) {
-            result = frame[71];
-        } else if (got > 94 && allMarker(frame + 88)) {
-            result = frame[103];
+        if (got > kLayoutAMarker + 6 && allMarker(frame + kLayoutAMarker)) {
+            result = frame[kLayoutAResult];
+        } else if (got > kLayoutBMarker + 6 && allMarker(frame + kLayoutBMarker)) {
+            result = frame[kLayoutBResult];
         }
         if (result < 0) {
             continue;
@@ -190,7 +196,7 @@ int waitForNiosEthernet(xld_eth_handle *handle, int *err) {
 int waitForNiosKorvan(korvanFd fd, int *err) {
     korvanU32 driverError = 0;
     korvanEventsList list = nullptr;
-    bool listed = korvanCreateEventsList(fd, 10000, &list, &driverError) == 0;
+    bool listed = korvanCreateEventsList(fd, kEventCapacity, &list, &driverError) == 0;
     if (listed) {
         korvanAddEventInList(fd, list, XLD_ANSWER_CHANNEL, 1, &driverError);
     }
@@ -206,13 +212,13 @@ int waitForNiosKorvan(korvanFd fd, int *err) {
             got = korvanRead(fd, XLD_ANSWER_CHANNEL, KORVAN_KIND_FRAME, answer, kPciAnswerSize, 0,
                              &driverError);
         }
-        if (got < 64 || !allMarker(answer + 56)) {
+        if (got < kLayoutAMarker + 8 || !allMarker(answer + kLayoutAMarker)) {
             std::putchar('.');
             continue;
         }
         std::puts(kResponseReceived);
         printBytes(answer, kPciAnswerSize);
-        result = answer[71] == kNvmAccepted ? 0 : 1;
+        result = answer[kLayoutAResult] == kNvmAccepted ? 0 : 1;
     }
     if (listed) {
         korvanDeleteEventsList(fd, list, &driverError);
