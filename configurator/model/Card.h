@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,26 @@ public:
     // --- Driver files of the partitioned applications it hosts (codegen/) ---
     // Writes directory/driver/<eqpPhyNum>.<name>/ and its four files.
     void generateAppOutput(uint16_t eqpPhyNum, const std::string& directory) const;
+
+    // --- Frame-memory timing (tables/TrafficTiming*.cpp) ---
+    // Hardware constants from the constraint document, the same on every card.
+    // ramType: 1 RLDRAM3, 0 DDR3.
+    uint32_t ramType = 0;
+    uint32_t rxBsTimePerObject = 0;
+    uint32_t rxTimePerObject = 0;
+    uint32_t rxTimePer4LinesBlock = 0;
+    uint32_t txBsTimePerObject = 0;
+    uint32_t txTimePerObject = 0;
+    uint32_t encapsSize = 0;
+    uint32_t interframe = 0;
+    uint32_t internalClock = 0;
+    // The reception and transmission sections of the policing report, from the route lists
+    // of the ports' PortStat; a port that must time two routes throws.
+    void computeRxTraffic(std::ostream& report);
+    void computeTxTraffic(std::ostream& report) const;
+    // Every route a port record of the card refers to, once, in port then record order;
+    // configuration, status report and memory-map response routes are left out.
+    std::vector<Route*> getLogicalTrafficRoutes() const;
 };
 
 // Orders an equipment's cards by physical number.

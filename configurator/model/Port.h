@@ -2,6 +2,7 @@
 // A port of a card. The base class is the port of kinds without parameters (KORVAN, PCI,
 // EXTERN, ARM, NIOS, SERVITUDE); PortKinds.h holds the eight kinds with parameters.
 #include "model/ModelTypes.h"
+#include "tables/PortStat.h"
 
 #include <array>
 #include <cstdint>
@@ -86,6 +87,17 @@ public:
     // Distinct source addresses of the Ethernet and TSN routes of the port, ascending.
     std::vector<uint32_t> getIpSrcSorted() const;
     std::vector<uint64_t> getMacSrcSorted() const;
+
+    // --- Traffic timing of the policing report (tables/PortStatAccess.cpp) ---
+    PortStat portStat;
+    PortStat& getPortStat() { return portStat; }
+    void addPortStatRouteTx(Route* route);
+    void addPortStatRouteRx(Route* route);
+    // The bit time of the port's own speed.
+    void setPortStatFrequency();
+    void setPortStatEncapsSize(uint32_t value);
+    void setPortStatInterframe(uint32_t value);
+    void setPortStatInternalClock(uint32_t value);
 };
 
 // Orders a card's ports by physical number.

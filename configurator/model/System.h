@@ -133,6 +133,8 @@ public:
     // --- Configuration tables and reports (tables/) ---
     // The configuration text of this System: every card's tables, by card identifier.
     std::string getKtb();
+    // Writes the policing report of the switch cards at path (tables/PolicingReport.cpp).
+    void checkPolicing(const std::string& reportPath);
 
     // --- Code generation (codegen/) ---
     // Writes every application's sources and the bench cards' driver files under directory.
