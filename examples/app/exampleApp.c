@@ -4,8 +4,9 @@
  * Each step it sends its step number on "counterOut" and an IPv4 packet carrying the step
  * number on "trackOut", and reads back every value waiting on "counterIn" (oldest first)
  * and the packet on "trackIn". Routed in a loop (each input on the channel of the output
- * of the same kind), step n reads what step n - 1 wrote. Messages the setup library does
- * not declare are skipped.
+ * of the same kind), step n reads what step n - 1 wrote. The example bench routes one
+ * message, "COUNTER", from the application back to itself: it is written and read the same
+ * way. Messages the setup library does not declare are skipped.
  */
 #include <stdint.h>
 #include <stdio.h>
@@ -25,8 +26,8 @@ static f_mic_reset resetMessage;
 
 static uint32_t steps;
 
-static const char *const outputs[] = {"counterOut", "trackOut"};
-static const char *const inputs[] = {"counterIn", "trackIn"};
+static const char *const outputs[] = {"counterOut", "trackOut", "COUNTER"};
+static const char *const inputs[] = {"counterIn", "trackIn", "COUNTER"};
 
 void bindFunc(f_mic_disp disp, f_mic_init init, f_mic_read read, f_mic_write write,
               f_mic_reset reset)
@@ -50,12 +51,21 @@ void initApp(void)
     fflush(stdout);
 }
 
-static void readCounters(void)
+static void readCounter(const char *name)
 {
     uint32_t value = 0;
     unsigned lookup = 0;
-    while (readMessage("counterIn", sizeof value, &value, &lookup) == RUNVEX_NO_ERROR)
-        printf("app: step %u counterIn %u\n", steps, value);
+    while (readMessage(name, sizeof value, &value, &lookup) == RUNVEX_NO_ERROR)
+        printf("app: step %u %s %u\n", steps, name, value);
+}
+
+static void writeCounter(const char *name)
+{
+    unsigned lookup = 0;
+    uint32_t value = steps;
+    t_error result = writeMessage(name, sizeof value, &value, &lookup);
+    if (result != RUNVEX_NO_ERROR && result != RUNVEX_INDEX_NOT_FOUND)
+        showError(result);
 }
 
 static void readTrack(void)
@@ -88,13 +98,11 @@ static void writeTrack(void)
 void stepApp(void)
 {
     ++steps;
-    readCounters();
+    readCounter("counterIn");
+    readCounter("COUNTER");
     readTrack();
-    unsigned lookup = 0;
-    uint32_t value = steps;
-    t_error result = writeMessage("counterOut", sizeof value, &value, &lookup);
-    if (result != RUNVEX_NO_ERROR && result != RUNVEX_INDEX_NOT_FOUND)
-        showError(result);
+    writeCounter("counterOut");
+    writeCounter("COUNTER");
     writeTrack();
     fflush(stdout);
 }
