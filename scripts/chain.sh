@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# chain.sh OUT_DIR BUILD_DIR [CYCLES]
+#
+# Runs the whole chain on the example bench, as a bench engineer would, with a virtual card
+# in place of the hardware:
+#   1. korvan_meshwright writes the KTB file and the middleware setup sources;
+#   2. the application's setup library is built with its own generated Makefile;
+#   3. korvan_vcard plays the PCI card (and the cards behind it), with the card timer the
+#      application is paced by;
+#   4. korvan_loader loads the RAM configuration into every card;
+#   5. the virtual card's state shows every card of the configuration loaded;
+#   6. runvex runs the example application for CYCLES cycles; the COUNTER message the
+#      application sends to itself comes back through the card (round trip).
+# Every output and log lands in OUT_DIR. Exits non-zero naming the stage that failed.
+set -uo pipefail
+
+root="$(cd "$(dirname "$0")/.." && pwd)"
+out="$(mkdir -p "$1" && cd "$1" && pwd)"
+build="$(cd "$2" && pwd)"
+cycles="${3:-20}"
+
+bench="$root/examples/bench/korvanConfiguration.xml"
+entry="HOST1.PCI_1"
+app_name="FLIGHT_CTRL"
+ktb="$out/korvanConfiguration.ktb"
+lynkware="$out/lynkware"
+setup_dir="$lynkware/$app_name"
+setup_lib="$setup_dir/libsetup_$app_name.so"
+app_lib="$build/examples/app/libapp.so"
+export KORVAN_VCARD_DIR="$out/vcard"
+
+vcard_pid=""
+stop_vcard() {
+  if [ -n "$vcard_pid" ]; then
+    kill -TERM "$vcard_pid" 2>/dev/null
+    wait "$vcard_pid" 2>/dev/null
+    vcard_pid=""
+  fi
+}
+trap stop_vcard EXIT
+
+fail() {
+  echo "FAILED at stage '$1': $2 (see $out)" >&2
+  exit 1
+}
+
+stage_configure() {
+  rm -rf "$lynkware" "$ktb"
+  "$build/configurator/korvan_meshwright" -i "$bench" -e "$entry" -o "$ktb" -m "$lynkware/" \
+    >"$out/configurator.log" 2>&1 || fail configure "korvan_meshwright exited with $?"
+  [ -s "$ktb" ] || fail configure "no KTB file written"
+}
+
+stage_build_setup() {
+  make -C "$setup_dir" INCLUDE_PATH="$root/include" \
+    GCCINCLUDE="-I. -I$root/include/lynkwr -I$root/include/korvan" \
+    >"$out/setup-build.log" 2>&1 || fail build-setup "the generated Makefile failed"
+  [ -f "$setup_lib" ] || fail build-setup "no $setup_lib"
+}
+
+# The card timer that paces the application: its number and period, from the setup header.
+timer_option() {
+  local header="$setup_dir/lynkwrSetup.h" num period
+  num=$(sed -n 's/^#define NUM_TIMER *\([0-9]*\).*/\1/p' "$header")
+  period=$(sed -n 's/^#define PERIOD *\([0-9]*\).*/\1/p' "$header")
+  if [ -n "$num" ] && [ -n "$period" ] && [ "$period" != 0 ]; then
+    echo "--timer $num:$period"
+  fi
+}
+
+stage_start_vcard() {
+  rm -rf "$KORVAN_VCARD_DIR"
+  mkdir -p "$KORVAN_VCARD_DIR"
+  # shellcheck disable=SC2046
+  "$build/platform/korvan_vcard" $(timer_option) >"$out/vcard.log" 2>&1 &
+  vcard_pid=$!
+  for _ in $(seq 100); do
+    grep -q "korvan_vcard ready" "$out/vcard.log" 2>/dev/null && return 0
+    kill -0 "$vcard_pid" 2>/dev/null || fail start-vcard "korvan_vcard stopped"
+    sleep 0.1
+  done
+  fail start-vcard "korvan_vcard never got ready"
+}
+
+stage_load() {
+  "$build/loader/korvan_loader" -i /dev/korvan0 "$ktb" >"$out/loader.log" 2>&1 \
+    || fail load "korvan_loader exited with $?"
+  grep -q "RAM Flash success" "$out/loader.log" || fail load "no \"RAM Flash success\""
+}
+
+stage_check_state() {
+  python3 "$root/scripts/check_card_state.py" "$ktb" "$KORVAN_VCARD_DIR/korvan0.state.json" \
+    >"$out/state-check.log" 2>&1 || fail check-state "$(tail -n 1 "$out/state-check.log")"
+}
+
+stage_run() {
+  "$build/runtime/runvex" -s "$setup_lib" -a "$app_lib" "$cycles" >"$out/runtime.log" 2>&1 \
+    || fail run "runvex exited with $?"
+  grep -q "End of Lynkwr" "$out/runtime.log" || fail run "runvex did not end its loop"
+  grep -q "app: reset after $cycles steps" "$out/runtime.log" \
+    || fail run "the application did not run $cycles cycles"
+}
+
+# Step n reads back the value step n - 1 sent: every cycle but the first sees its message.
+stage_round_trip() {
+  local expected=$((cycles - 1)) good
+  good=$(awk '$1 == "app:" && $2 == "step" && $4 == "COUNTER" && $5 == $3 - 1' \
+           "$out/runtime.log" | wc -l)
+  [ "$good" -eq "$expected" ] \
+    || fail round-trip "$good of $expected COUNTER messages came back through the card"
+}
+
+stage_configure
+stage_build_setup
+stage_start_vcard
+stage_load
+stage_check_state
+stage_run
+stage_round_trip
+stop_vcard
+
+cards=$(wc -l <"$out/state-check.log")
+cat <<SUMMARY
+Example bench: $bench
+  KTB file            : $ktb
+  setup sources       : $lynkware/
+  setup library       : $setup_lib
+  cards loaded        : $cards (virtual card state: $KORVAN_VCARD_DIR/korvan0.state.json)
+  runtime cycles      : $cycles, COUNTER round trips: $((cycles - 1))
+  logs                : $out/{configurator,setup-build,vcard,loader,state-check,runtime}.log
+Whole chain ran: configured, built, loaded, checked and run.
+SUMMARY
