@@ -310,3 +310,44 @@ TEST(KtbReader, BuiltInConfiguration) {
 }
 
 }  // namespace
+
+namespace {
+
+// Texts stitched from KTB fragments and stray bytes, with a fixed seed: the reader and the
+// range check return 0 or 1 with a known code on every one of them.
+TEST(KtbReader, StitchedTextsNeverBreakTheReader) {
+    const std::vector<std::string> fragments = {
+        "// INIT BASE STATION 0x500 KorvanPCI\n", "// INIT COMSET 0x", "0x501", "\r\n", "\n",
+        "8030010C00000038\n", "80FFFFFF00FFFFFF\n", "0007000004000000", "//", "// ", "ZZ",
+        "// FLASH RAM INIT\n", "// FLASH NVM\n", std::string(1, '\0'), "0006000000020100\n",
+        "60310000FFFFFFFE\n001A000000000003\n", "\r", "0x123456789ABCDEF ", "KorvanPCI 10G"};
+    uint32_t seed = 12345;
+    auto next = [&seed]() {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7FFFu;
+    };
+    for (int round = 0; round < 300; ++round) {
+        std::string text = round % 2 == 0 ? fragments[0] : std::string();
+        for (unsigned n = next() % 40; n > 0; --n) {
+            text += fragments[next() % fragments.size()];
+        }
+        for (int section = 0; section <= 2; ++section) {
+            xld_data list;
+            int err = 0;
+            testing::internal::CaptureStderr();
+            xld_data_init(&list, &err);
+            int result = xld_data_parse_buffer(&list, text.data(), static_cast<int>(text.size()),
+                                               &err, section);
+            if (result == 0) {
+                result = xld_check_ktb(&list, &err);
+            }
+            testing::internal::GetCapturedStderr();
+            EXPECT_TRUE(result == 0 || (err == XLD_ERR_BAD_FORMAT || err == XLD_ERR_BAD_ID ||
+                                        err == XLD_ERR_CHECK_KTB || err == XLD_ERR_MAX_ROUTES))
+                << round << " " << err;
+            xld_data_free(&list);
+        }
+    }
+}
+
+}  // namespace
