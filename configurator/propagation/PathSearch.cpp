@@ -350,8 +350,9 @@ void System::logAddPort(const Hop& hop, const PathName& card) const {
     if (!LogTracer::isVerbose())
         return;
     std::cout << ADD_PORT_TRACE << card.asString() << "\n";
-    std::cout << "    " << (hop.in != nullptr ? hop.in->name : "") << "\n";
-    std::cout << "    " << (hop.out != nullptr ? hop.out->name : "") << "\n";
+    for (const Port* port : {hop.in, hop.out})
+        if (port != nullptr)
+            std::cout << "    " << port->name << "\n";
 }
 
 } // namespace mwr
