@@ -58,20 +58,25 @@ std::vector<Value> sourceAddresses(const Port& port, Address address)
 
 } // namespace
 
+std::vector<Port*> targetedPorts(const Port& port, const Port::RoutePorts& record, const Card& card)
+{
+    std::vector<Port*> targeted;
+    for (Port* out : record.outputPorts) {
+        const bool leaves = port.type == e_port_type::PCI ? leavesPciPort(*record.route, *out)
+                                                          : leavesNetworkPort(*record.route, *out, card);
+        if (leaves)
+            targeted.push_back(out);
+    }
+    return targeted;
+}
+
 std::vector<Port*> Port::getTargetedPorts(const RoutePorts& record, const Card& card) const
 {
     const bool ownRecord = std::any_of(routePorts.begin(), routePorts.end(),
                                        [&](const auto& own) { return own.get() == &record; });
     if (!ownRecord)
         throw mwr_generate_exception(NO_ROUTE_FOR_PORT_MESSAGE);
-    std::vector<Port*> targeted;
-    for (Port* out : record.outputPorts) {
-        const bool leaves = type == e_port_type::PCI ? leavesPciPort(*record.route, *out)
-                                                     : leavesNetworkPort(*record.route, *out, card);
-        if (leaves)
-            targeted.push_back(out);
-    }
-    return targeted;
+    return targetedPorts(*this, record, card);
 }
 
 std::vector<uint32_t> Port::getIpSrcSorted() const

@@ -69,7 +69,7 @@ uint64_t CardTableBuilder::makePortType(uint16_t index, const Port::RoutePorts& 
     const AfdxRoute* afdx = asAfdxRoute(route);
     const EthMotherRoute* eth = asEthRoute(route);
     uint64_t target = 0;
-    if ((afdx || eth) && hasPciTarget(port.getTargetedPorts(record, card_)))
+    if ((afdx || eth) && hasPciTarget(targetedPorts(port, record, card_)))
         target = 1;
     else if (afdx)
         target = afdx->priority;
@@ -86,7 +86,7 @@ uint64_t CardTableBuilder::makeDestinationTable(uint16_t index, const Port::Rout
     uint64_t word = kindWord(0x6000 + index);
     if (record.outputPorts.empty() && record.route->isConfigRoute)
         word += CONFIG_TO_CARD_DESTINATION;
-    for (const Port* out : port.getTargetedPorts(record, card_))
+    for (const Port* out : targetedPorts(port, record, card_))
         word |= 1ULL << (out->phyNum & 31);
     return word;
 }

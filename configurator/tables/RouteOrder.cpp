@@ -5,6 +5,7 @@
 #include "tables/TableRules.h"
 
 #include <algorithm>
+#include <map>
 
 namespace mwr {
 
@@ -38,17 +39,6 @@ bool isSameEthernetFlow(const Route& added, const Route& kept)
            (a->isEquivalent(*b) && b->isEquivalent(*a));
 }
 
-const Port::RoutePorts* findCollision(const std::vector<Port::RoutePorts*>& kept,
-                                      const Route& route)
-{
-    if (route.isMmResponseRoute)
-        return nullptr;
-    for (const Port::RoutePorts* record : kept)
-        if (!record->route->isMmResponseRoute && record->route->getDicoId() == route.getDicoId())
-            return record;
-    return nullptr;
-}
-
 } // namespace
 
 std::vector<Port::RoutePorts*> Port::getRoutePortsSortedByKorvanId() const
@@ -69,11 +59,18 @@ std::vector<Port::RoutePorts*> Port::getRoutePortsSorted() const
     if (is10G(*this) || isBackbone || isOneOf(type, {e_port_type::PCI, e_port_type::ARM}))
         return byId;
     std::vector<RoutePorts*> kept;
+    // The kept record of each dictionary key; memory-map responses share no key.
+    std::map<uint32_t, const RoutePorts*> byKey;
     for (RoutePorts* record : byId) {
-        const RoutePorts* collision = findCollision(kept, *record->route);
-        if (!collision)
+        const Route& route = *record->route;
+        if (route.isMmResponseRoute) {
             kept.push_back(record);
-        else if (!isSameEthernetFlow(*record->route, *collision->route))
+            continue;
+        }
+        const auto inserted = byKey.emplace(route.getDicoId(), record);
+        if (inserted.second)
+            kept.push_back(record);
+        else if (!isSameEthernetFlow(route, *inserted.first->second->route))
             throw std::string(DICHO_COLLISION_MESSAGE);
     }
     std::stable_sort(kept.begin(), kept.end(), routePortsLess);

@@ -40,6 +40,9 @@ bool isTargetOfCyclicApp(const Card& card, const Route& route);
 uint32_t getStorageMethod(const Route& route, bool isEndSystem, bool isTarget);
 uint32_t getStorageMethod(const Route& route, const Card& card);
 
+// Port::getTargetedPorts for a record known to be one of the port's own.
+std::vector<Port*> targetedPorts(const Port& port, const Port::RoutePorts& record, const Card& card);
+
 // One record per route identifier over the card's ports (the first met, ports in card order),
 // by identifier.
 std::vector<const Port::RoutePorts*> getRoutesByKorvanId(const Card& card);
