@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets (clang, libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer on
+# every library), replays the saved inputs of past findings, then runs each target for a
+# bounded time from its seed corpus. Fails on any crash, leak, timeout or sanitizer report;
+# prints the executions per second and the coverage each target reached.
+# Usage: scripts/fuzz.sh [seconds per target, default 60] [build folder, default build-fuzz]
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+seconds="${1:-60}"
+build="${2:-$root/build-fuzz}"
+cd "$root"
+
+targets=(fuzz_bench_document fuzz_constraint_document fuzz_ktb_reader fuzz_load_answers
+         fuzz_runtime_frames)
+flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+CC=clang CXX=clang++ cmake -S fuzz -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  "-DCMAKE_C_FLAGS=$flags" "-DCMAKE_CXX_FLAGS=$flags" >/dev/null
+cmake --build "$build" -j2 --target "${targets[@]}" >/dev/null
+
+# The seed inputs of a target: the project's own examples, fixtures and test benches.
+seed() {
+  local target="$1" into="$2"
+  mkdir -p "$into"
+  case "$target" in
+    fuzz_bench_document)
+      grep -rlZ --include='*.xml' '<KORVAN_CONFIGURATION' examples tests/configurator |
+        xargs -0 -I{} sh -c 'cp "$1" "$2/$(echo "$1" | tr / _)"' _ {} "$into" ;;
+    fuzz_ktb_reader)
+      cp tests/loader/fixtures/*.ktb "$into/"
+      for ktb in tests/configurator/tables_golden/*/expected/*.ktb; do
+        head -c 6000 "$ktb" >"$into/$(echo "$ktb" | tr / _)"
+      done ;;
+    *)
+      cp "fuzz/seeds/${target#fuzz_}/"* "$into/" ;;
+  esac
+}
+
+max_len() {
+  case "$1" in
+    fuzz_bench_document) echo 16384 ;;
+    fuzz_ktb_reader) echo 8192 ;;
+    *) echo 4096 ;;
+  esac
+}
+
+# Coverage and speed from a run's log: the last status line and the final statistics.
+summary() {
+  local log="$1" status speed
+  status="$(grep -aE '^#[0-9]+' "$log" | tail -n 1 | grep -oE 'cov: [0-9]+ ft: [0-9]+' || true)"
+  speed="$(grep -a 'stat::average_exec_per_sec' "$log" | grep -oE '[0-9]+$' || true)"
+  echo "${status:-cov: ? ft: ?}, ${speed:-?} exec/s"
+}
+
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+failed=()
+for target in "${targets[@]}"; do
+  program="$build/$target"
+  work="$build/runs/$target"
+  mkdir -p "$work/corpus" "$work/artifacts"
+  regressions=(fuzz/regressions/"${target#fuzz_}"/*)
+  if [ -e "${regressions[0]}" ] &&
+     ! "$program" -close_fd_mask=3 "${regressions[@]}" >"$work/regressions.log" 2>&1; then
+    echo "$target: a saved finding fails again (see $work/regressions.log)"
+    failed+=("$target")
+    continue
+  fi
+  rm -rf "$work/seeds"
+  seed "$target" "$work/seeds"
+  dict=()
+  [ -f "fuzz/dictionaries/${target#fuzz_}.dict" ] && dict=("-dict=fuzz/dictionaries/${target#fuzz_}.dict")
+  if "$program" "${dict[@]}" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2560 \
+       -max_len="$(max_len "$target")" -close_fd_mask=3 -print_final_stats=1 \
+       -artifact_prefix="$work/artifacts/" "$work/corpus" "$work/seeds" >"$work/run.log" 2>&1; then
+    echo "$target: no finding in ${seconds} s; $(summary "$work/run.log")"
+  else
+    echo "$target: FINDING (input and report in $work/artifacts and $work/run.log); $(summary "$work/run.log")"
+    failed+=("$target")
+  fi
+done
+
+if [ "${#failed[@]}" -ne 0 ]; then
+  echo "fuzzing failed: ${failed[*]}"
+  exit 1
+fi
+echo "fuzzing: every target ran ${seconds} s without a finding"
