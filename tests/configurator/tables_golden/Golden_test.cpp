@@ -15,6 +15,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -115,6 +116,40 @@ TEST_P(GoldenRun, ConfigurationFilesAcceptedByTheLoader)
         const int raw = std::system(command.c_str());
         EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << name;
     }
+}
+
+// The bundled example bench: a regular run writes the same configuration file every time,
+// three sections in the order RAM, FLASH RAM INIT, FLASH NVM, and the loader accepts it.
+TEST(ExampleBench, ConfigurationFileIsStableAndAcceptedByTheLoader)
+{
+    const fs::path bench = fs::path(KORVAN_SOURCE_DIR) / "examples/bench/korvanConfiguration.xml";
+    const fs::path scratch = fs::temp_directory_path() / ("mwr_golden_example_" + std::to_string(::getpid()));
+    fs::remove_all(scratch);
+    std::vector<std::string> files;
+    for (const char* run : {"first", "second"}) {
+        const fs::path workDir = scratch / run / "work";
+        fs::create_directories(workDir);
+        const ProgramRun result =
+            runIn(workDir, "-i '" + bench.string() + "' -e HOST1.PCI_1 -o bench.ktb -m lynkware/");
+        ASSERT_EQ(result.status, 0) << result.err;
+        files.push_back(readFile(workDir / "bench.ktb"));
+    }
+    EXPECT_TRUE(files[0] == files[1]) << "two runs wrote different files";
+    const std::string& text = files[0];
+    const size_t flashRamInit = text.find("\n// FLASH RAM INIT\n");
+    const size_t flashNvm = text.find("\n// FLASH NVM\n");
+    EXPECT_EQ(text.rfind("// INIT BASE STATION ", 0), 0u);
+    EXPECT_NE(flashRamInit, std::string::npos);
+    EXPECT_NE(flashNvm, std::string::npos);
+    EXPECT_LT(flashRamInit, flashNvm);
+    if (fs::exists(LOADER)) {
+        const std::string command = "'" + LOADER.string() + "' -c '" + (scratch / "first/work/bench.ktb").string() +
+                                    "' >/dev/null 2>&1";
+        const int raw = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << "the loader refused the file";
+    }
+    if (!HasFailure())
+        fs::remove_all(scratch);
 }
 
 std::vector<std::string> fixtureNames()
