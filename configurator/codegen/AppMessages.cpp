@@ -34,7 +34,7 @@ struct MessageLists {
     std::vector<Message*>& eth;
 };
 
-void sortRouteMessages(const std::vector<Route*>& routes, MessageLists lists) {
+void distributeRouteMessages(const std::vector<Route*>& routes, MessageLists lists) {
     for (const Route* route : routes) {
         const bool overseerRoute = route->isOverseerOrderRoute || route->isOverseerStatusRoute;
         for (const auto& message : route->messages) {
@@ -109,13 +109,13 @@ std::string ApplicationHelper::getStrTableFromInt64(uint64_t value, int byteCoun
 }
 
 void Application::buildMsgs() {
-    for (auto* list : {&korvanInMsgs, &korvanOutMsgs, &afdxInMsgs, &afdxOutMsgs, &ethInMsgs,
-                       &ethOutMsgs, &systemMsgs})
+    const auto lists = {&korvanInMsgs, &korvanOutMsgs, &afdxInMsgs, &afdxOutMsgs,
+                        &ethInMsgs,    &ethOutMsgs,    &systemMsgs};
+    for (auto* list : lists)
         list->clear();
-    sortRouteMessages(inputRoutes, {systemMsgs, korvanInMsgs, afdxInMsgs, ethInMsgs});
-    sortRouteMessages(outputRoutes, {systemMsgs, korvanOutMsgs, afdxOutMsgs, ethOutMsgs});
-    for (auto* list : {&korvanInMsgs, &korvanOutMsgs, &afdxInMsgs, &afdxOutMsgs, &ethInMsgs,
-                       &ethOutMsgs, &systemMsgs})
+    distributeRouteMessages(inputRoutes, {systemMsgs, korvanInMsgs, afdxInMsgs, ethInMsgs});
+    distributeRouteMessages(outputRoutes, {systemMsgs, korvanOutMsgs, afdxOutMsgs, ethOutMsgs});
+    for (auto* list : lists)
         std::stable_sort(list->begin(), list->end(), MsgComp);
 }
 

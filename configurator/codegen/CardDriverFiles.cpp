@@ -46,42 +46,30 @@ std::vector<s_apexAppInfo> cardApexPorts(const Card& card) {
 }
 
 // Input devices: the driver reads what the card delivered; outputs: the driver writes.
+// Output devices print the number 0 whatever their own: the target's driver texts say so.
 void deviceFunctions(LineWriter& out, const s_iosAppInfo& device) {
     const bool input = device.direction == INPUT;
     const uint16_t a = device.portIndex;
     const uint16_t b = device.directionIndex;
-    if (input) {
-        out.line("ssize_t korvanIosRead", a, "(void *pDrvCtrl, char *buffer, size_t maxBytes){");
-        out.line("\treturn (UINT32)\tkorvanIosReadGeneric(buffer, maxBytes, ", b, ");");
-    } else {
-        out.line("ssize_t korvanIosWrite", a, "(void *pDrvCtrl, char *buffer, size_t maxBytes){");
-        out.line("\treturn (UINT32)\tkorvanIosWriteGeneric(buffer, maxBytes, ", b, ");");
-    }
+    const char* const access = input ? "korvanIosRead" : "korvanIosWrite";
+    const char* const transfer = input ? "korvanPciToIos" : "korvanLastIosToPci";
+    const std::string printed = input ? std::to_string(a) : "0";
+    out.line("ssize_t ", access, a, "(void *pDrvCtrl, char *buffer, size_t maxBytes){");
+    out.line("\treturn (UINT32)\t", access, "Generic(buffer, maxBytes, ", b, ");");
     out.line("}");
     out.line();
     out.line();
-    if (input) {
-        out.line("int korvanPciToIos", b, "(char *buffer, size_t maxBytes){");
-        out.line("\treturn korvanPciToIosGeneric(buffer, maxBytes, ", b, ");");
-    } else {
-        out.line("int korvanLastIosToPci", b, "(char *buffer, size_t maxBytes){");
-        out.line("\treturn korvanLastIosToPciGeneric(buffer, maxBytes, ", b, ");");
-    }
+    out.line("int ", transfer, b, "(char *buffer, size_t maxBytes){");
+    out.line("\treturn ", transfer, "Generic(buffer, maxBytes, ", b, ");");
     out.line("}");
     out.line();
     out.line("void* korvanIosOpen", a, "(void *pDevHdr,\tconst char *fileName, int flags,int mode){");
-    if (input)
-        out.line("\tprintf(\"korvan IosOpen", a, ".\\n\");");
-    else
-        out.line("\tprintf(\"korvan IosOpen0.\\n\");");
+    out.line("\tprintf(\"korvan IosOpen", printed, ".\\n\");");
     out.line("\treturn (void*)pDevHdr;");
     out.line("}");
     out.line();
     out.line("int korvanIosClose", a, "(void *pDrvCtrl){");
-    if (input)
-        out.line("\tprintf(\"korvan IosClose", a, ".\\n\");");
-    else
-        out.line("\tprintf(\"korvan IosClose0.\\n\");");
+    out.line("\tprintf(\"korvan IosClose", printed, ".\\n\");");
     out.line("\treturn KORVAN_ERROR;");
     out.line("}");
     out.line();

@@ -29,9 +29,14 @@ std::string prepareApplication(Application& app, const std::string& directory) {
     return appDirectory + "/";
 }
 
-void addMiddlewareFiles(GeneratedFiles& files, const Application& app) {
+// The Makefile and the frame records: the same for the supervisor and the applications.
+void addLibraryFiles(GeneratedFiles& files, const Application& app) {
     files.add("    generation of Makefile", "Makefile", makefileText(app.name));
     files.add("    generation of lynkwrDefine.h", "lynkwrDefine.h", lynkwrDefineText(app));
+}
+
+void addMiddlewareFiles(GeneratedFiles& files, const Application& app) {
+    addLibraryFiles(files, app);
     files.add("    generation of lynkwrSetup.h", "lynkwrSetup.h", lynkwrSetupHText(app));
     files.add("    generation of lynkwrSetup.c", "lynkwrSetup.c", lynkwrSetupCText(app));
     files.add("    generation of lynkwrNoHardwareSetup.c", "lynkwrNoHardwareSetup.c",
@@ -77,8 +82,7 @@ void Application::generateOutput(std::string directory) {
 void Overseer::generateOutput(std::string directory) {
     const std::string appDirectory = prepareApplication(*this, directory);
     GeneratedFiles files(appDirectory);
-    files.add("    generation of Makefile", "Makefile", makefileText(name));
-    files.add("    generation of lynkwrDefine.h", "lynkwrDefine.h", lynkwrDefineText(*this));
+    addLibraryFiles(files, *this);
     files.add("    generation of supSetup.h", "supSetup.h", supSetupHText());
     files.add("    generation of supSetup.c", "supSetup.c", supSetupCText(*this));
     files.write();
