@@ -9,6 +9,7 @@
 #include "BenchDocuments.h"
 #include "BenchReading.h"
 #include "model/Exceptions.h"
+#include "model/LogTracer.h"
 #include "model/RouteKinds.h"
 #include "xml/SystemReader.h"
 
@@ -236,4 +237,31 @@ TEST(SystemReader, UniquenessChecks)
         {"two ports of one name", {{SWITCH_PORT_2, "<PORT portName=\"KOR_1\" portType=\"KORVAN\" portPhyNum=\"0x2\"/>"}},
          "Port KOR_1 found multiple times in Card BS_1 Equipment SWITCH1"},
     });
+}
+
+TEST(SystemReader, VerboseTraceNamesWhatIsRead)
+{
+    testing::internal::CaptureStdout();
+    mwr::LogTracer::d_ll = 1;
+    const std::string failure = readFailure(baseBench());
+    mwr::LogTracer::d_ll = 0;
+    const std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(failure, "");
+    for (const char* line : {" =================== Fill equipments ======================= \n",
+                             " + equipment: RACK1 added\n",
+                             " ------------------- Fill ports of card LS_1 ------------------- \n",
+                             " ++ port9 added\n",
+                             " + added link: RACK1.LS_1.KOR_1 : SWITCH1.BS_1.KOR_1\n",
+                             " =================== Fill APPLICATIONS ======================= \n",
+                             " =================== Fill Routes ======================= \n"}) {
+        EXPECT_NE(output.find(line), std::string::npos) << line;
+    }
+}
+
+TEST(SystemReader, QuietWithoutVerboseLevel)
+{
+    testing::internal::CaptureStdout();
+    const std::string failure = readFailure(baseBench());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(failure, "");
 }
