@@ -4,6 +4,8 @@
 #include "driver/KtbAssembly.h"
 #include "model/FileHelpers.h"
 #include "model/System.h"
+#include "tables/MemoryReport.h"
+#include "tables/PolicingCheck.h"
 #include "xml/SystemReader.h"
 #include "xml/XmlValidator.h"
 
@@ -53,6 +55,19 @@ Configurations readConfigurations(const tinyxml2::XMLDocument& document, const P
     return systems;
 }
 
+// The policing check of the RAM configuration against the hardware constants of the
+// constraint document, loaded like the bench document.
+void writePolicingReport(System& ram, const DriverSettings& settings, std::ostream& out) {
+    std::unique_ptr<tinyxml2::XMLDocument> constraints = loadDocument(settings.constraintPath);
+    check_system(ram, *constraints, settings.policingReportPath);
+    out << POLICING_WRITTEN << settings.policingReportPath << '\n';
+}
+
+void writeMemoryReport(const System& ram, const std::string& path, std::ostream& out) {
+    print_memory(ram, path);
+    out << MEMORY_WRITTEN << path << '\n';
+}
+
 void writeConfigurationFile(Configurations& systems, const std::string& path, std::ostream& out) {
     std::string ram = systems[0]->getKtb();
     std::string flashRamInit = systems[1]->getKtb();
@@ -68,10 +83,10 @@ int runRegularMode(const DriverSettings& settings, std::ostream& out) {
     std::unique_ptr<tinyxml2::XMLDocument> document = loadDocument(settings.inputPath);
     Configurations systems = readConfigurations(*document, entry, settings.response);
 
-    // TODO(policing): check_system(*systems[0], constraint document, path) once
-    // tables/PolicingCheck.h lands; then print POLICING_WRITTEN + path.
-    // TODO(memory report): print_memory(*systems[0], path) once tables/MemoryReport.h lands;
-    // then print MEMORY_WRITTEN + path.
+    if (settings.policingWanted)
+        writePolicingReport(*systems[0], settings, out);
+    if (settings.memoryReportWanted)
+        writeMemoryReport(*systems[0], settings.memoryReportPath, out);
 
     if (settings.entryPointGiven) {
         writeConfigurationFile(systems, settings.ktbPath, out);
