@@ -3,12 +3,14 @@
 #include <cstdio>
 #include <dlfcn.h>
 
+#include "runvexLibraryFile.h"
 #include "runvexState.h"
 #include "runvexVistasplus.h"
 
 namespace {
 
 const char *const kOpenFailed = "dlopen of %s failed with error : %s\n";
+const char *const kTruncatedLibrary = "the file is shorter than its ELF headers declare";
 const char *const kSymbolMissing = "dlsym of %s failed with error : %s\n";
 
 typedef void (*f_config_init)(void);
@@ -18,6 +20,12 @@ typedef timerStrct (*f_get_timer)(void);
 
 t_error openLibrary(void **lib, const char *path, t_error failure, unsigned *err)
 {
+    *lib = nullptr;
+    if (!runvexLibraryComplete(path)) {
+        std::fprintf(stderr, kOpenFailed, path, kTruncatedLibrary);
+        *err = failure;
+        return failure;
+    }
     dlerror();
     *lib = dlopen(path, RTLD_NOW);
     if (*lib) {
