@@ -39,7 +39,7 @@ size_t countPolicedRecords(const Port& port) {
     return count;
 }
 
-bool isReceivingPort(const Port& port) {
+bool isNetworkPort(const Port& port) {
     switch (port.type) {
     case e_port_type::NIOS:
     case e_port_type::PCI:

@@ -17,8 +17,9 @@ namespace timing {
 bool isPolicedRoute(const Route& route);
 size_t countPolicedRecords(const Port& port);
 
-// Ports that write received frames into the frame memory: not the card's internal ports.
-bool isReceivingPort(const Port& port);
+// Ports that face the network, whose frames go through the frame memory: not the card's
+// internal ports (NIOS, PCI, SERVITUDE, ARM).
+bool isNetworkPort(const Port& port);
 // Ports whose own speed limits reading frames out of the frame memory.
 bool isTimedTransmitPort(const Port& port);
 

@@ -69,7 +69,7 @@ void addPortFrames(const PortStat& stat, RxLoad& load) {
 
 void collectPortLoads(const Card& card, RxLoad& load) {
     for (const auto& port : card.ports) {
-        if (!timing::isReceivingPort(*port))
+        if (!timing::isNetworkPort(*port))
             continue;
         if (port->isBackbone)
             addBackboneFrames(*port, load);
@@ -143,7 +143,7 @@ void Card::computeRxTraffic(std::ostream& report) {
 
     std::vector<float> fifoOccupancies;
     for (const auto& port : ports) {
-        if (!timing::isReceivingPort(*port))
+        if (!timing::isNetworkPort(*port))
             continue;
         PortStat& stat = port->portStat;
         stat.busWait = static_cast<uint32_t>(load.busWait);

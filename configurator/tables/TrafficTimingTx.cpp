@@ -140,7 +140,7 @@ void Card::computeTxTraffic(std::ostream& report) const {
 
     float total = 0;
     for (const auto& port : ports)
-        if (timing::isReceivingPort(*port))
+        if (timing::isNetworkPort(*port))
             total += portReadLoad(*this, *port, load);
     // A card with no transmission slot to fill has nothing to charge.
     float ratio = load.maxTxTime > 0 ? total / load.maxTxTime : 0.0f;
