@@ -1,6 +1,6 @@
-// The bench document as korvan_meshwright reads it: schema validation, then the three
-// Systems (RAM, flash RAM initialisation, flash NVM) read, completed by the configuration
-// pipeline and rendered as KTB text. Any input must end in a System or a thrown error.
+// The bench document as korvan_meshwright reads it: schema validation, then a System (RAM,
+// flash RAM initialisation or flash NVM) read, completed by the configuration pipeline and
+// rendered as KTB text. Any input must end in a System or a thrown error.
 #include "model/Exceptions.h"
 #include "model/PathName.h"
 #include "model/System.h"
@@ -86,8 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
     document.LoadFile(path.c_str());
-    for (mwr::TypeSystem type : {mwr::TypeSystem::RAM, mwr::TypeSystem::FLASH_RAM_INIT,
-                                 mwr::TypeSystem::FLASH_NVM})
-        readAndRender(document, type);
+    // One of the three configurations per input, so that each run stays short; the input's
+    // size picks it, which mutations change often.
+    readAndRender(document, static_cast<mwr::TypeSystem>(size % 3));
     return 0;
 }
