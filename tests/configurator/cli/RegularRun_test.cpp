@@ -95,3 +95,16 @@ TEST(RegularRun, AMissingDocumentIsAReadError) {
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err.rfind(READ_ERROR_HEADER, 0), 0u) << run.err;
 }
+
+TEST(RegularRun, TheExampleBenchGivesItsConfigurationAndSources) {
+    TempFolder folder;
+    ProgramRun run = runMeshwright({"-i", writeBench(folder), "-e", "HOST1.PCI_1"}, folder.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "The ktb file can be found here : ./korvanConfiguration.ktb\n"
+                       "The lynkwr setup files can be found here : ./lynkware/\n" +
+                           RUN_DONE);
+    const std::string ktb = readFile(folder.file("korvanConfiguration.ktb"));
+    EXPECT_NE(ktb.find("\n// FLASH RAM INIT\n"), std::string::npos);
+    EXPECT_NE(ktb.find("\n// FLASH NVM\n"), std::string::npos);
+    EXPECT_TRUE(fileExists(folder.file("lynkware/FLIGHT_CTRL")));
+}
