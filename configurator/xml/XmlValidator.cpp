@@ -1,5 +1,6 @@
 #include "xml/XmlValidator.h"
 
+#include <filesystem>
 #include <memory>
 #include <set>
 
@@ -28,6 +29,7 @@ const char* const VALIDATION_TITLE = "XSD validation";
 const char* const SCHEMA_SYSTEM_ID = "myxml (in memory)";
 const char* const EXTERNAL_REFUSED = "External resource refused (the bench document must be self-contained): ";
 const char* const PARSER_FAILURE = "Validation stopped: ";
+const char* const NOT_A_FILE = "The bench document is a folder, not a file: ";
 
 // Entity expansions allowed in one document; the bench document needs none beyond the
 // predefined ones, the limit only stops documents built to exhaust memory.
@@ -105,6 +107,12 @@ void validateXMLBody(const std::string& path)
     std::unique_ptr<xercesc::SAX2XMLReader> reader(
         xercesc::XMLReaderFactory::createXMLReader(xercesc::XMLPlatformUtils::fgMemoryManager));
     ParserErrorHandler errors;
+    // The parser would fail on a folder too, but leaks memory doing so.
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored)) {
+        errors.addLine(NOT_A_FILE + path);
+        throw mwr_read_exception(errors.text(), VALIDATION_TITLE);
+    }
     RefusingEntityResolver resolver(errors);
     xercesc::SecurityManager security;
     bool stopped = false;
