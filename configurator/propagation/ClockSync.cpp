@@ -41,13 +41,6 @@ void appendCardsWhere(const System& system, std::vector<Card*>& cards, Predicate
                 cards.push_back(card.get());
 }
 
-// Only the paths of the fewest hops matter: a card synchronises on its nearest masters.
-size_t fewestHops(const PathList& paths) {
-    size_t fewest = paths.front().size();
-    for (const Path& path : paths)
-        fewest = std::min(fewest, path.size());
-    return fewest;
-}
 } // namespace
 
 size_t System::findBCPtpMasters(std::vector<Card*>& masters) const {

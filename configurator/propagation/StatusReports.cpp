@@ -22,13 +22,6 @@ const char* const SR_NO_PATH = "ERROR - no path found for trafic route ";
 // Outside the pool of traffic route identifiers: the cards know the status report by it.
 constexpr uint16_t STATUS_REPORT_ROUTE_ID = 0x401;
 
-size_t shortestPathSize(const PathList& paths) {
-    size_t shortest = paths.front().size();
-    for (const Path& path : paths)
-        shortest = std::min(shortest, path.size());
-    return shortest;
-}
-
 // Every path from the card's ports to the monitor; the card itself sends the first hop.
 PathList findStatusReportPaths(System& system, Route& route, const Equipment& equipment,
                                const Card& card) {
@@ -96,9 +89,9 @@ void System::propagate_status_report(Route& route) {
                 std::cout << NB_PATHS_TRACE << found.size() << "\n";
             PathList kept;
             removeWrongPaths(found, route, kept);
-            if (kept.empty() || shortestPathSize(kept) == 0)
+            if (kept.empty() || fewestHops(kept) == 0)
                 throw SR_NO_PATH + std::to_string(route.korvanId);
-            const size_t shortest = shortestPathSize(kept);
+            const size_t shortest = fewestHops(kept);
             for (const Path& path : kept) {
                 if (LogTracer::isVerbose())
                     std::cout << PATH_SIZE_TRACE << path.size() << "\n";

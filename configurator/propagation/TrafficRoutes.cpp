@@ -73,12 +73,6 @@ bool isExcluded(const Port& port, std::initializer_list<e_port_type> types) {
     return std::find(types.begin(), types.end(), port.type) != types.end();
 }
 
-size_t shortestLength(const PathList& paths) {
-    size_t shortest = paths.front().size();
-    for (const Path& path : paths)
-        shortest = std::min(shortest, path.size());
-    return shortest;
-}
 } // namespace
 
 void System::addTargetRoutesToCards() {
@@ -292,7 +286,7 @@ private:
             std::cout << PATH_COUNT_TRACE << found.size() << "\n";
         if (kept.empty())
             return;
-        const size_t shortest = shortestLength(kept);
+        const size_t shortest = fewestHops(kept);
         if (shortest == 0)
             return;
         for (const Path& path : kept) {
