@@ -170,10 +170,12 @@ int waitForNiosEthernet(xld_eth_handle *handle, int *err) {
         if (got < 0) {
             break;
         }
+        // An answer counts only when the frame holds its result byte: a shorter frame with
+        // the marker would make the result a byte read past the frame's end.
         int result = -1;
-        if (got > kLayoutAMarker + 6 && allMarker(frame + kLayoutAMarker)) {
+        if (got > kLayoutAResult && allMarker(frame + kLayoutAMarker)) {
             result = frame[kLayoutAResult];
-        } else if (got > kLayoutBMarker + 6 && allMarker(frame + kLayoutBMarker)) {
+        } else if (got > kLayoutBResult && allMarker(frame + kLayoutBMarker)) {
             result = frame[kLayoutBResult];
         }
         if (result < 0) {
