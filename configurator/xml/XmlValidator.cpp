@@ -7,6 +7,7 @@
 #include <xercesc/framework/LocalFileInputSource.hpp>
 #include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/framework/XMLGrammarPool.hpp>
+#include <xercesc/sax2/DefaultHandler.hpp>
 #include <xercesc/sax2/SAX2XMLReader.hpp>
 #include <xercesc/sax2/XMLReaderFactory.hpp>
 #include <xercesc/util/OutOfMemoryException.hpp>
@@ -34,6 +35,29 @@ const char* const NOT_A_FILE = "The bench document is a folder, not a file: ";
 // Entity expansions allowed in one document; the bench document needs none beyond the
 // predefined ones, the limit only stops documents built to exhaust memory.
 const XMLSize_t ENTITY_EXPANSION_LIMIT = 10000;
+
+// Bench documents nest their elements about ten deep. The parser looks each element's
+// namespace up through the whole stack of open elements, so a document nested tens of
+// thousands deep would keep it busy for minutes: parsing stops past this depth.
+const unsigned MAX_ELEMENT_DEPTH = 256;
+const char* const TOO_DEEP = "elements nested deeper than 256 levels";
+
+class DepthGuard : public xercesc::DefaultHandler {
+public:
+    void startElement(const XMLCh* const, const XMLCh* const, const XMLCh* const,
+                      const xercesc::Attributes&) override
+    {
+        if (++d_depth > MAX_ELEMENT_DEPTH)
+            throw xercesc::SAXException(TOO_DEEP);
+    }
+    void endElement(const XMLCh* const, const XMLCh* const, const XMLCh* const) override
+    {
+        --d_depth;
+    }
+
+private:
+    unsigned d_depth = 0;
+};
 
 // The bench document comes from outside: it may name an external DTD or entity, which would
 // make the validator open other files or reach the network. Every such request is refused
@@ -114,12 +138,14 @@ void validateXMLBody(const std::string& path)
         throw mwr_read_exception(errors.text(), VALIDATION_TITLE);
     }
     RefusingEntityResolver resolver(errors);
+    DepthGuard depthGuard;
     xercesc::SecurityManager security;
     bool stopped = false;
     try {
         loadEmbeddedSchema(*reader, getXsdString());
         reader->setErrorHandler(&errors);
         reader->setEntityResolver(&resolver);
+        reader->setContentHandler(&depthGuard);
         configureReader(*reader, security);
         // Always a local file: a path that looks like a URL is not fetched.
         XmlText localPath(path.c_str());

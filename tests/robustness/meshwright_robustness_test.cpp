@@ -55,5 +55,17 @@ TEST(MeshwrightRobustness, OversizedAndRandomDocumentsAreRefused) {
     }
 }
 
+// The parser's namespace lookup walks every open element: nesting is bounded so that a deep
+// document is refused at once instead of keeping the validator busy for minutes.
+TEST(MeshwrightRobustness, DeepNestingIsRefusedAtOnce) {
+    Scratch folder;
+    RunEnd end = configure(folder, nested(300000));
+    EXPECT_EQ(faultOf(end), "");
+    EXPECT_EQ(end.status, 255);
+    EXPECT_NE(end.errors.find("Validation stopped: elements nested deeper than 256 levels\n"),
+              std::string::npos)
+        << end.errors;
+}
+
 }  // namespace
 }  // namespace robustness
