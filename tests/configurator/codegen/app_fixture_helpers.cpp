@@ -32,9 +32,10 @@ Route& AppFixture::route(Kind kind, uint16_t id, const std::vector<MessageSpec>&
     route->korvanId = id;
     route->isOverseerOrderRoute = kind == Kind::ORDER;
     route->isOverseerStatusRoute = kind == Kind::STATUS;
-    for (const MessageSpec& spec : messages)
-        route->addMessage(std::make_unique<Message>(spec.name, spec.payloadSize, spec.typeIn,
-                                                    spec.typeOut, spec.nbBufferApp));
+    for (const MessageSpec& wanted : messages)
+        route->addMessage(std::make_unique<Message>(wanted.name, wanted.payloadSize,
+                                                    wanted.typeIn, wanted.typeOut,
+                                                    wanted.nbBufferApp));
     d_routes.push_back(std::move(route));
     return *d_routes.back();
 }
