@@ -4,8 +4,9 @@
 # bounded time from its seed corpus. Fails on any crash, leak, timeout or sanitizer report;
 # prints the executions per second and the coverage each target reached.
 # Every run uses one fixed random seed and stops at a fixed number of executions (or at the
-# time bound, whichever comes first), so a run replays a sequence of inputs that was already
-# gone through; new ground is explored by raising FUZZ_RUNS or changing FUZZ_SEED.
+# time bound, whichever comes first), so a run goes over much the same inputs as the runs
+# before it (not exactly: the order seeds are read in and the code's layout also steer the
+# mutations); new ground is explored by raising FUZZ_RUNS or changing FUZZ_SEED.
 # Usage: scripts/fuzz.sh [seconds per target, default 60] [build folder, default build-fuzz]
 #   FUZZ_SEED  random seed (default 1)
 #   FUZZ_RUNS  executions per target, or 0 for no cap (default: the per-target caps below)
@@ -49,7 +50,7 @@ max_len() {
 }
 
 # Executions per target: at least what a run of 90 s reaches on an idle 2-core
-# machine, every one of them already run with the default seed without a finding.
+# machine; runs this long with the default seed found nothing.
 run_cap() {
   if [ -n "${FUZZ_RUNS:-}" ]; then
     [ "$FUZZ_RUNS" = 0 ] && echo -1 || echo "$FUZZ_RUNS"
