@@ -28,6 +28,10 @@ using Proof = std::array<uint8_t, 48>;
 // State body: vector, equipment, counter, card number and flash state.
 AnswerBody stateBody(const CardState &card);
 AnswerBody versionBody(const CardState &card, uint32_t version);
+// What an older-generation card answers to each frame on its flash channel: whether the
+// frame was written (byte 7: 1 written, 0 refused), with the identity and the flash state
+// that tells why a frame was refused.
+AnswerBody flashWriteBody(const CardState &card, bool written);
 
 std::vector<uint8_t> memoryAnswer(const AnswerAddress &address, const AnswerBody &body);
 std::vector<uint8_t> authenticationAnswer(const AnswerAddress &address, const Proof &proof);

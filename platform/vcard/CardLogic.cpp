@@ -109,15 +109,19 @@ bool CardLogic::acceptConfigBlock(CardState &card, const LoadFrame &frame) const
     return true;
 }
 
+// True when the block was written: it opens and its index is the stamp.
 bool CardLogic::acceptFlashBlock(CardState &card, const LoadFrame &frame) const
 {
     std::vector<uint8_t> data;
-    if (!openPayload(card, frame, data))
+    if (!openPayload(card, frame, data)) {
         card.flashErrors |= kWriteCrcError;
-    else if (frame.blockIndex != card.flashStamp)
+        return false;
+    }
+    if (frame.blockIndex != card.flashStamp) {
         card.flashErrors |= kWriteSequenceError;
-    else
-        card.flashStamp = static_cast<uint16_t>((card.flashStamp + 1) & kStampMask);
+        return false;
+    }
+    card.flashStamp = static_cast<uint16_t>((card.flashStamp + 1) & kStampMask);
     return true;
 }
 
@@ -180,28 +184,46 @@ void CardLogic::answerMemoryRead(const CardState &card, const LoadFrame &frame,
         output.answers.push_back(memoryAnswer(address, versionBody(card, kHardwareVersion)));
 }
 
-// On the flash channel an authentication request opens a protected flash load instead of
-// asking for a proof.
-void CardLogic::answerAuthentication(CardState &card, bool onFlashChannel, const LoadFrame &frame,
+void CardLogic::answerAuthentication(CardState &card, const LoadFrame &frame,
                                      const AnswerAddress &address, CardOutput &output) const
 {
     Proof proof;
-    const bool good = authenticate(card, frame, proof);
+    authenticate(card, frame, proof);
     output.stateChanged = true;
-    if (!onFlashChannel)
-        output.answers.push_back(authenticationAnswer(address, proof));
-    else if (good)
-        formatFlash(card);
-    else
-        card.flashErrors |= kWriteCrcError;
+    output.answers.push_back(authenticationAnswer(address, proof));
 }
 
-void CardLogic::acceptFormatBlock(CardState &card, const LoadFrame &frame) const
+// On the flash channel an authentication request opens a protected flash load instead of
+// asking for a proof: a good one formats the flash.
+bool CardLogic::openFlashSession(CardState &card, const LoadFrame &frame) const
 {
-    if (isFormatBlock(frame.payload))
-        formatFlash(card);
-    else
+    Proof proof;
+    if (!authenticate(card, frame, proof)) {
         card.flashErrors |= kWriteCrcError;
+        return false;
+    }
+    formatFlash(card);
+    return true;
+}
+
+bool CardLogic::acceptFormatBlock(CardState &card, const LoadFrame &frame) const
+{
+    if (!isFormatBlock(frame.payload)) {
+        card.flashErrors |= kWriteCrcError;
+        return false;
+    }
+    formatFlash(card);
+    return true;
+}
+
+// Every flash write changes the flash state; a card of the older generation also answers
+// each frame of its flash channel, once the frame is taken.
+void CardLogic::reportFlashWrite(const CardState &card, bool onFlashChannel, bool written,
+                                 const AnswerAddress &address, CardOutput &output) const
+{
+    output.stateChanged = true;
+    if (flash_ == FlashProcedure::OldNios && onFlashChannel)
+        output.answers.push_back(memoryAnswer(address, flashWriteBody(card, written)));
 }
 
 CardOutput CardLogic::handle(BenchState &bench, uint32_t korvanId, const LoadFrame &frame,
@@ -215,8 +237,10 @@ CardOutput CardLogic::handle(BenchState &bench, uint32_t korvanId, const LoadFra
     address.korvanId = target.cardId;
     switch (frame.kind) {
     case KVU_KIND_CONFIG_BLOCK:
-        output.stateChanged |= target.isFlash ? acceptFlashBlock(card, frame)
-                                              : acceptConfigBlock(card, frame);
+        if (target.isFlash)
+            reportFlashWrite(card, true, acceptFlashBlock(card, frame), address, output);
+        else
+            output.stateChanged |= acceptConfigBlock(card, frame);
         break;
     case KVU_KIND_RESET:
     case KVU_KIND_RESET_CLEAR:
@@ -226,11 +250,13 @@ CardOutput CardLogic::handle(BenchState &bench, uint32_t korvanId, const LoadFra
         answerMemoryRead(card, frame, address, output);
         break;
     case KVU_KIND_AUTHENTICATION:
-        answerAuthentication(card, target.isFlash, frame, address, output);
+        if (target.isFlash)
+            reportFlashWrite(card, true, openFlashSession(card, frame), address, output);
+        else
+            answerAuthentication(card, frame, address, output);
         break;
     case KVU_KIND_FLASH_BLOCK:
-        acceptFormatBlock(card, frame);
-        output.stateChanged = true;
+        reportFlashWrite(card, target.isFlash, acceptFormatBlock(card, frame), address, output);
         break;
     default:
         break;

@@ -29,9 +29,17 @@ struct ChannelTarget {
 };
 ChannelTarget channelTarget(uint32_t korvanId);
 
+// How the cards tell the loader that a flash frame was written: NVM cards are polled for
+// their flash state; cards of the older generation answer every frame on their flash
+// channel with a flash-write answer.
+enum class FlashProcedure { Nvm, OldNios };
+
 class CardLogic {
 public:
-    explicit CardLogic(const AesKey &masterKey) : masterKey_(masterKey) {}
+    explicit CardLogic(const AesKey &masterKey, FlashProcedure flash = FlashProcedure::Nvm)
+        : masterKey_(masterKey), flash_(flash)
+    {
+    }
 
     // `address.sequence` and `address.requester` are echoed in the answers; the answering
     // card's id is taken from `korvanId`.
@@ -42,16 +50,20 @@ private:
     bool acceptConfigBlock(CardState &card, const LoadFrame &frame) const;
     bool acceptFlashBlock(CardState &card, const LoadFrame &frame) const;
     bool acceptReset(CardState &card, uint32_t cardId, const LoadFrame &frame) const;
-    void acceptFormatBlock(CardState &card, const LoadFrame &frame) const;
+    bool acceptFormatBlock(CardState &card, const LoadFrame &frame) const;
+    bool openFlashSession(CardState &card, const LoadFrame &frame) const;
     bool authenticate(CardState &card, const LoadFrame &frame, Proof &proof) const;
     void answerMemoryRead(const CardState &card, const LoadFrame &frame,
                           const AnswerAddress &address, CardOutput &output) const;
-    void answerAuthentication(CardState &card, bool onFlashChannel, const LoadFrame &frame,
+    void answerAuthentication(CardState &card, const LoadFrame &frame,
                               const AnswerAddress &address, CardOutput &output) const;
+    void reportFlashWrite(const CardState &card, bool onFlashChannel, bool written,
+                          const AnswerAddress &address, CardOutput &output) const;
     bool openPayload(const CardState &card, const LoadFrame &frame,
                      std::vector<uint8_t> &plain) const;
 
     AesKey masterKey_;
+    FlashProcedure flash_;
 };
 
 } // namespace korvan::vcard

@@ -6,7 +6,8 @@
 namespace korvan::vcard {
 
 const char *const kUsage =
-    "usage: korvan_vcard [--index N] [--timer T:PERIOD_US]... [--eth IFNAME] [--key-file F]\n";
+    "usage: korvan_vcard [--index N] [--timer T:PERIOD_US]... [--eth IFNAME] [--key-file F]"
+    " [--old-flash]\n";
 
 namespace {
 
@@ -45,6 +46,10 @@ std::optional<VcardOptions> parseOptions(const std::vector<std::string> &argumen
     VcardOptions options;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string &option = arguments[i];
+        if (option == "--old-flash") {
+            options.oldFlash = true;
+            continue;
+        }
         if (option != "--index" && option != "--timer" && option != "--eth" &&
             option != "--key-file") {
             error = kUnknownOption + option;

@@ -21,6 +21,7 @@ struct VcardOptions {
     std::vector<TimerOption> timers;
     std::string ethInterface;
     std::string keyFile;
+    bool oldFlash = false; // the cards answer each flash frame, as the older generation does
 };
 
 // None with `error` set on a bad command line.

@@ -11,8 +11,8 @@ namespace {
 const char *const kCannotWriteState = "korvan_vcard: cannot write ";
 }
 
-VirtualCard::VirtualCard(const AesKey &masterKey, std::string statePath)
-    : logic_(masterKey), statePath_(std::move(statePath))
+VirtualCard::VirtualCard(const AesKey &masterKey, std::string statePath, FlashProcedure flash)
+    : logic_(masterKey, flash), statePath_(std::move(statePath))
 {
 }
 

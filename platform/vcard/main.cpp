@@ -83,7 +83,8 @@ int main(int argc, char **argv)
 
     ::mkdir(korvan::wire::cardDirectory().c_str(), 0755);
     const std::string statePath = korvan::wire::cardStatePath(options->index);
-    VirtualCard card(*key, statePath);
+    VirtualCard card(*key, statePath,
+                     options->oldFlash ? FlashProcedure::OldNios : FlashProcedure::Nvm);
     if (!card.saveState()) return kExitFailure;
     for (const TimerOption &timer : options->timers)
         card.timers().add(timer.number, timer.periodUs, monotonicUs());

@@ -58,7 +58,8 @@ TEST(VcardLifecycle, BadCommandLinesPrintTheUsage)
         std::string errors;
     };
     const std::string usage =
-        "usage: korvan_vcard [--index N] [--timer T:PERIOD_US]... [--eth IFNAME] [--key-file F]\n";
+        "usage: korvan_vcard [--index N] [--timer T:PERIOD_US]... [--eth IFNAME] [--key-file F]"
+        " [--old-flash]\n";
     const std::vector<Case> cases = {
         {{"--bogus"}, "korvan_vcard: unknown option: --bogus\n" + usage},
         {{"--timer", "0:0"}, "korvan_vcard: bad timer (T:PERIOD_US, period above 0): 0:0\n" + usage},

@@ -10,7 +10,7 @@ TEST(Options, ReadsEveryOption)
 {
     std::string error;
     const auto options = parseOptions({"--index", "3", "--timer", "0:1000", "--timer", "2:250",
-                                       "--eth", "veth1", "--key-file", "/k"},
+                                       "--eth", "veth1", "--old-flash", "--key-file", "/k"},
                                       error);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(3, options->index);
@@ -21,6 +21,7 @@ TEST(Options, ReadsEveryOption)
     EXPECT_EQ(250u, options->timers[1].periodUs);
     EXPECT_EQ("veth1", options->ethInterface);
     EXPECT_EQ("/k", options->keyFile);
+    EXPECT_TRUE(options->oldFlash);
 }
 
 TEST(Options, DefaultsToCardZeroWithNothingElse)
@@ -32,6 +33,7 @@ TEST(Options, DefaultsToCardZeroWithNothingElse)
     EXPECT_TRUE(options->timers.empty());
     EXPECT_TRUE(options->ethInterface.empty());
     EXPECT_TRUE(options->keyFile.empty());
+    EXPECT_FALSE(options->oldFlash);
 }
 
 TEST(Options, RefusesBadCommandLines)
@@ -49,6 +51,7 @@ TEST(Options, RefusesBadCommandLines)
         {{"--timer", "256:10"}, "bad timer (T:PERIOD_US, period above 0): 256:10"},
         {{"--timer", ":10"}, "bad timer (T:PERIOD_US, period above 0): :10"},
         {{"--verbose"}, "unknown option: --verbose"},
+        {{"--old-flash", "--eth"}, "missing value after --eth"},
     };
     for (const Case &c : cases) {
         std::string error;
