@@ -1,7 +1,8 @@
 #!/bin/sh
 # Runs korvan_loader over Ethernet inside a private network namespace with a veth pair:
-# the loader on "xldhost", and with mode "card" korvan_vcard answering on "xldcard".
-# usage: eth_namespace.sh card|silent LOADER VCARD [loader arguments...]
+# the loader on "xldhost", and with mode "card" korvan_vcard answering on "xldcard" (mode
+# "old-flash-card": a card of the older generation, answering every flash frame).
+# usage: eth_namespace.sh card|old-flash-card|silent LOADER VCARD [loader arguments...]
 # Exits 77 when no namespace or veth pair can be made here (the test then skips).
 if [ -z "$XLD_IN_NAMESPACE" ]; then
     unshare -n true 2>/dev/null || exit 77
@@ -13,8 +14,10 @@ ip link set lo up 2>/dev/null
 ip link add xldhost type veth peer name xldcard 2>/dev/null || exit 77
 ip link set xldhost up && ip link set xldcard up || exit 77
 card=
-if [ "$mode" = card ]; then
-    "$vcard" --eth xldcard >"$KORVAN_VCARD_DIR/vcard.out" 2>&1 &
+generation=
+[ "$mode" = old-flash-card ] && generation=--old-flash
+if [ "$mode" = card ] || [ -n "$generation" ]; then
+    "$vcard" --eth xldcard $generation >"$KORVAN_VCARD_DIR/vcard.out" 2>&1 &
     card=$!
     tries=0
     until grep -q "korvan_vcard ready" "$KORVAN_VCARD_DIR/vcard.out" 2>/dev/null; do
