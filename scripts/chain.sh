@@ -70,7 +70,7 @@ timer_option() {
 
 stage_start_vcard() {
   rm -rf "$KORVAN_VCARD_DIR" "$out/vcard.log"
-  mkdir -p "$KORVAN_VCARD_DIR"
+  mkdir -p -m 700 "$KORVAN_VCARD_DIR"
   # shellcheck disable=SC2046
   "$build/platform/korvan_vcard" $(timer_option) >"$out/vcard.log" 2>&1 &
   vcard_pid=$!

@@ -3,6 +3,8 @@
 #include "wire/CardPaths.h"
 
 #include <cstring>
+#include <map>
+#include <sys/stat.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -11,6 +13,12 @@ namespace korvan::driver {
 
 namespace {
 const char *const kDevicePrefix = "korvan";
+
+// Mapped regions by the identity of their memory, so that a process maps each card's
+// region once whatever the number of its handles.
+using RegionKey = std::pair<dev_t, ino_t>;
+std::mutex regionsMutex;
+std::map<RegionKey, std::weak_ptr<wire::SharedChannels>> regions;
 } // namespace
 
 std::optional<int> cardIndexFromDevice(const char *deviceName)
@@ -44,6 +52,25 @@ int connectToCard(int index)
         return -1;
     }
     return socket;
+}
+
+std::shared_ptr<wire::SharedChannels> receiveChannels(int socket)
+{
+    const int regionFd = wire::receiveChannelRegion(socket);
+    struct stat status {};
+    if (regionFd < 0 || ::fstat(regionFd, &status) != 0) {
+        if (regionFd >= 0) ::close(regionFd);
+        return nullptr;
+    }
+    const RegionKey key{status.st_dev, status.st_ino};
+    std::lock_guard<std::mutex> lock(regionsMutex);
+    if (auto mapped = regions[key].lock()) {
+        ::close(regionFd);
+        return mapped;
+    }
+    std::shared_ptr<wire::SharedChannels> mapped = wire::SharedChannels::attach(regionFd);
+    if (mapped) regions[key] = mapped;
+    return mapped;
 }
 
 CallResult CardConnection::call(wire::Request &request, wire::Response &response,

@@ -3,8 +3,12 @@
 #include "korvan/korvan.h"
 
 #include "driver/CardConnection.h"
+#include "korvan/korvutilFrame.h"
+#include "wire/CardFolder.h"
+#include "wire/CardPaths.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -16,8 +20,11 @@ using korvan::driver::CardConnection;
 using korvan::wire::Op;
 using korvan::wire::Request;
 using korvan::wire::Response;
+using korvan::wire::SharedChannels;
 
 namespace {
+
+const char *const kRefusalPrefix = "libkorvan: ";
 
 std::mutex handlesMutex;
 std::map<korvanFd, std::shared_ptr<CardConnection>> handles;
@@ -33,6 +40,16 @@ std::shared_ptr<CardConnection> findHandle(korvanFd fd)
     std::lock_guard<std::mutex> lock(handlesMutex);
     const auto found = handles.find(fd);
     return found == handles.end() ? nullptr : found->second;
+}
+
+// Load-protocol frames are for the card logic, so they always go to the card; the card
+// itself tells them from traffic by their whole header, this is only its first bytes.
+bool mayBeLoadFrame(const uint8_t *bytes, korvanU32 size)
+{
+    return size >= KVU_INNER_HEADER_SIZE && bytes[KVU_INNER_OFF_MAGIC] == KVU_INNER_MAGIC_0 &&
+           bytes[KVU_INNER_OFF_MAGIC + 1] == KVU_INNER_MAGIC_1 &&
+           bytes[KVU_INNER_OFF_MAGIC + 2] == KVU_INNER_MAGIC_2 &&
+           bytes[KVU_INNER_OFF_MAGIC + 3] == KVU_INNER_MAGIC_3;
 }
 
 korvanU32 listNumber(korvanEventsList list)
@@ -78,11 +95,20 @@ int exchange(korvanFd fd, Request &request, Response &response, korvanU32 *err,
 int openCard(int index, korvanFd *fd, korvanU32 *err)
 {
     if (fd == nullptr || index < 0) return setError(err, KORVAN_ERR_BAD_ARGUMENT);
+    if (const auto refusal = korvan::wire::untrustedFolder(korvan::wire::cardDirectory())) {
+        std::fprintf(stderr, "%s%s\n", kRefusalPrefix, refusal->c_str());
+        return setError(err, KORVAN_ERR_FAILED);
+    }
     const int socket = korvan::driver::connectToCard(index);
     if (socket < 0) return setError(err, KORVAN_ERR_NO_DEVICE);
+    auto channels = korvan::driver::receiveChannels(socket);
+    if (!channels) {
+        ::close(socket);
+        return setError(err, KORVAN_ERR_NO_DEVICE);
+    }
     {
         std::lock_guard<std::mutex> lock(handlesMutex);
-        handles[socket] = std::make_shared<CardConnection>(socket);
+        handles[socket] = std::make_shared<CardConnection>(socket, std::move(channels));
     }
     *fd = socket;
     return setError(err, KORVAN_ERR_NONE);
@@ -140,24 +166,37 @@ int korvanWrite(korvanFd fd, korvanU32 korvanId, korvanU32 kind, const void *buf
 {
     if ((buffer == nullptr && size > 0) || size > korvan::wire::kMaxData)
         return setError(err, KORVAN_ERR_BAD_ARGUMENT);
-    Request request = makeRequest(Op::Write, korvanId, kind, flags);
+    const auto connection = findHandle(fd);
+    if (!connection) return setError(err, KORVAN_ERR_BAD_HANDLE);
     const auto *bytes = static_cast<const uint8_t *>(buffer);
+    if (kind == KORVAN_KIND_FRAME && !mayBeLoadFrame(bytes, size)) {
+        switch (connection->channels().pushUnlessWatched(korvanId, bytes, size)) {
+        case SharedChannels::ClientWrite::Queued:
+        case SharedChannels::ClientWrite::Lost:
+            setError(err, KORVAN_ERR_NONE);
+            return static_cast<int>(size);
+        case SharedChannels::ClientWrite::ThroughCard:
+            break;
+        }
+    }
+    Request request = makeRequest(Op::Write, korvanId, kind, flags);
     request.data.assign(bytes, bytes + size);
     Response response;
     return exchange(fd, request, response, err);
 }
 
 int korvanRead(korvanFd fd, korvanU32 korvanId, korvanU32 kind, void *buffer, korvanU32 size,
-               korvanU32 flags, korvanU32 *err)
+               korvanU32 /*flags*/, korvanU32 *err)
 {
-    if (buffer == nullptr && size > 0) return setError(err, KORVAN_ERR_BAD_ARGUMENT);
-    Request request = makeRequest(Op::Read, korvanId, kind, size, flags);
-    Response response;
-    const int result = exchange(fd, request, response, err);
-    if (result < 0) return result;
-    const size_t copied = std::min<size_t>(response.data.size(), size);
-    if (copied > 0) std::memcpy(buffer, response.data.data(), copied);
-    return static_cast<int>(copied);
+    if ((buffer == nullptr && size > 0) || kind != KORVAN_KIND_FRAME)
+        return setError(err, KORVAN_ERR_BAD_ARGUMENT);
+    const auto connection = findHandle(fd);
+    if (!connection) return setError(err, KORVAN_ERR_BAD_HANDLE);
+    const auto copied =
+        connection->channels().pop(korvanId, static_cast<uint8_t *>(buffer), size);
+    if (!copied) return setError(err, KORVAN_ERR_NO_FRAME);
+    setError(err, KORVAN_ERR_NONE);
+    return static_cast<int>(*copied);
 }
 
 int korvanCreateEventsList(korvanFd fd, korvanU32 capacity, korvanEventsList *list,

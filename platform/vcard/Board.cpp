@@ -3,30 +3,40 @@
 #include "korvan/korvan.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace korvan::vcard {
 
+namespace {
+const char *const kNoChannelMemory = "cannot make the memory of the card's channels";
+}
+
+Board::Board() : channels_(wire::SharedChannels::create())
+{
+    if (!channels_) throw std::runtime_error(kNoChannelMemory);
+}
+
 void Board::queueFrame(uint32_t channel, Frame frame, uint64_t nowUs)
 {
-    const auto length = static_cast<uint32_t>(frame.size());
-    std::deque<Frame> &queue = channels_[channel];
-    if (queue.size() >= kChannelDepth) queue.pop_front();
-    queue.push_back(std::move(frame));
-    raise(channel, length, nowUs);
+    if (!channels_->push(channel, frame.data(), frame.size())) return;
+    raise(channel, static_cast<uint32_t>(frame.size()), nowUs);
 }
 
 std::optional<Frame> Board::takeFrame(uint32_t channel)
 {
-    const auto found = channels_.find(channel);
-    if (found == channels_.end() || found->second.empty()) return std::nullopt;
-    Frame frame = std::move(found->second.front());
-    found->second.pop_front();
-    return frame;
+    return channels_->popFrame(channel);
 }
 
 void Board::clearChannels()
 {
-    channels_.clear();
+    channels_->clear();
+}
+
+void Board::publishWatchedIds()
+{
+    std::set<uint32_t> ids;
+    for (const auto &entry : lists_) ids.insert(entry.second.ids.begin(), entry.second.ids.end());
+    channels_->setWatched(ids);
 }
 
 void Board::raise(uint32_t id, uint32_t data, uint64_t nowUs)
@@ -61,6 +71,7 @@ bool Board::addEvent(ClientId owner, uint32_t list, uint32_t eventId)
     EventList *found = findList(owner, list);
     if (!found) return false;
     found->ids.insert(eventId);
+    publishWatchedIds();
     return true;
 }
 
@@ -80,6 +91,7 @@ bool Board::deleteList(ClientId owner, uint32_t list)
 {
     if (!findList(owner, list)) return false;
     lists_.erase(list);
+    publishWatchedIds();
     return true;
 }
 
@@ -87,6 +99,7 @@ void Board::deleteListsOf(ClientId owner)
 {
     for (auto at = lists_.begin(); at != lists_.end();)
         at = at->second.owner == owner ? lists_.erase(at) : std::next(at);
+    publishWatchedIds();
 }
 
 WaitOutcome Board::takeEvent(ClientId owner, uint32_t list, Event &event)

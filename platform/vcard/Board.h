@@ -1,9 +1,13 @@
-// The PCI card's own resources shared by all its clients: traffic channels and events
-// lists. No I/O and no clock of its own: callers pass the time.
+// The PCI card's own resources shared by all its clients: traffic channels (in the channel
+// region that clients also reach directly) and events lists. No clock of its own: callers
+// pass the time.
 #ifndef KORVAN_PLATFORM_BOARD_H
 #define KORVAN_PLATFORM_BOARD_H
 
+#include "wire/SharedChannels.h"
+
 #include <cstdint>
+#include <memory>
 #include <deque>
 #include <map>
 #include <optional>
@@ -25,9 +29,13 @@ enum class WaitOutcome { Event, Overflow, Empty, NoList };
 
 class Board {
 public:
-    // Frames kept per channel; beyond it the oldest frame makes room, as a card's
-    // receive ring would overwrite it.
-    static constexpr size_t kChannelDepth = 4096;
+    static constexpr size_t kChannelDepth = wire::SharedChannels::kChannelDepth;
+
+    // Makes the channel region; throws std::runtime_error when no memory can be had.
+    Board();
+
+    // The channel region handed to every client.
+    wire::SharedChannels &channels() { return *channels_; }
 
     // Queues a frame on a channel and raises the channel's id as an event.
     void queueFrame(uint32_t channel, Frame frame, uint64_t nowUs);
@@ -55,8 +63,11 @@ private:
     };
 
     EventList *findList(ClientId owner, uint32_t list);
+    // Clients send writes on the channels that lists wait for through the card, which
+    // raises their events.
+    void publishWatchedIds();
 
-    std::map<uint32_t, std::deque<Frame>> channels_;
+    std::unique_ptr<wire::SharedChannels> channels_;
     std::map<uint32_t, EventList> lists_;
     uint32_t nextList_ = 1;
 };

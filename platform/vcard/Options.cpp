@@ -9,6 +9,21 @@ const char *const kUsage =
     "usage: korvan_vcard [--index N] [--timer T:PERIOD_US]... [--eth IFNAME] [--key-file F]"
     " [--old-flash]\n";
 
+const char *const kOptionList =
+    "Plays korvan PCI card N for the driver stand-in, in $KORVAN_VCARD_DIR (default"
+    " /tmp/korvan-vcard).\n"
+    "  --index N             card number: serves korvanN.sock, writes korvanN.state.json"
+    " (default 0)\n"
+    "  --timer T:PERIOD_US   raises event 21+T every PERIOD_US microseconds (repeatable)\n"
+    "  --eth IFNAME          also answers load frames on that Ethernet interface\n"
+    "  --key-file F          AES-256 master key: 32 raw bytes or 64 hexadecimal characters\n"
+    "  --old-flash           answers every flash-channel frame, as the older card"
+    " generation\n"
+    "  --help                prints this help and exits\n"
+    "  --version             prints the version and exits\n";
+
+const char *const kVersion = "korvan_vcard " KORVAN_PROJECT_VERSION "\n";
+
 namespace {
 
 const char *const kMissingValue = "missing value after ";
@@ -49,6 +64,10 @@ std::optional<VcardOptions> parseOptions(const std::vector<std::string> &argumen
         if (option == "--old-flash") {
             options.oldFlash = true;
             continue;
+        }
+        if (option == "--help" || option == "--version") {
+            options.action = option == "--help" ? VcardAction::Help : VcardAction::Version;
+            return options;
         }
         if (option != "--index" && option != "--timer" && option != "--eth" &&
             option != "--key-file") {

@@ -10,6 +10,12 @@
 namespace korvan::vcard {
 
 extern const char *const kUsage;
+// --help prints the usage line, then this list of every option.
+extern const char *const kOptionList;
+// --version: the program and the project's version.
+extern const char *const kVersion;
+
+enum class VcardAction { Run, Help, Version };
 
 struct TimerOption {
     uint32_t number = 0;
@@ -17,6 +23,7 @@ struct TimerOption {
 };
 
 struct VcardOptions {
+    VcardAction action = VcardAction::Run;
     int index = 0;
     std::vector<TimerOption> timers;
     std::string ethInterface;

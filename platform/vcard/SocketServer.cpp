@@ -6,7 +6,7 @@
 #include <climits>
 #include <cstring>
 #include <ctime>
-#include <poll.h>
+#include <sys/epoll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -87,6 +87,7 @@ SocketServer::SocketServer(VirtualCard &card, std::string socketPath)
 SocketServer::~SocketServer()
 {
     for (const auto &entry : clients_) ::close(entry.first);
+    if (epollFd_ >= 0) ::close(epollFd_);
     if (listenFd_ >= 0) {
         ::close(listenFd_);
         ::unlink(socketPath_.c_str());
@@ -128,9 +129,23 @@ void SocketServer::acceptClient()
     for (;;) {
         const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (fd < 0) return;
+        // A client that cannot take the region (a probe that already hung up) is let go.
+        if (!wire::sendChannelRegion(fd, card_.board().channels().fd())) {
+            ::close(fd);
+            continue;
+        }
         Client &client = clients_[fd];
         client.id = nextClient_++;
+        watchReadable(fd);
     }
+}
+
+void SocketServer::watchReadable(int fd)
+{
+    epoll_event event{};
+    event.events = EPOLLIN;
+    event.data.fd = fd;
+    ::epoll_ctl(epollFd_, EPOLL_CTL_ADD, fd, &event);
 }
 
 void SocketServer::dropClient(int fd)
@@ -138,6 +153,7 @@ void SocketServer::dropClient(int fd)
     card_.board().deleteListsOf(clients_[fd].id);
     ::close(fd);
     clients_.erase(fd);
+    waiting_.erase(fd);
 }
 
 // Reads what the client sent and answers every complete request; false when the client
@@ -165,9 +181,11 @@ bool SocketServer::readClient(int fd, Client &client)
             Response interrupted = refused(KORVAN_ERR_WAIT_INTERRUPTED);
             interrupted.header.sequence = client.wait->sequence;
             client.wait.reset();
+            waiting_.erase(fd);
             if (!wire::sendResponse(fd, interrupted)) return false;
         }
         std::optional<Response> response = serve(client, request);
+        if (client.wait) waiting_.insert(fd);
         if (!response) continue;
         response->header.sequence = request.header.sequence;
         if (!wire::sendResponse(fd, *response)) return false;
@@ -180,18 +198,6 @@ Response SocketServer::serveWrite(const Request &request)
     const auto length = static_cast<int32_t>(request.data.size());
     card_.write(request.header.args[0], request.data, monotonicUs());
     return reply(length, KORVAN_ERR_NONE);
-}
-
-Response SocketServer::serveRead(const Request &request)
-{
-    const uint32_t *args = request.header.args;
-    if (args[1] != KORVAN_KIND_FRAME) return refused(KORVAN_ERR_BAD_ARGUMENT);
-    std::optional<Frame> frame = card_.board().takeFrame(args[0]);
-    if (!frame) return refused(KORVAN_ERR_NO_FRAME);
-    if (frame->size() > args[2]) frame->resize(args[2]);
-    Response response = reply(static_cast<int32_t>(frame->size()), KORVAN_ERR_NONE);
-    response.data = std::move(*frame);
-    return response;
 }
 
 // Events-list calls other than the wait: every list belongs to the client that made it.
@@ -227,8 +233,6 @@ std::optional<Response> SocketServer::serve(Client &client, const Request &reque
     switch (static_cast<Op>(request.header.op)) {
     case Op::Write:
         return serveWrite(request);
-    case Op::Read:
-        return serveRead(request);
     case Op::Reset:
         card_.resetBoard();
         return done();
@@ -275,8 +279,9 @@ Response SocketServer::serveWait(Client &client, const Request &request)
 void SocketServer::answerParkedWaits(uint64_t nowUs)
 {
     std::vector<int> lost;
-    for (auto &[fd, client] : clients_) {
-        if (!client.wait) continue;
+    for (auto waiting = waiting_.begin(); waiting != waiting_.end();) {
+        const int fd = *waiting;
+        Client &client = clients_[fd];
         Event event;
         std::optional<Response> response;
         switch (card_.board().takeEvent(client.id, client.wait->list, event)) {
@@ -294,9 +299,13 @@ void SocketServer::answerParkedWaits(uint64_t nowUs)
                 response = refused(KORVAN_ERR_WAIT_TIMEOUT);
             break;
         }
-        if (!response) continue;
+        if (!response) {
+            ++waiting;
+            continue;
+        }
         response->header.sequence = client.wait->sequence;
         client.wait.reset();
+        waiting = waiting_.erase(waiting);
         if (!wire::sendResponse(fd, *response)) lost.push_back(fd);
     }
     for (int fd : lost) dropClient(fd);
@@ -305,8 +314,8 @@ void SocketServer::answerParkedWaits(uint64_t nowUs)
 int SocketServer::pollTimeoutMs(uint64_t nowUs) const
 {
     std::optional<uint64_t> next = card_.timers().nextDueUs();
-    for (const auto &entry : clients_) {
-        const auto &wait = entry.second.wait;
+    for (const int fd : waiting_) {
+        const auto &wait = clients_.at(fd).wait;
         if (wait && wait->deadlineUs && (!next || *wait->deadlineUs < *next)) next = wait->deadlineUs;
     }
     if (!next) return -1;
@@ -317,24 +326,28 @@ int SocketServer::pollTimeoutMs(uint64_t nowUs) const
 
 void SocketServer::run(int stopFd)
 {
+    epollFd_ = ::epoll_create1(EPOLL_CLOEXEC);
+    if (epollFd_ < 0) return;
+    watchReadable(stopFd);
+    watchReadable(listenFd_);
+    if (watchedFd_ >= 0) watchReadable(watchedFd_);
+    constexpr int kBatch = 64;
+    epoll_event ready[kBatch];
     for (;;) {
-        std::vector<pollfd> fds;
-        fds.push_back({stopFd, POLLIN, 0});
-        fds.push_back({listenFd_, POLLIN, 0});
-        if (watchedFd_ >= 0) fds.push_back({watchedFd_, POLLIN, 0});
-        const size_t firstClient = fds.size();
-        for (const auto &entry : clients_) fds.push_back({entry.first, POLLIN, 0});
-
-        const int ready = ::poll(fds.data(), fds.size(), pollTimeoutMs(monotonicUs()));
-        if (ready < 0 && errno != EINTR) return;
-        if (fds[0].revents != 0) return;
+        const int count = ::epoll_wait(epollFd_, ready, kBatch, pollTimeoutMs(monotonicUs()));
+        if (count < 0 && errno != EINTR) return;
         card_.timers().fire(card_.board(), monotonicUs());
-        if (fds[1].revents & POLLIN) acceptClient();
-        if (watchedFd_ >= 0 && (fds[2].revents & POLLIN)) onWatched_();
-        for (size_t i = firstClient; i < fds.size(); ++i) {
-            if (fds[i].revents == 0) continue;
-            const int fd = fds[i].fd;
-            if (!readClient(fd, clients_[fd])) dropClient(fd);
+        for (int i = 0; i < count; ++i) {
+            const int fd = ready[i].data.fd;
+            if (fd == stopFd) return;
+            if (fd == listenFd_) {
+                acceptClient();
+            } else if (fd == watchedFd_) {
+                onWatched_();
+            } else {
+                const auto client = clients_.find(fd);
+                if (client != clients_.end() && !readClient(fd, client->second)) dropClient(fd);
+            }
         }
         answerParkedWaits(monotonicUs());
     }

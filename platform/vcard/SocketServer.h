@@ -1,5 +1,8 @@
 // The card's Unix-socket front end: serves any number of driver clients at once from one
-// poll loop, with waits for events parked until an event or their deadline comes.
+// epoll loop, with waits for events parked until an event or their deadline comes. Each new
+// client first receives the card's channel region, where it reads and writes traffic
+// without a request; the socket carries the rest (load frames, writes the card must see,
+// events, resets).
 #ifndef KORVAN_PLATFORM_SOCKETSERVER_H
 #define KORVAN_PLATFORM_SOCKETSERVER_H
 
@@ -9,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace korvan::vcard {
@@ -48,7 +52,6 @@ private:
     bool readClient(int fd, Client &client);
     std::optional<wire::Response> serve(Client &client, const wire::Request &request);
     wire::Response serveWrite(const wire::Request &request);
-    wire::Response serveRead(const wire::Request &request);
     wire::Response serveList(const Client &client, const wire::Request &request);
     wire::Response serveWait(Client &client, const wire::Request &request);
     void answerParkedWaits(uint64_t nowUs);
@@ -58,7 +61,11 @@ private:
     VirtualCard &card_;
     std::string socketPath_;
     int listenFd_ = -1;
+    void watchReadable(int fd);
+
     std::map<int, Client> clients_;
+    std::set<int> waiting_; // clients with a parked wait
+    int epollFd_ = -1;
     ClientId nextClient_ = 1;
     int watchedFd_ = -1;
     std::function<void()> onWatched_;

@@ -6,6 +6,7 @@
 #include "vcard/Options.h"
 #include "vcard/SocketServer.h"
 #include "vcard/VirtualCard.h"
+#include "wire/CardFolder.h"
 #include "wire/CardPaths.h"
 
 #include <cerrno>
@@ -13,7 +14,6 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <iostream>
-#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace korvan::vcard;
@@ -70,18 +70,26 @@ std::optional<AesKey> masterKey(const VcardOptions &options)
 } // namespace
 
 int main(int argc, char **argv)
-{
+try {
     std::string error;
     const auto options = parseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!options) {
         std::cerr << kErrorPrefix << error << '\n' << kUsage;
         return kExitUsage;
     }
+    if (options->action != VcardAction::Run) {
+        if (options->action == VcardAction::Help)
+            std::cout << kUsage << kOptionList;
+        else
+            std::cout << kVersion;
+        return 0;
+    }
     const auto key = masterKey(*options);
     if (!key) return fail(kBadKeyFile + options->keyFile);
     if (!installStopSignals()) return fail(kNoStopPipe);
 
-    ::mkdir(korvan::wire::cardDirectory().c_str(), 0755);
+    if (const auto refusal = korvan::wire::makeTrustedFolder(korvan::wire::cardDirectory()))
+        return fail(*refusal);
     const std::string statePath = korvan::wire::cardStatePath(options->index);
     VirtualCard card(*key, statePath,
                      options->oldFlash ? FlashProcedure::OldNios : FlashProcedure::Nvm);
@@ -99,4 +107,6 @@ int main(int argc, char **argv)
     std::cout << kReady << std::endl;
     server.run(stopPipe[0]);
     return 0;
+} catch (const std::exception &failure) {
+    return fail(failure.what());
 }

@@ -4,11 +4,15 @@
 #include <cstring>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
+#include <unistd.h>
 
 namespace korvan::wire {
 
 namespace {
 constexpr int kSendPatienceMs = 2000;
+constexpr int kHelloPatienceMs = 5000;
+constexpr uint32_t kHello = 0x4B56484C; // "KVHL"
 }
 
 bool sendAll(int socket, const void *bytes, size_t length)
@@ -76,6 +80,56 @@ bool receiveResponse(int socket, Response &response, bool *interrupted)
     if (response.header.dataLength > kMaxData) return false;
     response.data.resize(response.header.dataLength);
     return receiveAll(socket, response.data.data(), response.data.size());
+}
+
+bool sendChannelRegion(int socket, int regionFd)
+{
+    uint32_t hello = kHello;
+    iovec part{&hello, sizeof hello};
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+    msghdr message{};
+    message.msg_iov = &part;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    cmsghdr *header = CMSG_FIRSTHDR(&message);
+    header->cmsg_level = SOL_SOCKET;
+    header->cmsg_type = SCM_RIGHTS;
+    header->cmsg_len = CMSG_LEN(sizeof(int));
+    std::memcpy(CMSG_DATA(header), &regionFd, sizeof regionFd);
+    return ::sendmsg(socket, &message, MSG_NOSIGNAL) == static_cast<ssize_t>(sizeof hello);
+}
+
+int receiveChannelRegion(int socket)
+{
+    pollfd readable{socket, POLLIN, 0};
+    int ready = 0;
+    do {
+        ready = ::poll(&readable, 1, kHelloPatienceMs);
+    } while (ready < 0 && errno == EINTR);
+    if (ready <= 0) return -1;
+    uint32_t hello = 0;
+    iovec part{&hello, sizeof hello};
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+    msghdr message{};
+    message.msg_iov = &part;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    ssize_t got = 0;
+    do {
+        got = ::recvmsg(socket, &message, MSG_CMSG_CLOEXEC);
+    } while (got < 0 && errno == EINTR);
+    const cmsghdr *header = CMSG_FIRSTHDR(&message);
+    int regionFd = -1;
+    if (header && header->cmsg_level == SOL_SOCKET && header->cmsg_type == SCM_RIGHTS &&
+        header->cmsg_len == CMSG_LEN(sizeof(int)))
+        std::memcpy(&regionFd, CMSG_DATA(header), sizeof regionFd);
+    if (got != static_cast<ssize_t>(sizeof hello) || hello != kHello) {
+        if (regionFd >= 0) ::close(regionFd);
+        return -1;
+    }
+    return regionFd;
 }
 
 bool takeRequest(std::vector<uint8_t> &buffer, Request &request, bool &complete)

@@ -61,6 +61,12 @@ bool sendRequest(int socket, const Request &request);
 bool sendResponse(int socket, const Response &response);
 bool receiveResponse(int socket, Response &response, bool *interrupted = nullptr);
 
+// The first message on a new connection, from the card: a hello carrying the descriptor of
+// the card's channel region (see SharedChannels).
+bool sendChannelRegion(int socket, int regionFd);
+// The region descriptor received on a new connection; -1 when none came in time.
+int receiveChannelRegion(int socket);
+
 // Splits complete requests off the front of a receive buffer (the server reads without
 // blocking). Returns false when the buffer holds a malformed request.
 bool takeRequest(std::vector<uint8_t> &buffer, Request &request, bool &complete);

@@ -28,6 +28,15 @@ std::string readAvailable(int fd, int timeoutMs)
     }
     return text;
 }
+
+std::string readAll(int fd)
+{
+    std::string text;
+    char chunk[256];
+    ssize_t got = 0;
+    while ((got = read(fd, chunk, sizeof chunk)) > 0) text.append(chunk, static_cast<size_t>(got));
+    return text;
+}
 } // namespace
 
 CardFolder::CardFolder()
@@ -77,7 +86,8 @@ VcardProcess::VcardProcess(const std::vector<std::string> &arguments, const char
     close(err[1]);
     output_ = out[0];
     errors_ = err[0];
-    ready_ = readAvailable(output_, kStartPatienceMs) == kReadyLine;
+    firstOutput_ = readAvailable(output_, kStartPatienceMs);
+    ready_ = firstOutput_ == kReadyLine;
 }
 
 VcardProcess::~VcardProcess()
@@ -103,12 +113,24 @@ std::string VcardProcess::errors()
         int status = 0;
         waitpid(pid_, &status, 0);
         pid_ = -1;
+        exitStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
-    std::string text;
-    char chunk[256];
-    ssize_t got = 0;
-    while ((got = read(errors_, chunk, sizeof chunk)) > 0) text.append(chunk, static_cast<size_t>(got));
-    return text;
+    return readAll(errors_);
+}
+
+std::string VcardProcess::output()
+{
+    return firstOutput_ + readAll(output_);
+}
+
+FinishedRun runToEnd(const std::vector<std::string> &arguments, const char *program)
+{
+    FinishedRun run;
+    VcardProcess process(arguments, program);
+    run.errors = process.errors();
+    run.status = process.exitStatus();
+    run.output = process.output();
+    return run;
 }
 
 } // namespace korvan::test

@@ -21,6 +21,15 @@ private:
     std::string path_;
 };
 
+// A korvan_vcard run that ends by itself (help, version, a refused start).
+struct FinishedRun {
+    int status = -1; // exit status, -1 when it did not exit normally
+    std::string output;
+    std::string errors;
+};
+FinishedRun runToEnd(const std::vector<std::string> &arguments,
+                     const char *program = KORVAN_VCARD_PROGRAM);
+
 class VcardProcess {
 public:
     // Starts the program and waits for its ready line.
@@ -35,12 +44,18 @@ public:
     int stop(int signal = 15);
     // Waits for the program to exit and returns what it wrote on its standard error.
     std::string errors();
+    // After errors(): the exit status (-1 when it did not exit normally) and everything
+    // written on standard output.
+    int exitStatus() const { return exitStatus_; }
+    std::string output();
 
 private:
     pid_t pid_ = -1;
     int output_ = -1;
     int errors_ = -1;
     bool ready_ = false;
+    std::string firstOutput_;
+    int exitStatus_ = -1;
 };
 
 } // namespace korvan::test

@@ -75,6 +75,24 @@ TEST(VcardLifecycle, BadCommandLinesPrintTheUsage)
     }
 }
 
+TEST(VcardLifecycle, HelpAndVersionPrintAndExit)
+{
+    CardFolder folder;
+    const FinishedRun help = runToEnd({"--index", "1", "--help"});
+    EXPECT_EQ(0, help.status);
+    EXPECT_EQ("", help.errors);
+    EXPECT_EQ(0u, help.output.rfind("usage: korvan_vcard [--index N]", 0)) << help.output;
+    for (const char *option : {"--index N", "--timer T:PERIOD_US", "--eth IFNAME", "--key-file F",
+                               "--old-flash", "--help", "--version"})
+        EXPECT_NE(std::string::npos, help.output.find("\n  " + std::string(option))) << option;
+
+    const FinishedRun version = runToEnd({"--version"});
+    EXPECT_EQ(0, version.status);
+    EXPECT_EQ("korvan_vcard " KORVAN_PROJECT_VERSION "\n", version.output);
+    EXPECT_FALSE(folder.exists("korvan0.sock"));
+    EXPECT_FALSE(folder.exists("korvan1.state.json"));
+}
+
 } // namespace
 } // namespace korvan::test
 
@@ -120,7 +138,8 @@ TEST(VcardLifecycle, UnusableCardFolderIsReported)
     setenv("KORVAN_VCARD_DIR", unusable.c_str(), 1);
     VcardProcess card;
     EXPECT_FALSE(card.ready());
-    EXPECT_EQ("korvan_vcard: cannot write " + unusable + "/korvan0.state.json\n", card.errors());
+    EXPECT_EQ("korvan_vcard: cannot create card folder " + unusable + ": Not a directory\n",
+              card.errors());
 }
 
 } // namespace

@@ -1,0 +1,314 @@
+#include "wire/SharedChannels.h"
+
+#include <cerrno>
+#include <cstring>
+#include <pthread.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace korvan::wire {
+
+namespace {
+
+constexpr uint32_t kMagic = 0x4B564348; // "KVCH"
+constexpr uint32_t kVersion = 1;
+// Address space reserved for queued frames; pages are only taken when first used.
+constexpr uint64_t kRegionSize = uint64_t{256} << 20;
+// Frame blocks come in power-of-two sizes from 64 bytes up to one that holds the largest
+// frame a client may write (64 KiB) with its block header.
+constexpr uint32_t kSmallestBlockShift = 6;
+constexpr uint32_t kBlockClasses = 12;
+// Channel table: open addressing, never emptied; a quarter stays free to keep probes short.
+constexpr uint32_t kSlots = 65536;
+constexpr uint32_t kMaxChannels = kSlots / 4 * 3;
+// Watched ids are kept as a filter indexed by the low bits of the id: a false hit only
+// sends a write the slower way, through the card.
+constexpr uint32_t kWatchBits = 65536;
+constexpr uint32_t kNoBlock = 0;
+
+struct Block {
+    uint64_t next;
+    uint32_t length;
+    uint32_t sizeClass;
+};
+
+struct Slot {
+    uint32_t channel;
+    uint32_t used;
+    uint32_t count;
+    uint32_t padding;
+    uint64_t head;
+    uint64_t tail;
+};
+
+uint64_t alignUp(uint64_t value, uint64_t alignment)
+{
+    return (value + alignment - 1) / alignment * alignment;
+}
+
+} // namespace
+
+struct ChannelRegion {
+    uint32_t magic;
+    uint32_t version;
+    uint64_t size;
+    pthread_mutex_t mutex;
+    uint64_t arenaStart;
+    uint64_t bump;
+    uint64_t freeBlocks[kBlockClasses];
+    uint32_t channels;
+    uint32_t allThroughCard;
+    uint64_t watched[kWatchBits / 64];
+    Slot slots[kSlots];
+};
+
+namespace {
+
+// The region's lock. A client that died holding it leaves the lock to the next taker.
+class RegionLock {
+public:
+    explicit RegionLock(ChannelRegion *region) : mutex_(&region->mutex)
+    {
+        if (pthread_mutex_lock(mutex_) == EOWNERDEAD) pthread_mutex_consistent(mutex_);
+    }
+    ~RegionLock() { pthread_mutex_unlock(mutex_); }
+    RegionLock(const RegionLock &) = delete;
+    RegionLock &operator=(const RegionLock &) = delete;
+
+private:
+    pthread_mutex_t *mutex_;
+};
+
+Block *blockAt(ChannelRegion *region, uint64_t offset)
+{
+    return reinterpret_cast<Block *>(reinterpret_cast<uint8_t *>(region) + offset);
+}
+
+uint8_t *blockBytes(Block *block)
+{
+    return reinterpret_cast<uint8_t *>(block) + sizeof(Block);
+}
+
+std::optional<uint32_t> classFor(size_t length)
+{
+    for (uint32_t c = 0; c < kBlockClasses; ++c)
+        if (sizeof(Block) + length <= (size_t{1} << (kSmallestBlockShift + c))) return c;
+    return std::nullopt;
+}
+
+uint64_t allocate(ChannelRegion *region, uint32_t sizeClass)
+{
+    uint64_t &free = region->freeBlocks[sizeClass];
+    if (free != kNoBlock) {
+        const uint64_t offset = free;
+        free = blockAt(region, offset)->next;
+        return offset;
+    }
+    const uint64_t size = uint64_t{1} << (kSmallestBlockShift + sizeClass);
+    if (region->bump + size > region->size) return kNoBlock;
+    const uint64_t offset = region->bump;
+    region->bump += size;
+    return offset;
+}
+
+void release(ChannelRegion *region, uint64_t offset)
+{
+    Block *block = blockAt(region, offset);
+    block->next = region->freeBlocks[block->sizeClass];
+    region->freeBlocks[block->sizeClass] = offset;
+}
+
+uint32_t slotIndex(uint32_t channel)
+{
+    return static_cast<uint32_t>((uint64_t{channel} * 2654435761u) % kSlots);
+}
+
+Slot *findSlot(ChannelRegion *region, uint32_t channel, bool create)
+{
+    for (uint32_t at = slotIndex(channel);; at = (at + 1) % kSlots) {
+        Slot &slot = region->slots[at];
+        if (slot.used && slot.channel == channel) return &slot;
+        if (slot.used) continue;
+        if (!create || region->channels >= kMaxChannels) return nullptr;
+        slot.used = 1;
+        slot.channel = channel;
+        ++region->channels;
+        return &slot;
+    }
+}
+
+uint64_t takeOldest(ChannelRegion *region, Slot &slot)
+{
+    const uint64_t offset = slot.head;
+    slot.head = blockAt(region, offset)->next;
+    if (slot.head == kNoBlock) slot.tail = kNoBlock;
+    --slot.count;
+    return offset;
+}
+
+bool isWatched(const ChannelRegion *region, uint32_t channel)
+{
+    const uint32_t bit = channel % kWatchBits;
+    return (region->watched[bit / 64] >> (bit % 64)) & 1u;
+}
+
+bool initialiseLock(pthread_mutex_t *mutex)
+{
+    pthread_mutexattr_t attributes;
+    if (pthread_mutexattr_init(&attributes) != 0) return false;
+    const bool made = pthread_mutexattr_setpshared(&attributes, PTHREAD_PROCESS_SHARED) == 0 &&
+                      pthread_mutexattr_setrobust(&attributes, PTHREAD_MUTEX_ROBUST) == 0 &&
+                      pthread_mutex_init(mutex, &attributes) == 0;
+    pthread_mutexattr_destroy(&attributes);
+    return made;
+}
+
+void *mapRegion(int fd)
+{
+    void *base = ::mmap(nullptr, kRegionSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    return base == MAP_FAILED ? nullptr : base;
+}
+
+} // namespace
+
+SharedChannels::SharedChannels(int fd, void *base)
+    : fd_(fd), region_(static_cast<ChannelRegion *>(base))
+{
+}
+
+SharedChannels::~SharedChannels()
+{
+    ::munmap(region_, kRegionSize);
+    ::close(fd_);
+}
+
+std::unique_ptr<SharedChannels> SharedChannels::create()
+{
+    const int fd = ::memfd_create("korvan-channels", MFD_CLOEXEC);
+    if (fd < 0) return nullptr;
+    void *base = nullptr;
+    if (::ftruncate(fd, static_cast<off_t>(kRegionSize)) != 0 || !(base = mapRegion(fd))) {
+        ::close(fd);
+        return nullptr;
+    }
+    std::unique_ptr<SharedChannels> channels(new SharedChannels(fd, base));
+    ChannelRegion *region = channels->region_;
+    if (!initialiseLock(&region->mutex)) return nullptr;
+    region->size = kRegionSize;
+    region->arenaStart = alignUp(sizeof(ChannelRegion), 64);
+    region->bump = region->arenaStart;
+    region->version = kVersion;
+    region->magic = kMagic;
+    return channels;
+}
+
+std::unique_ptr<SharedChannels> SharedChannels::attach(int fd)
+{
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || static_cast<uint64_t>(status.st_size) != kRegionSize) {
+        ::close(fd);
+        return nullptr;
+    }
+    void *base = mapRegion(fd);
+    if (!base) {
+        ::close(fd);
+        return nullptr;
+    }
+    std::unique_ptr<SharedChannels> channels(new SharedChannels(fd, base));
+    const ChannelRegion *region = channels->region_;
+    if (region->magic != kMagic || region->version != kVersion || region->size != kRegionSize)
+        return nullptr;
+    return channels;
+}
+
+bool SharedChannels::pushLocked(uint32_t channel, const uint8_t *bytes, size_t length)
+{
+    const auto sizeClass = classFor(length);
+    Slot *slot = sizeClass ? findSlot(region_, channel, true) : nullptr;
+    if (!slot) return false;
+    if (slot->count >= kChannelDepth) release(region_, takeOldest(region_, *slot));
+    const uint64_t offset = allocate(region_, *sizeClass);
+    if (offset == kNoBlock) return false;
+    Block *block = blockAt(region_, offset);
+    block->next = kNoBlock;
+    block->length = static_cast<uint32_t>(length);
+    block->sizeClass = *sizeClass;
+    if (length > 0) std::memcpy(blockBytes(block), bytes, length);
+    if (slot->tail == kNoBlock)
+        slot->head = offset;
+    else
+        blockAt(region_, slot->tail)->next = offset;
+    slot->tail = offset;
+    ++slot->count;
+    return true;
+}
+
+bool SharedChannels::push(uint32_t channel, const uint8_t *bytes, size_t length)
+{
+    RegionLock lock(region_);
+    return pushLocked(channel, bytes, length);
+}
+
+SharedChannels::ClientWrite SharedChannels::pushUnlessWatched(uint32_t channel,
+                                                              const uint8_t *bytes,
+                                                              size_t length)
+{
+    RegionLock lock(region_);
+    if (region_->allThroughCard || isWatched(region_, channel)) return ClientWrite::ThroughCard;
+    return pushLocked(channel, bytes, length) ? ClientWrite::Queued : ClientWrite::Lost;
+}
+
+std::optional<size_t> SharedChannels::pop(uint32_t channel, uint8_t *out, size_t capacity)
+{
+    RegionLock lock(region_);
+    Slot *slot = findSlot(region_, channel, false);
+    if (!slot || slot->count == 0) return std::nullopt;
+    const uint64_t offset = takeOldest(region_, *slot);
+    Block *block = blockAt(region_, offset);
+    const size_t copied = block->length < capacity ? block->length : capacity;
+    if (copied > 0) std::memcpy(out, blockBytes(block), copied);
+    release(region_, offset);
+    return copied;
+}
+
+std::optional<std::vector<uint8_t>> SharedChannels::popFrame(uint32_t channel)
+{
+    RegionLock lock(region_);
+    Slot *slot = findSlot(region_, channel, false);
+    if (!slot || slot->count == 0) return std::nullopt;
+    const uint64_t offset = takeOldest(region_, *slot);
+    Block *block = blockAt(region_, offset);
+    std::vector<uint8_t> frame(blockBytes(block), blockBytes(block) + block->length);
+    release(region_, offset);
+    return frame;
+}
+
+void SharedChannels::clear()
+{
+    RegionLock lock(region_);
+    for (Slot &slot : region_->slots) {
+        slot.count = 0;
+        slot.head = slot.tail = kNoBlock;
+    }
+    for (uint64_t &free : region_->freeBlocks) free = kNoBlock;
+    region_->bump = region_->arenaStart;
+}
+
+void SharedChannels::setWatched(const std::set<uint32_t> &ids)
+{
+    RegionLock lock(region_);
+    std::memset(region_->watched, 0, sizeof region_->watched);
+    for (uint32_t id : ids) {
+        const uint32_t bit = id % kWatchBits;
+        region_->watched[bit / 64] |= uint64_t{1} << (bit % 64);
+    }
+}
+
+void SharedChannels::sendAllThroughCard(bool all)
+{
+    RegionLock lock(region_);
+    region_->allThroughCard = all ? 1u : 0u;
+}
+
+} // namespace korvan::wire

@@ -1,0 +1,69 @@
+// The traffic channels of one virtual card, held in a memory region that korvan_vcard makes
+// and hands to each client when it connects. Clients queue and take traffic frames there
+// themselves, under one lock shared by every process, so a read or a write costs no request
+// to the card and no more with 4,000 open handles than with 10. The card itself uses the
+// same region for what it queues (answers, frames it raises events for, frames it forwards).
+#ifndef KORVAN_PLATFORM_SHAREDCHANNELS_H
+#define KORVAN_PLATFORM_SHAREDCHANNELS_H
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <set>
+#include <vector>
+
+namespace korvan::wire {
+
+struct ChannelRegion;
+
+class SharedChannels {
+public:
+    // Frames kept per channel; beyond it the oldest frame makes room, as a card's receive
+    // ring would overwrite it.
+    static constexpr uint32_t kChannelDepth = 4096;
+
+    // A new region with no frame (the card's); none when no memory can be had.
+    static std::unique_ptr<SharedChannels> create();
+    // The region behind a descriptor received from the card (the descriptor is kept);
+    // none when it is not a channel region of this version.
+    static std::unique_ptr<SharedChannels> attach(int fd);
+    ~SharedChannels();
+    SharedChannels(const SharedChannels &) = delete;
+    SharedChannels &operator=(const SharedChannels &) = delete;
+
+    int fd() const { return fd_; }
+
+    // Queues a copy of the frame. False when the card's memory for frames is exhausted or
+    // the card knows too many channels: the frame is lost, as on a full card.
+    bool push(uint32_t channel, const uint8_t *bytes, size_t length);
+
+    enum class ClientWrite { Queued, ThroughCard, Lost };
+    // A client's write: queued here unless the card must see the frame (a channel some
+    // events list waits for, or a card that forwards every frame).
+    ClientWrite pushUnlessWatched(uint32_t channel, const uint8_t *bytes, size_t length);
+
+    // Copies at most `capacity` bytes of the channel's oldest frame to `out` and drops the
+    // frame; the count copied, or none when the channel is empty.
+    std::optional<size_t> pop(uint32_t channel, uint8_t *out, size_t capacity);
+    std::optional<std::vector<uint8_t>> popFrame(uint32_t channel);
+
+    // Drops every queued frame.
+    void clear();
+
+    // The channel ids some events list holds: writes on them go through the card.
+    void setWatched(const std::set<uint32_t> &ids);
+    // Every client write goes through the card (a card that forwards by tables).
+    void sendAllThroughCard(bool all);
+
+private:
+    SharedChannels(int fd, void *base);
+    bool pushLocked(uint32_t channel, const uint8_t *bytes, size_t length);
+
+    int fd_;
+    ChannelRegion *region_;
+};
+
+} // namespace korvan::wire
+
+#endif

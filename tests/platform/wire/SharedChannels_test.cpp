@@ -1,0 +1,129 @@
+#include "wire/SharedChannels.h"
+#include "wire/WireProtocol.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace korvan::wire {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+bool pushBytes(SharedChannels &channels, uint32_t channel, const Bytes &bytes)
+{
+    return channels.push(channel, bytes.data(), bytes.size());
+}
+
+// The region as a client sees it: its descriptor sent over a socket, then mapped again.
+std::unique_ptr<SharedChannels> clientView(const SharedChannels &card)
+{
+    int pair[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, pair) != 0) return nullptr;
+    const bool sent = sendChannelRegion(pair[0], card.fd());
+    const int received = sent ? receiveChannelRegion(pair[1]) : -1;
+    ::close(pair[0]);
+    ::close(pair[1]);
+    return received < 0 ? nullptr : SharedChannels::attach(received);
+}
+
+TEST(SharedChannels, FramesKeepTheirOrderPerChannelAndAreCutToTheReader)
+{
+    auto channels = SharedChannels::create();
+    ASSERT_TRUE(channels);
+    ASSERT_TRUE(pushBytes(*channels, 0x1001, {1, 2, 3}));
+    ASSERT_TRUE(pushBytes(*channels, 0x1002, {9}));
+    ASSERT_TRUE(pushBytes(*channels, 0x1001, Bytes(1500, 7)));
+    ASSERT_TRUE(pushBytes(*channels, 0x1001, {}));
+    uint8_t out[2] = {0, 0};
+    EXPECT_EQ(std::optional<size_t>(2), channels->pop(0x1001, out, sizeof out));
+    EXPECT_EQ(1, out[0]);
+    EXPECT_EQ(2, out[1]);
+    EXPECT_EQ(Bytes({9}), channels->popFrame(0x1002));
+    EXPECT_EQ(Bytes(1500, 7), channels->popFrame(0x1001));
+    EXPECT_EQ(Bytes(), channels->popFrame(0x1001));
+    EXPECT_FALSE(channels->pop(0x1001, out, sizeof out));
+    EXPECT_FALSE(channels->pop(0x4242, out, sizeof out));
+}
+
+TEST(SharedChannels, LargestFramesFitAndLargerOnesAreLost)
+{
+    auto channels = SharedChannels::create();
+    ASSERT_TRUE(channels);
+    EXPECT_TRUE(pushBytes(*channels, 5, Bytes(kMaxData, 0xAB)));
+    EXPECT_FALSE(pushBytes(*channels, 5, Bytes(2 * kMaxData + 1, 0xAB)));
+    EXPECT_EQ(Bytes(kMaxData, 0xAB), channels->popFrame(5));
+    EXPECT_FALSE(channels->popFrame(5));
+}
+
+TEST(SharedChannels, FullChannelDropsItsOldestFrameAndClearEmptiesAll)
+{
+    auto channels = SharedChannels::create();
+    ASSERT_TRUE(channels);
+    for (uint32_t i = 0; i <= SharedChannels::kChannelDepth; ++i)
+        ASSERT_TRUE(pushBytes(*channels, 7, {static_cast<uint8_t>(i % 256), static_cast<uint8_t>(i / 256)}));
+    ASSERT_TRUE(pushBytes(*channels, 8, {8}));
+    EXPECT_EQ(Bytes({1, 0}), channels->popFrame(7));
+    channels->clear();
+    EXPECT_FALSE(channels->popFrame(7));
+    EXPECT_FALSE(channels->popFrame(8));
+    ASSERT_TRUE(pushBytes(*channels, 7, {3}));
+    EXPECT_EQ(Bytes({3}), channels->popFrame(7));
+}
+
+TEST(SharedChannels, WatchedChannelsAndForwardingCardsTakeWritesThemselves)
+{
+    auto channels = SharedChannels::create();
+    ASSERT_TRUE(channels);
+    const Bytes frame{1};
+    using Write = SharedChannels::ClientWrite;
+    channels->setWatched({0x4FF, 21});
+    EXPECT_EQ(Write::ThroughCard, channels->pushUnlessWatched(0x4FF, frame.data(), frame.size()));
+    EXPECT_EQ(Write::Queued, channels->pushUnlessWatched(0x1001, frame.data(), frame.size()));
+    channels->setWatched({});
+    EXPECT_EQ(Write::Queued, channels->pushUnlessWatched(0x4FF, frame.data(), frame.size()));
+    channels->sendAllThroughCard(true);
+    EXPECT_EQ(Write::ThroughCard, channels->pushUnlessWatched(0x1002, frame.data(), frame.size()));
+    EXPECT_FALSE(channels->popFrame(0x1002));
+}
+
+TEST(SharedChannels, ClientsOfTheRegionShareItsFramesAcrossProcesses)
+{
+    auto card = SharedChannels::create();
+    ASSERT_TRUE(card);
+    auto client = clientView(*card);
+    ASSERT_TRUE(client);
+    ASSERT_TRUE(pushBytes(*card, 0x1001, {1}));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const bool taken = client->popFrame(0x1001) == Bytes({1});
+        const bool written = pushBytes(*client, 0x1002, {2});
+        ::_exit(taken && written ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(child, ::waitpid(child, &status, 0));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_FALSE(card->popFrame(0x1001));
+    EXPECT_EQ(Bytes({2}), card->popFrame(0x1002));
+}
+
+TEST(SharedChannels, OnlyAChannelRegionIsAttached)
+{
+    int pipeFds[2];
+    ASSERT_EQ(0, ::pipe(pipeFds));
+    ::close(pipeFds[1]);
+    EXPECT_FALSE(SharedChannels::attach(pipeFds[0]));
+    int pair[2];
+    ASSERT_EQ(0, ::socketpair(AF_UNIX, SOCK_STREAM, 0, pair));
+    const uint32_t notHello = 1;
+    ASSERT_EQ(static_cast<ssize_t>(sizeof notHello), ::write(pair[0], &notHello, sizeof notHello));
+    EXPECT_EQ(-1, receiveChannelRegion(pair[1]));
+    ::close(pair[0]);
+    ::close(pair[1]);
+}
+
+} // namespace
+} // namespace korvan::wire
