@@ -11,22 +11,33 @@
 #   5. the virtual card's state shows every card of the configuration loaded;
 #   6. runvex runs the example application for CYCLES cycles; the COUNTER message the
 #      application sends to itself comes back through the card (round trip).
-# Every output and log lands in OUT_DIR. Exits non-zero naming the stage that failed.
+# Every output and log lands in OUT_DIR; each stage is named as it starts. Exits non-zero
+# naming the stage that failed.
+# With KORVAN_PREFIX set, the programs, headers and example bench are taken from that
+# installed tree (bin/, include/, share/doc/korvan/examples/) instead of BUILD_DIR and the
+# sources, and KORVAN_APP_LIB names the application library to run.
 set -uo pipefail
 
+if [ $# -lt 2 ] || [ $# -gt 3 ]; then
+  sed -n '2s/^# /usage: /p' "$0" >&2
+  exit 2
+fi
 root="$(cd "$(dirname "$0")/.." && pwd)"
 out="$(mkdir -p "$1" && cd "$1" && pwd)"
 build="$(cd "$2" && pwd)"
 cycles="${3:-20}"
 
-bench="$root/examples/bench/korvanConfiguration.xml"
+prefix="${KORVAN_PREFIX:-}"
+examples="${prefix:+$prefix/share/doc/korvan/examples}"
+bench="${examples:-$root/examples}/bench/korvanConfiguration.xml"
+include_dir="${prefix:-$root}/include"
 entry="HOST1.PCI_1"
 app_name="FLIGHT_CTRL"
 ktb="$out/korvanConfiguration.ktb"
 lynkware="$out/lynkware"
 setup_dir="$lynkware/$app_name"
 setup_lib="$setup_dir/libsetup_$app_name.so"
-app_lib="$build/examples/app/libapp.so"
+app_lib="${KORVAN_APP_LIB:-$build/examples/app/libapp.so}"
 export KORVAN_VCARD_DIR="$out/vcard"
 
 vcard_pid=""
@@ -39,6 +50,11 @@ stop_vcard() {
 }
 trap stop_vcard EXIT
 
+# program NAME FOLDER: the program, installed or in its folder of the build.
+program() {
+  if [ -n "$prefix" ]; then echo "$prefix/bin/$1"; else echo "$build/$2/$1"; fi
+}
+
 fail() {
   echo "FAILED at stage '$1': $2 (see $out)" >&2
   exit 1
@@ -46,14 +62,14 @@ fail() {
 
 stage_configure() {
   rm -rf "$lynkware" "$ktb"
-  "$build/configurator/korvan_meshwright" -i "$bench" -e "$entry" -o "$ktb" -m "$lynkware/" \
+  "$(program korvan_meshwright configurator)" -i "$bench" -e "$entry" -o "$ktb" -m "$lynkware/" \
     >"$out/configurator.log" 2>&1 || fail configure "korvan_meshwright exited with $?"
   [ -s "$ktb" ] || fail configure "no KTB file written"
 }
 
 stage_build_setup() {
-  make -C "$setup_dir" INCLUDE_PATH="$root/include" \
-    GCCINCLUDE="-I. -I$root/include/lynkwr -I$root/include/korvan" \
+  make -C "$setup_dir" INCLUDE_PATH="$include_dir" \
+    GCCINCLUDE="-I. -I$include_dir/lynkwr -I$include_dir/korvan" \
     >"$out/setup-build.log" 2>&1 || fail build-setup "the generated Makefile failed"
   [ -f "$setup_lib" ] || fail build-setup "no $setup_lib"
 }
@@ -72,7 +88,7 @@ stage_start_vcard() {
   rm -rf "$KORVAN_VCARD_DIR" "$out/vcard.log"
   mkdir -p -m 700 "$KORVAN_VCARD_DIR"
   # shellcheck disable=SC2046
-  "$build/platform/korvan_vcard" $(timer_option) >"$out/vcard.log" 2>&1 &
+  "$(program korvan_vcard platform)" $(timer_option) >"$out/vcard.log" 2>&1 &
   vcard_pid=$!
   for _ in $(seq 100); do
     grep -q "korvan_vcard ready" "$out/vcard.log" 2>/dev/null && return 0
@@ -83,7 +99,7 @@ stage_start_vcard() {
 }
 
 stage_load() {
-  "$build/loader/korvan_loader" -i /dev/korvan0 "$ktb" >"$out/loader.log" 2>&1 \
+  "$(program korvan_loader loader)" -i /dev/korvan0 "$ktb" >"$out/loader.log" 2>&1 \
     || fail load "korvan_loader exited with $?"
   grep -q "RAM Flash success" "$out/loader.log" || fail load "no \"RAM Flash success\""
 }
@@ -94,7 +110,7 @@ stage_check_state() {
 }
 
 stage_run() {
-  "$build/runtime/runvex" -s "$setup_lib" -a "$app_lib" "$cycles" >"$out/runtime.log" 2>&1 \
+  "$(program runvex runtime)" -s "$setup_lib" -a "$app_lib" "$cycles" >"$out/runtime.log" 2>&1 \
     || fail run "runvex exited with $?"
   grep -q "End of Lynkwr" "$out/runtime.log" || fail run "runvex did not end its loop"
   grep -q "app: reset after $cycles steps" "$out/runtime.log" \
@@ -110,13 +126,19 @@ stage_round_trip() {
     || fail round-trip "$good of $expected COUNTER messages came back through the card"
 }
 
-stage_configure
-stage_build_setup
-stage_start_vcard
-stage_load
-stage_check_state
-stage_run
-stage_round_trip
+# stage NAME: runs stage_NAME, named first.
+stage() {
+  echo "stage: ${1//_/-}"
+  "stage_$1"
+}
+
+stage configure
+stage build_setup
+stage start_vcard
+stage load
+stage check_state
+stage run
+stage round_trip
 stop_vcard
 
 cards=$(wc -l <"$out/state-check.log")

@@ -26,10 +26,13 @@ def ram_cards(ktb_path):
     return cards
 
 
-def main():
-    ktb_path, state_path = sys.argv[1], sys.argv[2]
+def read_state(state_path):
     with open(state_path, encoding="utf-8") as state_file:
-        state = json.load(state_file)["cards"]
+        return json.load(state_file)["cards"]
+
+
+def check(ktb_path, state_path):
+    state = read_state(state_path)
     cards = ram_cards(ktb_path)
     if not cards:
         print("no card in the RAM configuration of %s" % ktb_path)
@@ -46,6 +49,17 @@ def main():
               % (card, entry["blocks"], entry["counter"], entry["vector"],
                  entry["equipment"], entry["card"]))
     return 0
+
+
+def main():
+    if len(sys.argv) != 3:
+        print(__doc__.strip(), file=sys.stderr)
+        return 2
+    try:
+        return check(sys.argv[1], sys.argv[2])
+    except (OSError, ValueError, KeyError, TypeError, AttributeError) as error:
+        print("cannot read %s or %s: %s" % (sys.argv[1], sys.argv[2], error))
+        return 1
 
 
 if __name__ == "__main__":

@@ -3,7 +3,8 @@
 set -euo pipefail
 packages=(cmake g++ make pkg-config libxerces-c-dev libtinyxml2-dev libpcap-dev libssl-dev
           googletest libgtest-dev libgmock-dev libbenchmark-dev libxml2-utils python3
-          clang libclang-rt-14-dev iproute2)
+          clang libclang-rt-14-dev iproute2
+          dpkg-dev file lintian man-db groff-base)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -4,6 +4,10 @@
 # "old-flash-card": a card of the older generation, answering every flash frame).
 # usage: eth_namespace.sh card|old-flash-card|silent LOADER VCARD [loader arguments...]
 # Exits 77 when no namespace or veth pair can be made here (the test then skips).
+if [ $# -lt 3 ]; then
+    sed -n '5s/^# //p' "$0" >&2
+    exit 2
+fi
 if [ -z "$XLD_IN_NAMESPACE" ]; then
     unshare -n true 2>/dev/null || exit 77
     XLD_IN_NAMESPACE=1 exec unshare -n sh "$0" "$@"
