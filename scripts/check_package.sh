@@ -46,14 +46,18 @@ unpack() {
 # A program tells its version with --version, or with -v until it has the long option;
 # one that has neither yet is named, and must at least run.
 version_line() {
-  "$1" "$2" 2>&1 </dev/null | grep -m 1 -E '[Vv]ersion:? +[0-9]'
+  local output
+  if output="$("$1" --version 2>&1 </dev/null)"; then
+    grep -m 1 -E '[0-9]+\.[0-9]+' <<<"$output" && return
+  fi
+  "$1" -v 2>&1 </dev/null | grep -m 1 -E '[Vv]ersion:? +[0-9]'
 }
 
 check_versions() {
   local program name line status
   for program in "$prefix"/bin/*; do
     name="$(basename "$program")"
-    line="$(version_line "$program" --version || version_line "$program" -v)"
+    line="$(version_line "$program")"
     if [ -n "$line" ]; then
       echo "$name: $line"
       continue
