@@ -82,22 +82,37 @@ bool receiveResponse(int socket, Response &response, bool *interrupted)
     return receiveAll(socket, response.data.data(), response.data.size());
 }
 
-bool sendChannelRegion(int socket, int regionFd)
-{
-    uint32_t hello = kHello;
-    iovec part{&hello, sizeof hello};
+namespace {
+// The hello and room for one descriptor beside it, laid out for sendmsg and recvmsg.
+struct HelloMessage {
+    uint32_t hello = 0;
+    iovec part{};
     alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
     msghdr message{};
-    message.msg_iov = &part;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
-    cmsghdr *header = CMSG_FIRSTHDR(&message);
+
+    HelloMessage()
+    {
+        part = {&hello, sizeof hello};
+        message.msg_iov = &part;
+        message.msg_iovlen = 1;
+        message.msg_control = control;
+        message.msg_controllen = sizeof control;
+    }
+    HelloMessage(const HelloMessage &) = delete;
+    HelloMessage &operator=(const HelloMessage &) = delete;
+};
+} // namespace
+
+bool sendChannelRegion(int socket, int regionFd)
+{
+    HelloMessage out;
+    out.hello = kHello;
+    cmsghdr *header = CMSG_FIRSTHDR(&out.message);
     header->cmsg_level = SOL_SOCKET;
     header->cmsg_type = SCM_RIGHTS;
     header->cmsg_len = CMSG_LEN(sizeof(int));
     std::memcpy(CMSG_DATA(header), &regionFd, sizeof regionFd);
-    return ::sendmsg(socket, &message, MSG_NOSIGNAL) == static_cast<ssize_t>(sizeof hello);
+    return ::sendmsg(socket, &out.message, MSG_NOSIGNAL) == static_cast<ssize_t>(sizeof out.hello);
 }
 
 int receiveChannelRegion(int socket)
@@ -108,24 +123,17 @@ int receiveChannelRegion(int socket)
         ready = ::poll(&readable, 1, kHelloPatienceMs);
     } while (ready < 0 && errno == EINTR);
     if (ready <= 0) return -1;
-    uint32_t hello = 0;
-    iovec part{&hello, sizeof hello};
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
-    msghdr message{};
-    message.msg_iov = &part;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
+    HelloMessage in;
     ssize_t got = 0;
     do {
-        got = ::recvmsg(socket, &message, MSG_CMSG_CLOEXEC);
+        got = ::recvmsg(socket, &in.message, MSG_CMSG_CLOEXEC);
     } while (got < 0 && errno == EINTR);
-    const cmsghdr *header = CMSG_FIRSTHDR(&message);
+    const cmsghdr *header = got > 0 ? CMSG_FIRSTHDR(&in.message) : nullptr;
     int regionFd = -1;
     if (header && header->cmsg_level == SOL_SOCKET && header->cmsg_type == SCM_RIGHTS &&
         header->cmsg_len == CMSG_LEN(sizeof(int)))
         std::memcpy(&regionFd, CMSG_DATA(header), sizeof regionFd);
-    if (got != static_cast<ssize_t>(sizeof hello) || hello != kHello) {
+    if (got != static_cast<ssize_t>(sizeof in.hello) || in.hello != kHello) {
         if (regionFd >= 0) ::close(regionFd);
         return -1;
     }

@@ -39,7 +39,7 @@ Bytes expectedStateAnswer(uint32_t cardId, const ExpectedState &state)
     answer[15] = static_cast<uint8_t>(cardId >> 16);
     answer[16] = static_cast<uint8_t>(cardId >> 8);
     answer[17] = static_cast<uint8_t>(cardId);
-    for (int i = 56; i < 64; ++i) answer[i] = 0xDD;
+    for (size_t i = 56; i < 64; ++i) answer[i] = 0xDD;
     uint8_t *body = &answer[64];
     for (int i = 0; i < 6; ++i) body[2 + i] = static_cast<uint8_t>(state.vector >> (8 * (5 - i)));
     body[9] = state.equipment;
