@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the tests and the example need, when missing.
 set -euo pipefail
 packages=(cmake g++ make pkg-config libxerces-c-dev libtinyxml2-dev libpcap-dev libssl-dev
-          googletest libgtest-dev libgmock-dev libbenchmark-dev libxml2-utils python3
+          googletest libgtest-dev libgmock-dev libbenchmark-dev libxml2-utils python3 nlohmann-json3-dev
           clang libclang-rt-14-dev iproute2
           dpkg-dev file lintian man-db groff-base)
 missing=()

@@ -1,0 +1,74 @@
+#include "RouteMap.h"
+
+#include <nlohmann/json.hpp>
+
+namespace korvan::verify {
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* kNotAMap = "not a route map: ";
+constexpr const char* kBadId = "bad identifier ";
+
+std::string textOr(const json& object, const char* key) {
+  const auto found = object.find(key);
+  return found != object.end() && found->is_string() ? found->get<std::string>() : "";
+}
+
+std::uint16_t parseId(const json& value) {
+  if (value.is_number_unsigned()) return value.get<std::uint16_t>();
+  const std::string text = value.get<std::string>();
+  std::size_t used = 0;
+  const unsigned long id = std::stoul(text, &used, 16);
+  if (used != text.size() || id > 0xFFFF) throw std::invalid_argument(kBadId + text);
+  return static_cast<std::uint16_t>(id);
+}
+
+MapRoute readRoute(const json& object) {
+  MapRoute route;
+  route.idText = textOr(object, "korvanId");
+  route.id = parseId(object.at("korvanId"));
+  route.kind = textOr(object, "kind");
+  route.type = textOr(object, "type");
+  route.name = textOr(object, "name");
+  route.transmitter = textOr(object, "transmitter");
+  for (const auto& receiver : object.value("receivers", json::array()))
+    route.receivers.push_back(receiver.get<std::string>());
+  for (const auto& path : object.value("paths", json::array())) {
+    std::vector<MapHop> hops;
+    for (const auto& hop : path)
+      hops.push_back({textOr(hop, "card"), textOr(hop, "in"), textOr(hop, "out")});
+    route.paths.push_back(std::move(hops));
+  }
+  return route;
+}
+
+MapApplication readApplication(const json& object) {
+  MapApplication application;
+  application.name = textOr(object, "name");
+  application.card = textOr(object, "card");
+  application.cyclic = object.value("cyclic", false);
+  for (const auto& id : object.value("reads", json::array()))
+    application.reads.push_back(parseId(id));
+  return application;
+}
+
+}  // namespace
+
+std::optional<RouteMap> parseRouteMap(const std::string& text, std::string& error) {
+  try {
+    const json document = json::parse(text);
+    RouteMap map;
+    for (const auto& card : document.at("cards"))
+      map.cardIds[card.at("name").get<std::string>()] = parseId(card.at("korvanId"));
+    for (const auto& route : document.at("routes")) map.routes.push_back(readRoute(route));
+    for (const auto& application : document.value("applications", json::array()))
+      map.applications.push_back(readApplication(application));
+    return map;
+  } catch (const std::exception& failure) {
+    error = std::string(kNotAMap) + failure.what();
+    return std::nullopt;
+  }
+}
+
+}  // namespace korvan::verify

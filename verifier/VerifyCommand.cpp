@@ -1,0 +1,108 @@
+#include "VerifyCommand.h"
+
+#include "Checker.h"
+#include "Report.h"
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#ifndef KORVAN_VERSION
+#define KORVAN_VERSION "unknown"
+#endif
+
+namespace korvan::verify {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: korvan_verify BENCH.xml CONFIG.ktb ROUTES.json [--json]\n"
+    "Follows every route of ROUTES.json (written by korvan_meshwright --explore) through the\n"
+    "RAM configuration of CONFIG.ktb along the cables of BENCH.xml, and reports receivers\n"
+    "lost, frames leaked, loops, entries without storage word and indexes shared by routes.\n"
+    "Options:\n"
+    "  --json     print the report as one JSON document\n"
+    "  --help     print this help and exit\n"
+    "  --version  print the version and exit\n"
+    "Exit status: 0 no fault, 1 a fault was found, 2 unreadable input or bad command line.\n";
+constexpr const char* kProgram = "korvan_verify: ";
+constexpr const char* kUnknownOption = "unknown option ";
+constexpr const char* kWrongArguments = "expected three files: BENCH.xml CONFIG.ktb ROUTES.json";
+constexpr const char* kCannotOpen = "cannot open ";
+
+struct Options {
+  bool json = false, help = false, version = false;
+  std::vector<std::string> files;
+};
+
+bool parseOptions(const std::vector<std::string>& args, Options& options, std::string& error) {
+  for (const std::string& arg : args) {
+    if (arg == "--json") {
+      options.json = true;
+    } else if (arg == "--help" || arg == "-h") {
+      options.help = true;
+    } else if (arg == "--version") {
+      options.version = true;
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      error = kUnknownOption + arg;
+      return false;
+    } else {
+      options.files.push_back(arg);
+    }
+  }
+  if (!options.help && !options.version && options.files.size() != 3) {
+    error = kWrongArguments;
+    return false;
+  }
+  return true;
+}
+
+bool readWholeFile(const std::string& path, std::string& text) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return false;
+  std::ostringstream content;
+  content << file.rdbuf();
+  text = content.str();
+  return !file.bad();
+}
+
+int unreadable(std::ostream& err, const std::string& path, const std::string& why) {
+  err << kProgram << path << ": " << why << "\n";
+  return kExitUnreadable;
+}
+
+}  // namespace
+
+int runVerify(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  Options options;
+  std::string error;
+  if (!parseOptions(args, options, error)) {
+    err << kProgram << error << "\n" << kUsage;
+    return kExitUnreadable;
+  }
+  if (options.help) {
+    out << kUsage;
+    return kExitClean;
+  }
+  if (options.version) {
+    out << "korvan_verify " << KORVAN_VERSION << "\n";
+    return kExitClean;
+  }
+  const std::string& benchPath = options.files[0];
+  const std::string& ktbPath = options.files[1];
+  const std::string& mapPath = options.files[2];
+  const auto bench = readBench(benchPath, error);
+  if (!bench) return unreadable(err, benchPath, error);
+  std::string text;
+  if (!readWholeFile(ktbPath, text)) return unreadable(err, ktbPath, kCannotOpen + ktbPath);
+  const auto tables = cardmodel::decodeKtb(text, error);
+  if (!tables) return unreadable(err, ktbPath, error);
+  if (!readWholeFile(mapPath, text)) return unreadable(err, mapPath, kCannotOpen + mapPath);
+  const auto map = parseRouteMap(text, error);
+  if (!map) return unreadable(err, mapPath, error);
+
+  const Verdicts verdicts = checkConfiguration({*bench, tables->ram(), *map});
+  out << (options.json ? renderJson(verdicts) : renderText(verdicts));
+  return summarize(verdicts).faults == 0 ? kExitClean : kExitFault;
+}
+
+}  // namespace korvan::verify
