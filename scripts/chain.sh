@@ -10,7 +10,8 @@
 #   4. korvan_loader loads the RAM configuration into every card;
 #   5. the virtual card's state shows every card of the configuration loaded;
 #   6. runvex runs the example application for CYCLES cycles; the COUNTER message the
-#      application sends to itself comes back through the card (round trip).
+#      application sends to itself comes back through the card (round trip);
+#   7. korvan_verify follows every route through the KTB's tables and finds no fault.
 # Every output and log lands in OUT_DIR; each stage is named as it starts. Exits non-zero
 # naming the stage that failed.
 # With KORVAN_PREFIX set, the programs, headers and example bench are taken from that
@@ -126,6 +127,19 @@ stage_round_trip() {
     || fail round-trip "$good of $expected COUNTER messages came back through the card"
 }
 
+# The route map comes from the configurator's --explore run; until the configurator has that
+# option, the hand-written map of the example bench stands in for it.
+stage_verify() {
+  local routes="$out/explore/routes.json"
+  if ! "$(program korvan_meshwright configurator)" -i "$bench" -e "$entry" -o "$out/explore.ktb" \
+         -m "$out/explore-lynkware/" --explore "$out/explore" >"$out/explore.log" 2>&1 \
+     || [ ! -s "$routes" ]; then
+    routes="$root/tests/verifier/data/example_routes.json"
+  fi
+  "$(program korvan_verify verifier)" "$bench" "$ktb" "$routes" >"$out/verify.log" 2>&1 \
+    || fail verify "$(grep -m 1 -v '^not modelled' "$out/verify.log")"
+}
+
 # stage NAME: runs stage_NAME, named first.
 stage() {
   echo "stage: ${1//_/-}"
@@ -140,6 +154,7 @@ stage check_state
 stage run
 stage round_trip
 stop_vcard
+stage verify
 
 cards=$(wc -l <"$out/state-check.log")
 cat <<SUMMARY
@@ -149,6 +164,7 @@ Example bench: $bench
   setup library       : $setup_lib
   cards loaded        : $cards (virtual card state: $KORVAN_VCARD_DIR/korvan0.state.json)
   runtime cycles      : $cycles, COUNTER round trips: $((cycles - 1))
-  logs                : $out/{configurator,setup-build,vcard,loader,state-check,runtime}.log
+  route check         : $(tail -n 1 "$out/verify.log")
+  logs                : $out/{configurator,setup-build,vcard,loader,state-check,runtime,verify}.log
 Whole chain ran: configured, built, loaded, checked and run.
 SUMMARY

@@ -15,7 +15,7 @@ mkdir -p out
 log="$root/out/example-build.log"
 : >"$log"
 # What the chain runs: the four programs and the example application.
-targets=(korvan_meshwright korvan_loader runvex korvan_vcard example_app)
+targets=(korvan_meshwright korvan_loader runvex korvan_vcard korvan_verify example_app)
 
 # logged NAME COMMAND...: runs one stage with its output in the log.
 logged() {

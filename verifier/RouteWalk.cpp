@@ -26,6 +26,7 @@ struct State {
   const BenchPort* in = nullptr;
   bool start = false;
   bool delivers = false;  // a cyclic reader of the card takes the route here
+  std::uint32_t mask = 0;  // output bits of the route's entries on the port
   std::vector<Edge> edges;
   bool useful = false;
   bool onStack = false;
@@ -46,8 +47,7 @@ class Walker {
   WalkResult run() {
     const BenchPort* start = startPort();
     if (start) {
-      const int first = stateFor(*start, true);
-      visit(first);
+      visitFrom(stateFor(*start, true));
       markUseful();
       collectLeaks();
     }
@@ -122,23 +122,42 @@ class Walker {
     states_[index].delivers = true;
   }
 
-  void visit(int index) {
-    states_[index].onStack = true;
-    const BenchPort& in = *states_[index].in;
-    const BenchCard& card = input_.bench.cardOf(in);
-    const auto entries = entriesAt(in);
-    deliverToCyclicReader(index, card, entries);
-    std::uint32_t mask = 0;
-    for (const cardmodel::PortEntry* entry : entries) mask |= entry->outputMask;
-    for (unsigned bit = 0; bit < 32; ++bit) {
-      if (mask & (1u << bit)) addEdge(index, card, bit);
+  // Depth first over the states, with an explicit stack: benches may be deep.
+  void visitFrom(int first) {
+    std::vector<std::pair<int, unsigned>> stack;  // state, next output bit to look at
+    enter(first);
+    stack.emplace_back(first, 0);
+    while (!stack.empty()) {
+      const int index = stack.back().first;
+      const unsigned bit = stack.back().second++;
+      if (bit == 32) {
+        states_[index].onStack = false;
+        states_[index].done = true;
+        stack.pop_back();
+        continue;
+      }
+      if (!(states_[index].mask & (1u << bit))) continue;
+      const int next = addEdge(index, input_.bench.cardOf(*states_[index].in), bit);
+      if (next >= 0) {
+        enter(next);
+        stack.emplace_back(next, 0);
+      }
     }
-    states_[index].onStack = false;
-    states_[index].done = true;
   }
 
-  void addEdge(int from, const BenchCard& card, unsigned bit) {
+  void enter(int index) {
+    states_[index].onStack = true;
+    const BenchPort& in = *states_[index].in;
+    const auto entries = entriesAt(in);
+    deliverToCyclicReader(index, input_.bench.cardOf(in), entries);
+    for (const cardmodel::PortEntry* entry : entries) states_[index].mask |= entry->outputMask;
+  }
+
+  // Records where the frames leaving by one output bit go; returns the state to visit
+  // next, or -1.
+  int addEdge(int from, const BenchCard& card, unsigned bit) {
     Edge edge;
+    int next = -1;
     edge.outPort = input_.portName(card, bit);
     const BenchPort* out = input_.bench.portByPhyNum(card, bit);
     if (!out) {
@@ -148,7 +167,7 @@ class Walker {
         edge.delivers = true;
         deliver(out->name);
       } else if ((states_[from].start && out == states_[from].in) || receiverCards_.count(card.name)) {
-        return;  // the producer's own side, or the processor of a receiving card
+        return -1;  // the producer's own side, or the processor of a receiving card
       } else {
         edge.leakReason = kHostDoesNotRead;
       }
@@ -156,16 +175,17 @@ class Walker {
       edge.delivers = true;
       deliver(out->name);
     } else {
-      followCable(*out, edge);
+      next = followCable(*out, edge);
     }
     states_[from].edges.push_back(std::move(edge));
+    return next;
   }
 
-  void followCable(const BenchPort& out, Edge& edge) {
+  int followCable(const BenchPort& out, Edge& edge) {
     const BenchPort* peer = input_.bench.findPort(out.linkedTo);
     if (!peer) {
       edge.leakReason = kNoCable;
-      return;
+      return -1;
     }
     if (isReceiver(peer->name)) {
       edge.delivers = true;
@@ -173,15 +193,15 @@ class Walker {
     }
     if (!input_.bench.cardOf(*peer).hasTables()) {
       if (!edge.delivers) edge.leakReason = kExternNotReceiver;
-      return;
+      return -1;
     }
     const int next = stateFor(*peer, false);
     edge.target = next;
     if (states_[next].onStack) {
       result_.loops.push_back(peer->name);
-    } else if (!states_[next].done) {
-      visit(next);
+      return -1;
     }
+    return states_[next].done ? -1 : next;
   }
 
   void markUseful() {

@@ -5,7 +5,6 @@
 
 #include <fstream>
 #include <iostream>
-#include <sstream>
 
 #ifndef KORVAN_VERSION
 #define KORVAN_VERSION "unknown"
@@ -57,12 +56,13 @@ bool parseOptions(const std::vector<std::string>& args, Options& options, std::s
 }
 
 bool readWholeFile(const std::string& path, std::string& text) {
-  std::ifstream file(path, std::ios::binary);
+  std::ifstream file(path, std::ios::binary | std::ios::ate);
   if (!file) return false;
-  std::ostringstream content;
-  content << file.rdbuf();
-  text = content.str();
-  return !file.bad();
+  const std::streamoff size = file.tellg();
+  if (size < 0) return false;
+  text.assign(static_cast<std::size_t>(size), '\0');
+  file.seekg(0);
+  return static_cast<bool>(file.read(text.data(), size));
 }
 
 int unreadable(std::ostream& err, const std::string& path, const std::string& why) {
@@ -94,7 +94,7 @@ int runVerify(const std::vector<std::string>& args, std::ostream& out, std::ostr
   if (!bench) return unreadable(err, benchPath, error);
   std::string text;
   if (!readWholeFile(ktbPath, text)) return unreadable(err, ktbPath, kCannotOpen + ktbPath);
-  const auto tables = cardmodel::decodeKtb(text, error);
+  const auto tables = cardmodel::decodeKtb(text, error, cardmodel::Section::Ram);
   if (!tables) return unreadable(err, ktbPath, error);
   if (!readWholeFile(mapPath, text)) return unreadable(err, mapPath, kCannotOpen + mapPath);
   const auto map = parseRouteMap(text, error);

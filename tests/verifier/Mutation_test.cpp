@@ -10,7 +10,7 @@ using namespace korvan::verify;
 
 namespace {
 
-enum class Fault { Lost, Leak, Storage, Clean };
+enum class Fault { Lost, Leak, Loop, Storage, Clean };
 
 struct Mutation {
   const char* what;
@@ -72,6 +72,9 @@ TEST(Mutation, EachSingleChangeIsReportedOnItsRoute) {
        "no entry for the route on RACK1.LS_1.KOR_1"},
       {"drop a storage word", "8038040400000085", "", nullptr, 0x1003, Fault::Storage, "HOST1.PCI_1.PCI_0"},
       {"cut a cable", "", "", "SWITCH1.BS_1.KOR_2", 0x1003, Fault::Lost, "no cable from SWITCH1.BS_1.KOR_2"},
+      // COUNTER (0x1005) goes to SWITCH1.BS_1 and back; sent there again, it circles.
+      {"send a returning frame back out", "6031000000000000", "6031000000000002", nullptr, 0x1005, Fault::Loop,
+       "SWITCH1.BS_1.KOR_1"},
       {"cut the cable of a cyclic reader's route", "", "", "RACK1.LS_1.AFDX_2", 0x1001, Fault::Lost,
        "the transmitter's port has no cable"},
   };
@@ -90,6 +93,11 @@ TEST(Mutation, EachSingleChangeIsReportedOnItsRoute) {
       case Fault::Leak:
         ASSERT_EQ(verdict.leaks.size(), 1u) << renderText(verdicts);
         EXPECT_EQ(verdict.leaks[0].port, mutation.detail);
+        EXPECT_TRUE(verdict.lost.empty());
+        break;
+      case Fault::Loop:
+        ASSERT_EQ(verdict.loops.size(), 1u) << renderText(verdicts);
+        EXPECT_EQ(verdict.loops[0], mutation.detail);
         EXPECT_TRUE(verdict.lost.empty());
         break;
       case Fault::Storage:

@@ -1,5 +1,6 @@
 #include "cardmodel/CardTables.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 
@@ -49,6 +50,7 @@ void addMapping(PortTable& port, std::uint16_t index, std::uint64_t word) {
     port.clashes.push_back({index, entry.routeId, routeId});
     return;
   }
+  if (!entry.hasMapping) port.indexesOfRoute[routeId].push_back(index);
   entry.hasMapping = true;
   entry.storageIndex = static_cast<std::uint16_t>((word >> 32) & 0xFFFF);
   entry.routeId = routeId;
@@ -211,8 +213,11 @@ void addBaseStationWord(CardTable& card, std::uint64_t word) {
 
 std::vector<const PortEntry*> PortTable::entriesFor(std::uint16_t routeId) const {
   std::vector<const PortEntry*> found;
-  for (const auto& [index, entry] : entries)
-    if (entry.hasMapping && entry.routeId == routeId) found.push_back(&entry);
+  const auto indexes = indexesOfRoute.find(routeId);
+  if (indexes == indexesOfRoute.end()) return found;
+  for (std::uint16_t index : indexes->second) found.push_back(&entries.at(index));
+  std::sort(found.begin(), found.end(),
+            [](const PortEntry* a, const PortEntry* b) { return a->index < b->index; });
   return found;
 }
 
@@ -232,7 +237,10 @@ const CardTable* Configuration::card(std::uint16_t korvanId) const {
   return found == cards.end() ? nullptr : &found->second;
 }
 
-std::optional<KtbTables> decodeKtb(std::string_view text, std::string& error) {
+std::optional<KtbTables> decodeKtb(std::string_view text, std::string& error, Section last) {
+  const std::string_view nextMarker = last == Section::Ram           ? kFlashRamMarker
+                                      : last == Section::FlashRamInit ? kFlashNvmMarker
+                                                                      : std::string_view();
   KtbTables tables;
   Decoder decoder(tables);
   std::size_t lineNumber = 0;
@@ -240,6 +248,7 @@ std::optional<KtbTables> decodeKtb(std::string_view text, std::string& error) {
   while (at < text.size()) {
     const std::size_t end = std::min(text.find('\n', at), text.size());
     ++lineNumber;
+    if (!nextMarker.empty() && text.substr(at, end - at) == nextMarker) break;
     std::string lineError;
     if (!decoder.line(text.substr(at, end - at), lineError)) {
       error = "line " + std::to_string(lineNumber) + ": " + lineError;

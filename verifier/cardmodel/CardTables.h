@@ -58,6 +58,7 @@ struct IndexClash {
 struct PortTable {
   std::uint8_t comset = 0;
   std::map<std::uint16_t, PortEntry> entries;  // by entry index
+  std::map<std::uint16_t, std::vector<std::uint16_t>> indexesOfRoute;  // route -> its entry indexes
   std::vector<IndexClash> clashes;
   std::vector<std::uint16_t> pciAfdxInRoutes, pciAfdxOutRoutes;  // PCI AFDX port tables
   std::vector<std::uint64_t> words;  // every table word of the comset, in file order
@@ -100,9 +101,11 @@ struct KtbTables {
   const Configuration& ram() const { return sections[0]; }
 };
 
-// Decodes a whole KTB text. On a malformed text returns nothing and sets `error` to a
+// Decodes a KTB text up to and including the section `last` (the later sections stay empty
+// and their text is not read). On a malformed text returns nothing and sets `error` to a
 // message naming the line ("line 12: ...").
-std::optional<KtbTables> decodeKtb(std::string_view text, std::string& error);
+std::optional<KtbTables> decodeKtb(std::string_view text, std::string& error,
+                                   Section last = Section::FlashNvm);
 
 // Adds one table word to a port (exposed for tests and for callers that build tables
 // without a file).

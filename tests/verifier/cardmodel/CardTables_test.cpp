@@ -133,3 +133,14 @@ TEST(CardTables, RenderingWordsCarryNoTableContent) {
   EXPECT_EQ(port->words, (std::vector<std::uint64_t>{0x0E00000000000001ULL, 0x0F0000000A010101ULL,
                                                      0x2030000000001001ULL}));
 }
+
+TEST(CardTables, DecodingStopsAfterTheLastSectionAsked) {
+  const std::string text =
+      "// INIT COMSET 0x01 0x501 KorvanBS\n4030003000001001\n// FLASH RAM INIT\nnot read\n";
+  std::string error;
+  const auto ram = decodeKtb(text, error, Section::Ram);
+  ASSERT_TRUE(ram) << error;
+  EXPECT_EQ(ram->ram().card(0x501)->port(1)->entriesFor(0x1001).size(), 1u);
+  EXPECT_FALSE(decodeKtb(text, error));
+  EXPECT_EQ(error, "line 4: neither a header nor a 16-digit word: not read");
+}
