@@ -5,6 +5,7 @@
 #include "xld_opt_parse.h"
 
 #include <cstdio>
+#include <string>
 
 namespace {
 const char kSystemInitError[] = "Error - korvanSystemInit() : ";
@@ -14,11 +15,15 @@ int main(int argc, char **argv) {
     xld_itf options;
     xld_set_opt(&options, argc, argv);
     int err = XLD_NO_ERROR;
-    if (korvanSystemInit(&options, &err) != 0) {
+    xld_context context;
+    if (korvanSystemInit(&options, &err, &context) != 0) {
         std::fflush(stdout);
         std::fputs(kSystemInitError, stderr);
         xld_print_error(err);
         std::fputc('\n', stderr);
+        for (const std::string &line : context) {
+            std::fprintf(stderr, "%s\n", line.c_str());
+        }
         return 255;
     }
     return 0;

@@ -4,6 +4,8 @@
 #include "xld_hex.h"
 #include "xld_ktb_lines.h"
 
+#include <korvan/ktbSections.h>
+
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -14,15 +16,12 @@
 namespace {
 
 const int kBlockStep = 20;
-const char kFlashRamMarker[] = "// FLASH RAM";
-const char kFlashNiosMarker[] = "// FLASH NIOS";
-const char kFlashNvmMarker[] = "// FLASH NVM";
 const char kBaseStationPrefix[] = "// INIT BASE STATION 0x";
 const int kFlashFormatMarker = 112;  // bytes 112 and 113 of a flash-format block are 0xAA
 const uint8_t kFlashFormatByte = 0xAA;
 
 bool isNvmMarker(const std::string &line) {
-    return xld_starts_with(line, kFlashNiosMarker) || xld_starts_with(line, kFlashNvmMarker);
+    return xld_starts_with(line, korvan::ktb::FLASH_NIOS_PREFIX) || xld_starts_with(line, korvan::ktb::FLASH_NVM_PREFIX);
 }
 
 // Moves the cursor past the marker that opens the section; false when the text has none.
@@ -32,7 +31,7 @@ bool seekSection(xld_line_cursor &cursor, int section) {
     }
     std::string line;
     while (cursor.next(line)) {
-        if (section == XLD_SECTION_FLASH_RAM ? xld_starts_with(line, kFlashRamMarker)
+        if (section == XLD_SECTION_FLASH_RAM ? xld_starts_with(line, korvan::ktb::FLASH_RAM_PREFIX)
                                              : isNvmMarker(line)) {
             return true;
         }
@@ -42,7 +41,7 @@ bool seekSection(xld_line_cursor &cursor, int section) {
 
 bool endsSection(const std::string &line, int section) {
     if (section == XLD_SECTION_RAM) {
-        return xld_starts_with(line, kFlashRamMarker);
+        return xld_starts_with(line, korvan::ktb::FLASH_RAM_PREFIX);
     }
     return section == XLD_SECTION_FLASH_RAM && isNvmMarker(line);
 }
@@ -129,7 +128,19 @@ int readLine(xld_data *list, const std::string &line, int lineNumber, int sectio
     return appendDataLine(list, line, err);
 }
 
-int parseText(xld_data *list, const std::string &text, int *err, int section) {
+void blame(xld_text_position *where, const xld_line_cursor &cursor, std::string line) {
+    if (where == nullptr) {
+        return;
+    }
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
+        line.pop_back();
+    }
+    where->line = cursor.number();
+    where->text = std::move(line);
+}
+
+int parseText(xld_data *list, const std::string &text, int *err, int section,
+              xld_text_position *where) {
     xld_line_cursor cursor(text);
     if (!seekSection(cursor, section)) {
         return 0;
@@ -144,12 +155,14 @@ int parseText(xld_data *list, const std::string &text, int *err, int section) {
         }
         if (first) {
             if (lineEnds.checkFirst(line, err) != 0) {
+                blame(where, cursor, line);
                 return 1;
             }
             first = false;
         }
         lineEnds.normalise(line);
         if (readLine(list, line, cursor.number(), section, &lastFlashId, err) != 0) {
+            blame(where, cursor, line);
             if (*err == XLD_ERR_BAD_ID) {
                 xld_data_enrich(list);
             }
@@ -160,13 +173,14 @@ int parseText(xld_data *list, const std::string &text, int *err, int section) {
     return 0;
 }
 
-int parseGuarded(xld_data *list, const std::string &text, int *err, int section) {
+int parseGuarded(xld_data *list, const std::string &text, int *err, int section,
+                 xld_text_position *where = nullptr) {
     if (list == nullptr) {
         *err = XLD_ERR_NULL_POINTER;
         return 1;
     }
     try {
-        return parseText(list, text, err, section);
+        return parseText(list, text, err, section, where);
     } catch (const std::bad_alloc &) {
         *err = XLD_ERR_MEMORY;
         return 1;
@@ -191,7 +205,8 @@ void addMemoryReadRequest(xld_data *list, const std::string &line, uint32_t id) 
     list->blocks.push_back(std::move(block));
 }
 
-int parseMemoryReads(xld_data *list, const std::string &text, int *err) {
+int parseMemoryReads(xld_data *list, const std::string &text, int *err,
+                     xld_text_position *where) {
     xld_line_cursor cursor(text);
     xld_line_ends lineEnds;
     bool first = true;
@@ -199,6 +214,7 @@ int parseMemoryReads(xld_data *list, const std::string &text, int *err) {
     while (cursor.next(line)) {
         if (first) {
             if (lineEnds.checkFirst(line, err) != 0) {
+                blame(where, cursor, line);
                 return 1;
             }
             first = false;
@@ -206,6 +222,7 @@ int parseMemoryReads(xld_data *list, const std::string &text, int *err) {
         lineEnds.normalise(line);
         if (xld_is_bad_comment(line)) {
             xld_report_bad_comment(cursor.number());
+            blame(where, cursor, line);
             *err = XLD_ERR_BAD_FORMAT;
             return 1;
         }
@@ -214,6 +231,7 @@ int parseMemoryReads(xld_data *list, const std::string &text, int *err) {
         }
         uint32_t id = 0;
         if (xld_header_id(line, &id) != 0) {
+            blame(where, cursor, line);
             *err = XLD_ERR_BAD_ID;
             return 1;
         }
@@ -276,16 +294,26 @@ int xld_data_parse(xld_data *list, FILE *file, int *err, int section) {
 }
 
 int xld_data_parse_for_mm_read(xld_data *list, const char *path, int *err) {
-    if (list == nullptr) {
-        *err = XLD_ERR_NULL_POINTER;
-        return 1;
-    }
     std::string text;
     if (readFile(path, &text, err) != 0) {
         return 1;
     }
+    return xld_data_parse_for_mm_read_text(list, text, err, nullptr);
+}
+
+int xld_data_parse_text(xld_data *list, const std::string &text, int *err, int section,
+                        xld_text_position *where) {
+    return parseGuarded(list, text, err, section, where);
+}
+
+int xld_data_parse_for_mm_read_text(xld_data *list, const std::string &text, int *err,
+                                    xld_text_position *where) {
+    if (list == nullptr) {
+        *err = XLD_ERR_NULL_POINTER;
+        return 1;
+    }
     try {
-        return parseMemoryReads(list, text, err);
+        return parseMemoryReads(list, text, err, where);
     } catch (const std::bad_alloc &) {
         *err = XLD_ERR_MEMORY;
         return 1;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 constexpr int XLD_BLOCK_NAME_SIZE = 52;     // header text kept: up to 50 characters
@@ -58,6 +59,20 @@ void xld_data_free(xld_data *list);
 int xld_data_parse_file(xld_data *list, const char *path, int *err, int section);
 int xld_data_parse_buffer(xld_data *list, const char *text, int size, int *err, int section);
 int xld_data_parse(xld_data *list, FILE *file, int *err, int section);
+
+// Where a KTB text stopped being readable: the line's number (from 1) and its text
+// without the line end. Number 0 when no line is to blame.
+struct xld_text_position {
+    int line = 0;
+    std::string text;
+};
+
+// The same readings on a text held in memory, naming the line a formatting error stops
+// at when `where` is given.
+int xld_data_parse_text(xld_data *list, const std::string &text, int *err, int section,
+                        xld_text_position *where);
+int xld_data_parse_for_mm_read_text(xld_data *list, const std::string &text, int *err,
+                                    xld_text_position *where);
 
 // The memory-read request list: one 32-byte state request per header line of the file.
 int xld_data_parse_for_mm_read(xld_data *list, const char *path, int *err);

@@ -3,6 +3,9 @@
 #ifndef XLD_ERROR_H
 #define XLD_ERROR_H
 
+#include <string>
+#include <vector>
+
 enum xld_error_code {
     XLD_NO_ERROR = 0,
     XLD_ERR_BAD_SIZE = 1,
@@ -28,6 +31,10 @@ enum xld_error_code {
     XLD_ERR_AUTHENTICATION = 23,
     XLD_ERR_OPERATION = 24
 };
+
+// Lines that say where and why an operation failed (the file and the system's reason, the
+// line to blame, the device), printed by main after the error line.
+using xld_context = std::vector<std::string>;
 
 // The message of a code; codes without one of their own share "unknow error".
 const char *xld_error_text(int code);

@@ -37,6 +37,11 @@ const char kComsetMissing[] = "ERROR - Comset 0x%x not initialized\n";
 const char kCounterReturned[] = "Initialisation counter returned (%x)\n";
 const char kCounterMismatch[] =
     "WARNING - initialisation counter (%d) is not equal to the number of packet (%d)\n";
+// A card counts every configuration frame since its last reset, so a second load without
+// a reset in between always ends here.
+const char kCounterHint[] =
+    "The cards keep their initialisation counters until they are reset: korvan_loader -F "
+    "FILE resets them before a new load.\n";
 
 const int kPauseMs = 100;
 const int kEthReadSize = 188;
@@ -485,6 +490,7 @@ int checkCardInitialisationBuffer(const uint8_t *answer, uint32_t packets, uint3
         std::printf(kCounterReturned, counter);
     } else if (counter != packets) {
         std::printf(kCounterMismatch, static_cast<int>(counter), static_cast<int>(packets));
+        std::fputs(kCounterHint, stdout);
         return 1;
     }
     for (int i = 0; i < XLD_ANSWER_SIZE; ++i) {

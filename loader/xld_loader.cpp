@@ -4,9 +4,9 @@
 #include "xld_builtin.h"
 #include "xld_check_ktb.h"
 #include "xld_data.h"
-#include "xld_error.h"
 #include "xld_eth_interface.h"
 #include "xld_interface.h"
+#include "xld_ktb_file.h"
 
 #include <openssl/crypto.h>
 
@@ -33,17 +33,58 @@ const char kLoadNvm[] = ">> Load NVM";
 const char kNvmSuccess[] = "NVM Flash success";
 const char kRamSuccess[] = "RAM Flash success";
 
-// The block lists and protection records of one run, freed at its end.
+// Context lines of a refused file.
+const char kFileReason[] = "  %s: %s";
+const char kLineBlame[] = "  at %s, line %d: %s";
+const char kReason[] = "  %s";
+const char kEmptyFile[] = "the file is empty: nothing to load";
+const char kNothingToCheck[] = "no section holds a block: nothing to check";
+const char *const kEmptySection[] = {
+    "the RAM configuration holds no configuration word: nothing to load",
+    "the flash RAM initialisation (after \"// FLASH RAM INIT\") holds no configuration word: "
+    "nothing to load",
+    "the flash NVM configuration (after \"// FLASH NVM\") holds no configuration word for a "
+    "card to flash: nothing to load",
+};
+
+// The KTB text of a run, its block lists and protection records, freed at its end.
 struct LoadSession {
+    std::string path;
+    std::string text;
     xld_data blocks;
     xld_data nvmBlocks;
     xld_data mmList;
     xld_aes_list *aes = nullptr;
+    xld_context *context = nullptr;
     ~LoadSession() {
         xld_data_free(&blocks);
         xld_data_free(&nvmBlocks);
         xld_data_free(&mmList);
         xld_aes_free(aes);
+    }
+
+    void explain(const char *pattern, const std::string &detail) {
+        if (context != nullptr) {
+            char line[1024];
+            std::snprintf(line, sizeof line, pattern, path.c_str(), detail.c_str());
+            context->push_back(line);
+        }
+    }
+    void blame(const xld_text_position &where, const std::string &reason) {
+        if (context == nullptr) {
+            return;
+        }
+        if (where.line > 0) {
+            char line[1024];
+            std::snprintf(line, sizeof line, kLineBlame, path.c_str(), where.line,
+                          where.text.c_str());
+            context->push_back(line);
+        }
+        if (!reason.empty()) {
+            char line[1024];
+            std::snprintf(line, sizeof line, kReason, reason.c_str());
+            context->push_back(line);
+        }
     }
 };
 
@@ -54,12 +95,61 @@ void quiet(const xld_itf *options, const char *text) {
     }
 }
 
-int readSection(xld_data *blocks, const xld_itf *options, int section, int *err) {
+// Reads the whole file once and checks it before anything is sent: a file that cannot
+// be read, is empty, or is cut in the middle of a block is refused.
+int readKtbFile(LoadSession &session, int *err) {
+    std::string reason;
+    if (xld_ktb_read_file(session.path.c_str(), &session.text, &reason, err) != 0) {
+        session.explain(kFileReason, reason);
+        return 1;
+    }
+    if (session.text.empty()) {
+        session.explain(kFileReason, kEmptyFile);
+        *err = XLD_ERR_BAD_FORMAT;
+        return 1;
+    }
+    xld_text_position where;
+    if (xld_ktb_check_whole(session.text, &where, &reason, err) != 0) {
+        session.blame(where, reason);
+        return 1;
+    }
+    return 0;
+}
+
+// Reads one section of the run's text and checks its route ranges.
+int readSection(LoadSession &session, xld_data *blocks, int section, int *err) {
+    xld_text_position where;
     if (xld_data_init(blocks, err) != 0 ||
-        xld_data_parse_file(blocks, options->file.c_str(), err, section) != 0) {
+        xld_data_parse_text(blocks, session.text, err, section, &where) != 0) {
+        session.blame(where, std::string());
         return 1;
     }
     return xld_check_ktb(blocks, err);
+}
+
+// Whether a section holds configuration words that its operation sends. Headers without
+// words send nothing of use, and the blocks of the host's PCI card are never flashed.
+bool sendsSomething(const xld_data &blocks, int section) {
+    for (const xld_block &block : blocks.blocks) {
+        bool flashed = section != XLD_SECTION_NVM || !block.isPci;
+        if (!block.isFlashFormat && block.length() > 0 && flashed) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A section the operation sends must hold something to send.
+int readSectionToSend(LoadSession &session, xld_data *blocks, int section, int *err) {
+    if (readSection(session, blocks, section, err) != 0) {
+        return 1;
+    }
+    if (!sendsSomething(*blocks, section)) {
+        session.explain(kFileReason, kEmptySection[section]);
+        *err = XLD_ERR_BAD_FORMAT;
+        return 1;
+    }
+    return 0;
 }
 
 int loadMasterKey(const xld_itf *options, int *err) {
@@ -75,15 +165,25 @@ int loadMasterKey(const xld_itf *options, int *err) {
     return 0;
 }
 
-int memoryCheckOnly(const xld_itf *options, int *err) {
+int memoryCheckOnly(LoadSession &session, int *err) {
     std::puts(kMemoryCheckStarted);
+    if (readKtbFile(session, err) != 0) {
+        return 1;
+    }
+    bool checked = false;
     for (int section = XLD_SECTION_RAM; section <= XLD_SECTION_NVM; ++section) {
         xld_data blocks;
-        int result = readSection(&blocks, options, section, err);
+        int result = readSection(session, &blocks, section, err);
+        checked = checked || blocks.count() > 0;
         xld_data_free(&blocks);
         if (result != 0) {
             return 1;
         }
+    }
+    if (!checked) {
+        session.explain(kFileReason, kNothingToCheck);
+        *err = XLD_ERR_BAD_FORMAT;
+        return 1;
     }
     std::puts(kMemoryCheckSuccess);
     return 0;
@@ -130,10 +230,10 @@ int hardwareVersion(xld_itf *options, int *err) {
     return xld_itf_check_version_hardware(options, err);
 }
 
-int resetCards(xld_itf *options, int *err) {
-    LoadSession session;
+int resetCards(xld_itf *options, LoadSession &session, int *err) {
     quiet(options, kResetStarted);
-    if (readSection(&session.blocks, options, XLD_SECTION_RAM, err) != 0 ||
+    if (readKtbFile(session, err) != 0 ||
+        readSectionToSend(session, &session.blocks, XLD_SECTION_RAM, err) != 0 ||
         prepareProtection(session, options, err) != 0 ||
         xld_itf_check_speed(&session.blocks, options, err) != 0 ||
         xld_itf_reset(&session.blocks, options, session.aes, err) != 0) {
@@ -143,21 +243,13 @@ int resetCards(xld_itf *options, int *err) {
     return 0;
 }
 
-// Reads and checks the blocks of a section, with the progress lines of a flash operation.
-int readFlashSection(xld_data *blocks, const xld_itf *options, int section, int *err) {
-    quiet(options, kParseKtb);
-    if (xld_data_init(blocks, err) != 0 ||
-        xld_data_parse_file(blocks, options->file.c_str(), err, section) != 0) {
-        return 1;
-    }
-    quiet(options, kCheckMemory);
-    return xld_check_ktb(blocks, err);
-}
-
+// The flash load: the flash RAM initialisation into RAM, then the NVM configuration into
+// flash. Both sections were read and checked before anything was sent.
 int flashLoad(xld_itf *options, LoadSession &session, int *err) {
     quiet(options, kLoadRam);
-    if (readFlashSection(&session.blocks, options, XLD_SECTION_FLASH_RAM, err) != 0 ||
-        prepareProtection(session, options, err) != 0 ||
+    quiet(options, kParseKtb);
+    quiet(options, kCheckMemory);
+    if (prepareProtection(session, options, err) != 0 ||
         protect(&session.blocks, session, options, err) != 0 ||
         xld_itf_check_speed(&session.blocks, options, err) != 0) {
         return 1;
@@ -167,8 +259,9 @@ int flashLoad(xld_itf *options, LoadSession &session, int *err) {
         return 1;
     }
     quiet(options, kFlashNvm);
-    if (readFlashSection(&session.nvmBlocks, options, XLD_SECTION_NVM, err) != 0 ||
-        protect(&session.nvmBlocks, session, options, err) != 0) {
+    quiet(options, kParseKtb);
+    quiet(options, kCheckMemory);
+    if (protect(&session.nvmBlocks, session, options, err) != 0) {
         return 1;
     }
     quiet(options, kLoadNvm);
@@ -181,8 +274,7 @@ int flashLoad(xld_itf *options, LoadSession &session, int *err) {
 
 int ramLoad(xld_itf *options, LoadSession &session, int *err) {
     quiet(options, kLoadRam);
-    if (readSection(&session.blocks, options, XLD_SECTION_RAM, err) != 0 ||
-        prepareProtection(session, options, err) != 0 ||
+    if (prepareProtection(session, options, err) != 0 ||
         protect(&session.blocks, session, options, err) != 0 ||
         xld_itf_check_speed(&session.blocks, options, err) != 0 ||
         xld_itf_load_ram(&session.blocks, &session.mmList, options, session.aes, err) != 0) {
@@ -192,10 +284,28 @@ int ramLoad(xld_itf *options, LoadSession &session, int *err) {
     return 0;
 }
 
-int loadCards(xld_itf *options, int *err) {
-    LoadSession session;
+// Everything a load needs is read and checked before the first frame goes out.
+int readForLoad(const xld_itf *options, LoadSession &session, int *err) {
+    xld_text_position where;
+    if (readKtbFile(session, err) != 0) {
+        return 1;
+    }
     if (xld_data_init(&session.mmList, err) != 0 ||
-        xld_data_parse_for_mm_read(&session.mmList, options->file.c_str(), err) != 0) {
+        xld_data_parse_for_mm_read_text(&session.mmList, session.text, err, &where) != 0) {
+        session.blame(where, std::string());
+        return 1;
+    }
+    if (!options->flash) {
+        return readSectionToSend(session, &session.blocks, XLD_SECTION_RAM, err);
+    }
+    return readSectionToSend(session, &session.blocks, XLD_SECTION_FLASH_RAM, err) != 0 ||
+                   readSectionToSend(session, &session.nvmBlocks, XLD_SECTION_NVM, err) != 0
+               ? 1
+               : 0;
+}
+
+int loadCards(xld_itf *options, LoadSession &session, int *err) {
+    if (readForLoad(options, session, err) != 0) {
         return 1;
     }
     quiet(options, kInitStarted);
@@ -204,7 +314,7 @@ int loadCards(xld_itf *options, int *err) {
 
 }  // namespace
 
-int korvanSystemInit(xld_itf *options, int *err) {
+int korvanSystemInit(xld_itf *options, int *err, xld_context *context) {
     if (options == nullptr) {
         *err = XLD_ERR_NULL_POINTER;
         return 1;
@@ -216,14 +326,17 @@ int korvanSystemInit(xld_itf *options, int *err) {
         xld_eth_list_interfaces(options->rawSocket ? 1 : 0);
         return 0;
     }
+    LoadSession session;
+    session.path = options->file;
+    session.context = context;
     if (options->checkOnly) {
-        return memoryCheckOnly(options, err);
+        return memoryCheckOnly(session, err);
     }
     if (options->hardwareVersion) {
         return hardwareVersion(options, err);
     }
     if (options->flush || options->flushState) {
-        return resetCards(options, err);
+        return resetCards(options, session, err);
     }
-    return loadCards(options, err);
+    return loadCards(options, session, err);
 }

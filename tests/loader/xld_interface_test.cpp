@@ -38,7 +38,9 @@ TEST(CardState, AnswerChecks) {
         {"wrong card", stateAnswer(0x31, 1, 3, 4), 3, 0x31, 1, 1, 1,
          "ERROR - card (4) is not equal to the expected card (1)\n"},
         {"counter differs", stateAnswer(0x31, 1, 2, 1), 3, 0x31, 1, 1, 1,
-         "WARNING - initialisation counter (2) is not equal to the number of packet (3)\n"},
+         "WARNING - initialisation counter (2) is not equal to the number of packet (3)\n"
+         "The cards keep their initialisation counters until they are reset: korvan_loader -F "
+         "FILE resets them before a new load.\n"},
         {"nothing expected", stateAnswer(0x100000031ull, 0, 7, 0), 0, 0, 0, 0, 0,
          "Initialisation vector returned (100000031)\nInitialisation counter returned (7)\n"
          "0000000100000031000000000000000700000000000000000000000000000000\n"},

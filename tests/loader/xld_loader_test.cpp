@@ -175,7 +175,8 @@ TEST(LoaderAlone, MemoryCheck) {
         {kFixtures + "/overlap.ktb", 255, "> System memory check only started\n",
          std::string(kErrorPrefix) + "Error during the check of the ktb\n"},
         {kFixtures + "/absent.ktb", 255, "> System memory check only started\n",
-         std::string(kErrorPrefix) + "Cannot open file\n"},
+         std::string(kErrorPrefix) + "Cannot open file\n  " + kFixtures +
+             "/absent.ktb: No such file or directory\n"},
     };
     for (const Case &c : cases) {
         ProgramRun run = loader({"-c", c.file});
