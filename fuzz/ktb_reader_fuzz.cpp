@@ -1,9 +1,11 @@
 // The loader's reading of a KTB file: the three sections, the enrichment, the route range
-// check, the payload protection of the blocks, and the memory-read request list. Any text
+// check, the payload protection of the blocks, the memory-read request list and the
+// whole-file check. Any text
 // must give blocks or an error code, never a fault.
 #include "xld_aes.h"
 #include "xld_check_ktb.h"
 #include "xld_data.h"
+#include "xld_ktb_file.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -60,5 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         readSection(data, size, section);
     }
     readRequests(data, size);
+    xld_text_position where;
+    std::string reason;
+    int err = 0;
+    xld_ktb_check_whole(std::string(reinterpret_cast<const char *>(data), size), &where,
+                        &reason, &err);
     return 0;
 }
