@@ -1,7 +1,6 @@
 // The loader's reading of a KTB file: the three sections, the enrichment, the route range
 // check, the payload protection of the blocks, the memory-read request list and the
-// whole-file check. Any text
-// must give blocks or an error code, never a fault.
+// whole-file check. Any text must give blocks or an error code, never a fault.
 #include "xld_aes.h"
 #include "xld_check_ktb.h"
 #include "xld_data.h"
