@@ -13,7 +13,9 @@ const char kSystemInitError[] = "Error - korvanSystemInit() : ";
 
 int main(int argc, char **argv) {
     xld_itf options;
-    xld_set_opt(&options, argc, argv);
+    if (xld_set_opt(&options, argc, argv) != 0) {
+        return 1;
+    }
     int err = XLD_NO_ERROR;
     xld_context context;
     if (korvanSystemInit(&options, &err, &context) != 0) {

@@ -55,7 +55,7 @@ struct CipherContextFree {
 using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, CipherContextFree>;
 
 bool decodeHexKey(const std::string &text, uint8_t key[XLD_AES_KEY_SIZE]) {
-    for (int i = 0; i < XLD_AES_KEY_SIZE; ++i) {
+    for (size_t i = 0; i < XLD_AES_KEY_SIZE; ++i) {
         int high = xld_hex_value(text[2 * i]);
         int low = xld_hex_value(text[2 * i + 1]);
         if (high < 0 || low < 0) {

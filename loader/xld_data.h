@@ -42,7 +42,9 @@ struct xld_block {
 
     int32_t length() const { return static_cast<int32_t>(data.size()); }
     // Byte k (0 = most significant) of the word at word position w.
-    uint8_t wordByte(size_t w, int k) const { return data[w * XLD_WORD_SIZE + k]; }
+    uint8_t wordByte(size_t w, int k) const {
+        return data[w * XLD_WORD_SIZE + static_cast<size_t>(k)];
+    }
     size_t wordCount() const { return data.size() / XLD_WORD_SIZE; }
 };
 

@@ -44,11 +44,6 @@ int xld_korvan_session::readStatus(int *err) {
     return 0;
 }
 
-int xld_korvan_session::write(uint32_t id, const uint8_t *frame, int length, const char *with,
-                              int *err) {
-    return xld_korvan_write(fd_, id, frame, length, with, err);
-}
-
 void xld_korvan_session::resetCard() {
     if (open_) {
         korvanU32 driverError = 0;

@@ -19,9 +19,6 @@ public:
     int open(const xld_itf *options, int *err);
     // Reads the card's status after opening (flash loading). 0, or 1 with err 4.
     int readStatus(int *err);
-    // Writes one frame to a card id; a failure prints the driver error with `with` and
-    // gives err 15.
-    int write(uint32_t id, const uint8_t *frame, int length, const char *with, int *err);
     // Resets the card through the driver (end of a reset operation).
     void resetCard();
     korvanFd fd() const { return fd_; }

@@ -1,7 +1,6 @@
 #include "xld_opt_parse.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 const char XLD_DEFAULT_INTERFACE[] = "/dev/korvan0";
@@ -203,12 +202,10 @@ xld_opt_outcome xld_parse_opt(xld_itf *options, int argc, const char *const *arg
     return stop(std::string(), kNoInputFile);
 }
 
-void xld_set_opt(xld_itf *options, int argc, const char *const *argv) {
+int xld_set_opt(xld_itf *options, int argc, const char *const *argv) {
     xld_opt_outcome outcome = xld_parse_opt(options, argc, argv);
     std::fputs(outcome.out.c_str(), stdout);
+    std::fflush(stdout);
     std::fputs(outcome.err.c_str(), stderr);
-    if (!outcome.run) {
-        std::fflush(stdout);
-        std::exit(1);
-    }
+    return outcome.run ? 0 : 1;
 }

@@ -47,9 +47,10 @@ struct xld_opt_outcome {
 // Parses the command line into the record without printing or exiting.
 xld_opt_outcome xld_parse_opt(xld_itf *options, int argc, const char *const *argv);
 
-// Parses the command line; usage, version and option errors print and end the program
-// with exit code 1.
-void xld_set_opt(xld_itf *options, int argc, const char *const *argv);
+// Parses the command line and prints what parsing decided. 0 when the operation is to
+// run; 1 after usage, version and option errors, for main to end the program with exit
+// code 1.
+int xld_set_opt(xld_itf *options, int argc, const char *const *argv);
 
 std::string xld_display_opt(const char *programName);
 std::string xld_display_version();

@@ -52,8 +52,20 @@ extern "C" {
 #define KVU_ANSWER_OFF_BODY 64
 #define KVU_ANSWER_BODY_SIZE 32
 #define KVU_ANSWER_PROOF_SIZE 48     /* authentication proof at KVU_ANSWER_OFF_BODY */
+#define KVU_ANSWER_MARKER_SIZE 8
 #define KVU_MARKER_MEMORY 0xDD
 #define KVU_MARKER_AUTH 0xAD
+/* Layout A (above) needs a frame of at least 80 bytes; its identity numbers are the
+ * body's (frame bytes 73 and 81). Cards behind some switches answer over Ethernet in
+ * layout B: marker at 88, body at 96, identity numbers at frame bytes 17 and 18, in a
+ * frame of at least 112 bytes. */
+#define KVU_ANSWER_A_MIN_SIZE 80
+#define KVU_ANSWER_B_OFF_MARKER 88
+#define KVU_ANSWER_B_OFF_BODY 96
+#define KVU_ANSWER_B_OFF_EQUIPMENT 17
+#define KVU_ANSWER_B_OFF_CARD 18
+#define KVU_ANSWER_B_MIN_SIZE 112
+/* Over PCI an authentication answer keeps the memory marker in its last marker byte. */
 
 /* Memory-read request: payload byte 9 selects what the card reports. */
 #define KVU_READ_OFF_SELECTOR 9
@@ -68,6 +80,12 @@ extern "C" {
 #define KVU_STATE_OFF_COUNTER 12    /* 4 bytes */
 #define KVU_STATE_OFF_CARD 17
 #define KVU_STATE_OFF_FLASH 20      /* 2 bytes: error bits 2..6 and stamp bits 9..8, stamp 7..0 */
+
+/* The older generation's answer to a flash block: body byte 7 is 1 when the block was
+ * written, 0 when it was refused. */
+#define KVU_FLASH_WRITE_OFF_RESULT 7
+#define KVU_FLASH_WRITTEN 1
+#define KVU_FLASH_REFUSED 0
 
 #ifdef __cplusplus
 }

@@ -142,7 +142,7 @@ TEST(KtbReader, CrLfSectionMatchesLfSection) {
     ASSERT_EQ(parseText(&lf, kSmallSection, 0, &err), 0);
     ASSERT_EQ(parseText(&crlf, withCrLf(kSmallSection), 0, &err), 0);
     ASSERT_EQ(lf.count(), crlf.count());
-    for (int i = 0; i < lf.count(); ++i) {
+    for (size_t i = 0; i < lf.blocks.size(); ++i) {
         EXPECT_STREQ(lf.blocks[i].name, crlf.blocks[i].name);
         EXPECT_EQ(lf.blocks[i].data, crlf.blocks[i].data);
     }
@@ -187,7 +187,7 @@ TEST(KtbReader, FlashFormatBlocks) {
     const std::vector<uint32_t> ids = {0x500, 0x500, 0x501, 0x501, 0x501, 0x500, 0x500};
     const std::vector<uint8_t> flash = {1, 0, 1, 0, 0, 1, 0};
     ASSERT_EQ(list.count(), 7);
-    for (int i = 0; i < 7; ++i) {
+    for (size_t i = 0; i < ids.size(); ++i) {
         EXPECT_EQ(list.blocks[i].id, ids[i]) << i;
         EXPECT_EQ(list.blocks[i].isFlashFormat, flash[i]) << i;
     }

@@ -11,9 +11,9 @@ namespace {
 std::vector<uint8_t> stateAnswer(uint64_t vector, uint8_t equipment, uint32_t counter,
                                  uint8_t card) {
     std::vector<uint8_t> a(32, 0);
-    for (int i = 0; i < 6; ++i) a[2 + i] = static_cast<uint8_t>(vector >> (8 * (5 - i)));
+    for (size_t i = 0; i < 6; ++i) a[2 + i] = static_cast<uint8_t>(vector >> (8 * (5 - i)));
     a[9] = equipment;
-    for (int i = 0; i < 4; ++i) a[12 + i] = static_cast<uint8_t>(counter >> (8 * (3 - i)));
+    for (size_t i = 0; i < 4; ++i) a[12 + i] = static_cast<uint8_t>(counter >> (8 * (3 - i)));
     a[17] = card;
     return a;
 }

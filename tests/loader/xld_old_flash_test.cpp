@@ -27,7 +27,7 @@ std::string flashAnswerLine(int result, int stamp, int errors, int sequence = -1
     bytes[12] = 0x08;
     bytes[16] = 0x05;
     bytes[17] = 0x01;
-    for (int i = 56; i < 64; ++i) bytes[i] = 0xDD;
+    for (size_t i = 56; i < 64; ++i) bytes[i] = 0xDD;
     bytes[71] = result;
     bytes[73] = 1;
     bytes[81] = 1;
@@ -35,7 +35,7 @@ std::string flashAnswerLine(int result, int stamp, int errors, int sequence = -1
     bytes[85] = stamp;
     if (sequence >= 0) {
         const int loader[] = {0x02, 0x4B, 0x56, 0x4C, 0x44, 0x52};
-        for (int i = 0; i < 6; ++i) bytes[i] = loader[i];
+        for (size_t i = 0; i < 6; ++i) bytes[i] = loader[i];
         bytes[21] = sequence;
     }
     std::string line;
