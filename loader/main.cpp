@@ -13,8 +13,9 @@ const char kSystemInitError[] = "Error - korvanSystemInit() : ";
 
 int main(int argc, char **argv) {
     xld_itf options;
-    if (xld_set_opt(&options, argc, argv) != 0) {
-        return 1;
+    int status = xld_set_opt(&options, argc, argv);
+    if (status != XLD_OPT_RUN) {
+        return status;
     }
     int err = XLD_NO_ERROR;
     xld_context context;

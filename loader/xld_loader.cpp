@@ -9,6 +9,7 @@
 #include "xld_ktb_file.h"
 
 #include <openssl/crypto.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 
@@ -46,6 +47,47 @@ const char *const kEmptySection[] = {
     "the flash NVM configuration (after \"// FLASH NVM\") holds no configuration word for a "
     "card to flash: nothing to load",
 };
+
+// Context lines of a card or interface that cannot be opened.
+const char kDevice[] = "  device: %s";
+const char kDeviceIndex[] = "  device: card index %s (%s)";
+const char kInterface[] = "  interface: %s";
+const char kKeyFile[] = "  key file: %s";
+const char kDevicePrefix[] = "/dev/korvan";
+const char kVirtualCardHint[] =
+    "  there is no device file %s: for a virtual card, start korvan_vcard and check that "
+    "KORVAN_VCARD_DIR is the folder it was started with";
+
+std::string formatted(const char *pattern, const std::string &first,
+                      const std::string &second = std::string()) {
+    char line[1024];
+    std::snprintf(line, sizeof line, pattern, first.c_str(), second.c_str());
+    return line;
+}
+
+// Names the card or interface an operation could not open. Without a device file the
+// card is a virtual one, whose socket only the virtual card makes.
+void explainDevice(const xld_itf *options, int err, xld_context *context) {
+    const std::string &name = options->interfaceName;
+    if (err == XLD_ERR_ETH_OPEN) {
+        context->push_back(formatted(kInterface, name));
+        return;
+    }
+    if (err != XLD_ERR_PCI_INIT) {
+        return;
+    }
+    std::string device = name;
+    if (isANumber(name.c_str()) != 0) {
+        device = kDevicePrefix + name;
+        context->push_back(formatted(kDeviceIndex, name, device));
+    } else {
+        context->push_back(formatted(kDevice, name));
+    }
+    struct stat info;
+    if (stat(device.c_str(), &info) != 0) {
+        context->push_back(formatted(kVirtualCardHint, device));
+    }
+}
 
 // The KTB text of a run, its block lists and protection records, freed at its end.
 struct LoadSession {
@@ -312,14 +354,11 @@ int loadCards(xld_itf *options, LoadSession &session, int *err) {
     return options->flash ? flashLoad(options, session, err) : ramLoad(options, session, err);
 }
 
-}  // namespace
-
-int korvanSystemInit(xld_itf *options, int *err, xld_context *context) {
-    if (options == nullptr) {
-        *err = XLD_ERR_NULL_POINTER;
-        return 1;
-    }
+int runOperation(xld_itf *options, int *err, xld_context *context) {
     if (loadMasterKey(options, err) != 0) {
+        if (context != nullptr) {
+            context->push_back(formatted(kKeyFile, options->keyFile));
+        }
         return 1;
     }
     if (options->listInterfaces) {
@@ -339,4 +378,18 @@ int korvanSystemInit(xld_itf *options, int *err, xld_context *context) {
         return resetCards(options, session, err);
     }
     return loadCards(options, session, err);
+}
+
+}  // namespace
+
+int korvanSystemInit(xld_itf *options, int *err, xld_context *context) {
+    if (options == nullptr) {
+        *err = XLD_ERR_NULL_POINTER;
+        return 1;
+    }
+    int result = runOperation(options, err, context);
+    if (result != 0 && context != nullptr) {
+        explainDevice(options, *err, context);
+    }
+    return result;
 }

@@ -52,6 +52,21 @@ const char kAllowedHead[] = "The arguments allowed are |";
 const char kAllowedValue[] = "%s|";
 const char kMoreHelp[] =
     "\nYou can get more help by using the -h option or by reading the documentation.";
+const char kUnknownOption[] = "unknown option %s\n";
+const char kMissingValue[] = "option %s needs a value\n";
+const char kAfterFile[] = "unexpected argument %s after the file\n";
+const char kHelpOption[] = "--help";
+const char kVersionOption[] = "--version";
+const char kLongOptions[] =
+    " --help    : display this help message with the exit statuses and exit\n"
+    " --version : display the version of the toolchain and exit\n";
+const char kHelpTail[] =
+    "\nExit statuses: 0 done; 1 bad command line, -h, -v; 255 the operation failed (the line\n"
+    "\"Error - korvanSystemInit() : \" on the error stream says why, the lines after it where).\n";
+const char kProjectVersionLine[] = "korvan_loader %s\n";
+#ifndef XLD_PROJECT_VERSION
+#define XLD_PROJECT_VERSION "unknown"
+#endif
 const char kBothResets[] = "Only -f or -F at the same time can be set.\n";
 const char kNoInputFile[] =
     "No ktb input file\nYou can get more help by using the -h option or by reading the "
@@ -71,6 +86,26 @@ xld_opt_outcome stop(std::string out, std::string err = std::string()) {
     outcome.out = std::move(out);
     outcome.err = std::move(err);
     return outcome;
+}
+
+// The usage after a line on the error stream that names what was wrong.
+xld_opt_outcome refuse(const char *programName, const char *pattern, const char *argument) {
+    return stop(xld_display_opt(programName), format(pattern, argument));
+}
+
+// An argument of two dashes is a long option of this toolchain.
+xld_opt_outcome longOption(const char *programName, const char *argument) {
+    if (std::strcmp(argument, kHelpOption) == 0) {
+        xld_opt_outcome outcome = stop(xld_display_help(programName));
+        outcome.status = 0;
+        return outcome;
+    }
+    if (std::strcmp(argument, kVersionOption) == 0) {
+        xld_opt_outcome outcome = stop(xld_display_project_version());
+        outcome.status = 0;
+        return outcome;
+    }
+    return refuse(programName, kUnknownOption, argument);
 }
 
 // Sets the flag of a one-letter option (or -NF, -VV); false for an unknown option.
@@ -157,8 +192,14 @@ xld_opt_outcome xld_parse_opt(xld_itf *options, int argc, const char *const *arg
     for (int i = 1; i < argc; ++i) {
         const char *argument = argv[i];
         size_t length = std::strlen(argument);
-        if (options->fileNamed || (argument[0] == '-' && length > 3)) {
-            return stop(xld_display_opt(programName));
+        if (std::strncmp(argument, "--", 2) == 0) {
+            return longOption(programName, argument);
+        }
+        if (options->fileNamed) {
+            return refuse(programName, kAfterFile, argument);
+        }
+        if (argument[0] == '-' && length > 3) {
+            return refuse(programName, kUnknownOption, argument);
         }
         if (argument[0] != '-' || length < 2) {
             options->file = argument;
@@ -169,7 +210,7 @@ xld_opt_outcome xld_parse_opt(xld_itf *options, int argc, const char *const *arg
         char letter = option[1];
         if (option.size() == 2 && (letter == 'i' || letter == 't' || letter == 'K')) {
             if (i + 1 >= argc) {
-                return stop(xld_display_opt(programName));
+                return refuse(programName, kMissingValue, option.c_str());
             }
             const char *value = argv[++i];
             if (letter == 'i') {
@@ -189,8 +230,11 @@ xld_opt_outcome xld_parse_opt(xld_itf *options, int argc, const char *const *arg
         if (letter == 'v' && option.size() == 2) {
             return stop(xld_display_version());
         }
-        if (letter == 'h' || !applyFlag(options, option)) {
+        if (letter == 'h') {
             return stop(xld_display_opt(programName));
+        }
+        if (!applyFlag(options, option)) {
+            return refuse(programName, kUnknownOption, argument);
         }
     }
     if (options->flush && options->flushState) {
@@ -202,10 +246,19 @@ xld_opt_outcome xld_parse_opt(xld_itf *options, int argc, const char *const *arg
     return stop(std::string(), kNoInputFile);
 }
 
+std::string xld_display_help(const char *programName) {
+    return xld_display_opt(programName) + kLongOptions + kHelpTail;
+}
+
+std::string xld_display_project_version() {
+    return format(kProjectVersionLine, XLD_PROJECT_VERSION);
+}
+
 int xld_set_opt(xld_itf *options, int argc, const char *const *argv) {
     xld_opt_outcome outcome = xld_parse_opt(options, argc, argv);
+    std::fputs(outcome.err.c_str(), stderr);
+    std::fflush(stderr);
     std::fputs(outcome.out.c_str(), stdout);
     std::fflush(stdout);
-    std::fputs(outcome.err.c_str(), stderr);
-    return outcome.run ? 0 : 1;
+    return outcome.run ? XLD_OPT_RUN : outcome.status;
 }

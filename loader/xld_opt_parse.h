@@ -36,10 +36,11 @@ struct xld_itf {
     bool fileNamed = false;
 };
 
-// What parsing decided: run the operation, or stop with exit code 1 after writing the
-// collected texts (standard output first, then the error stream).
+// What parsing decided: run the operation, or stop with `status` after writing the
+// collected texts (the error stream first, then standard output).
 struct xld_opt_outcome {
     bool run = true;
+    int status = 1;
     std::string out;
     std::string err;
 };
@@ -47,10 +48,16 @@ struct xld_opt_outcome {
 // Parses the command line into the record without printing or exiting.
 xld_opt_outcome xld_parse_opt(xld_itf *options, int argc, const char *const *argv);
 
-// Parses the command line and prints what parsing decided. 0 when the operation is to
-// run; 1 after usage, version and option errors, for main to end the program with exit
-// code 1.
+constexpr int XLD_OPT_RUN = -1;
+
+// Parses the command line and prints what parsing decided. XLD_OPT_RUN when the operation
+// is to run, else the exit status for main to end the program with: 1 after usage,
+// version and option errors, 0 after --help and --version.
 int xld_set_opt(xld_itf *options, int argc, const char *const *argv);
+
+// The texts of the long options.
+std::string xld_display_help(const char *programName);
+std::string xld_display_project_version();
 
 std::string xld_display_opt(const char *programName);
 std::string xld_display_version();

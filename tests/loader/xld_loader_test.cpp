@@ -190,10 +190,36 @@ TEST(LoaderAlone, CommandLineStops) {
     struct Case {
         std::vector<std::string> args;
         int exitCode;
+        std::string errStart;
     };
-    for (const Case &c : {Case{{}, 1}, Case{{"-h"}, 1}, Case{{"-v"}, 1}, Case{{"x.ktb", "-d"}, 1}}) {
-        EXPECT_EQ(loader(c.args).exitCode, c.exitCode);
+    const std::vector<Case> cases = {
+        {{}, 1, "No ktb input file\n"},
+        {{"-h"}, 1, ""},
+        {{"-v"}, 1, ""},
+        {{"x.ktb", "-d"}, 1, "unexpected argument -d after the file\n"},
+        {{"-q", "x.ktb"}, 1, "unknown option -q\n"},
+        {{"--help"}, 0, ""},
+        {{"--version"}, 0, ""},
+        {{"--frobnicate"}, 1, "unknown option --frobnicate\n"},
+    };
+    for (const Case &c : cases) {
+        ProgramRun run = loader(c.args);
+        std::string what = c.args.empty() ? "(none)" : c.args[0];
+        EXPECT_EQ(run.exitCode, c.exitCode) << what;
+        EXPECT_EQ(run.err.rfind(c.errStart, 0), 0u) << what << run.err;
     }
+    EXPECT_NE(loader({"--help"}).out.find(" -K FILE:"), std::string::npos);
+}
+
+TEST(LoaderAlone, BadlyFormattedFileNamesItsLine) {
+    VirtualCard folder;
+    const std::string path = folder.dir() + "/bad.ktb";
+    std::ofstream(path) << "// INIT BASE STATION 0x500 KorvanPCI\n0001000000000100\n"
+                           "00010000000001G0\n0000000000000002\n";
+    ProgramRun run = loader({"-d", path});
+    EXPECT_EQ(run.exitCode, 255);
+    EXPECT_EQ(run.err, std::string(kErrorPrefix) + "Badly formated file\n  at " + path +
+                           ", line 3: 00010000000001G0\n");
 }
 
 TEST(LoaderAlone, MissingPciCard) {
@@ -201,7 +227,12 @@ TEST(LoaderAlone, MissingPciCard) {
     ProgramRun run = loader({"-z", kTwoCards});
     EXPECT_EQ(run.exitCode, 255);
     EXPECT_EQ(run.err.substr(run.err.find(kErrorPrefix)),
-              std::string(kErrorPrefix) + "Cannot init Norvik PCI card\n");
+              std::string(kErrorPrefix) +
+                  "Cannot init Norvik PCI card\n"
+                  "  device: /dev/korvan0\n"
+                  "  there is no device file /dev/korvan0: for a virtual card, start "
+                  "korvan_vcard and check that KORVAN_VCARD_DIR is the folder it was started "
+                  "with\n");
     EXPECT_EQ(run.out.rfind("> System init started\n> Load Ram\nNo speed check realized on "
                             "KorvaN\nkorvanOpen - korvanError : 0x",
                             0),

@@ -70,13 +70,14 @@ TEST(OptParse, StopsWithTheirTexts) {
         {{}, "", kNoInputFile},
         {{"-d"}, "", kNoInputFile},
         {{"-h"}, usage, ""},
-        {{"-q", "a.ktb"}, usage, ""},
-        {{"-dddd", "a.ktb"}, usage, ""},
-        {{"a.ktb", "-d"}, usage, ""},
-        {{"a.ktb", "b.ktb"}, usage, ""},
-        {{"-i"}, usage, ""},
-        {{"-t"}, usage, ""},
-        {{"-K"}, usage, ""},
+        {{"-q", "a.ktb"}, usage, "unknown option -q\n"},
+        {{"-dddd", "a.ktb"}, usage, "unknown option -dddd\n"},
+        {{"a.ktb", "-d"}, usage, "unexpected argument -d after the file\n"},
+        {{"a.ktb", "b.ktb"}, usage, "unexpected argument b.ktb after the file\n"},
+        {{"-i"}, usage, "option -i needs a value\n"},
+        {{"-t"}, usage, "option -t needs a value\n"},
+        {{"-K"}, usage, "option -K needs a value\n"},
+        {{"--verbose", "a.ktb"}, usage, "unknown option --verbose\n"},
         {{"-v"}, "\nKorvan loader version 03.05.001\n", ""},
         {{"-f", "-F", "a.ktb"}, "", "Only -f or -F at the same time can be set.\n"},
         {{"-t", "pci", "a.ktb"},
@@ -93,6 +94,30 @@ TEST(OptParse, StopsWithTheirTexts) {
         EXPECT_EQ(outcome.out, c.out) << name;
         EXPECT_EQ(outcome.err, c.err) << name;
     }
+}
+
+TEST(OptParse, LongOptionsStopWithStatusZero) {
+    struct Case {
+        std::vector<const char *> args;
+        std::string out;
+    };
+    const std::vector<Case> cases = {
+        {{"--help"}, xld_display_help("korvan_loader")},
+        {{"-d", "--help"}, xld_display_help("korvan_loader")},
+        {{"--version"}, std::string("korvan_loader ") + XLD_TEST_PROJECT_VERSION + "\n"},
+    };
+    for (const Case &c : cases) {
+        xld_itf options;
+        xld_opt_outcome outcome = parse(&options, c.args);
+        EXPECT_FALSE(outcome.run) << c.args.back();
+        EXPECT_EQ(outcome.status, 0) << c.args.back();
+        EXPECT_EQ(outcome.out, c.out) << c.args.back();
+        EXPECT_EQ(outcome.err, "") << c.args.back();
+    }
+    const std::string help = xld_display_help("korvan_loader");
+    EXPECT_EQ(help.rfind(xld_display_opt("korvan_loader"), 0), 0u);
+    EXPECT_NE(help.find(" --version : "), std::string::npos);
+    EXPECT_NE(help.find("Exit statuses: 0 done; 1 bad command line"), std::string::npos);
 }
 
 TEST(OptParse, UsageNamesTheProgramAndDefaults) {
