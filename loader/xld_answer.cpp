@@ -19,11 +19,15 @@ bool allBytes(const uint8_t *bytes, int count, uint8_t value) {
     return true;
 }
 
-xld_found_answer layoutA(const uint8_t *frame) {
+// The identity numbers are read only from a frame long enough to hold them (the old
+// flash procedure's answer may be shorter).
+xld_found_answer layoutA(const uint8_t *frame, int length) {
+    const int equipmentAt = KVU_ANSWER_OFF_BODY + KVU_STATE_OFF_EQUIPMENT;
+    const int cardAt = KVU_ANSWER_OFF_BODY + KVU_STATE_OFF_CARD;
     xld_found_answer answer;
     answer.body = frame + KVU_ANSWER_OFF_BODY;
-    answer.equipment = frame[KVU_ANSWER_OFF_BODY + KVU_STATE_OFF_EQUIPMENT];
-    answer.card = frame[KVU_ANSWER_OFF_BODY + KVU_STATE_OFF_CARD];
+    answer.equipment = length > equipmentAt ? frame[equipmentAt] : 0;
+    answer.card = length > cardAt ? frame[cardAt] : 0;
     return answer;
 }
 
@@ -37,7 +41,7 @@ xld_found_answer xld_find_eth_answer(const uint8_t *frame, int length, uint8_t m
                                      int bodySize) {
     if (length >= KVU_ANSWER_OFF_BODY + bodySize && length >= KVU_ANSWER_A_MIN_SIZE &&
         allBytes(frame + KVU_ANSWER_OFF_MARKER, KVU_ANSWER_MARKER_SIZE, marker)) {
-        return layoutA(frame);
+        return layoutA(frame, length);
     }
     if (length >= KVU_ANSWER_B_OFF_BODY + bodySize && length >= KVU_ANSWER_B_MIN_SIZE &&
         allBytes(frame + KVU_ANSWER_B_OFF_MARKER, KVU_ANSWER_MARKER_SIZE, marker)) {
@@ -60,7 +64,7 @@ xld_found_answer xld_find_pci_answer(const uint8_t *frame, int length, bool auth
     bool marked = authentication ? allBytes(marker, last, KVU_MARKER_AUTH) &&
                                        marker[last] == KVU_MARKER_MEMORY
                                  : allBytes(marker, KVU_ANSWER_MARKER_SIZE, KVU_MARKER_MEMORY);
-    return marked ? layoutA(frame) : xld_found_answer();
+    return marked ? layoutA(frame, length) : xld_found_answer();
 }
 
 bool xld_identity_is(uint8_t gotEquipment, uint8_t gotCard, uint16_t equipment, uint16_t card) {
