@@ -85,6 +85,23 @@ Block *blockAt(ChannelRegion *region, uint64_t offset)
     return reinterpret_cast<Block *>(reinterpret_cast<uint8_t *>(region) + offset);
 }
 
+uint64_t blockSize(uint32_t sizeClass)
+{
+    return uint64_t{1} << (kSmallestBlockShift + sizeClass);
+}
+
+// Whether an offset found in the region names a whole block in the used arena. A client
+// killed in the middle of an update may leave a link half written; the lists it reaches
+// are then dropped rather than followed out of the region.
+bool isSoundBlock(ChannelRegion *region, uint64_t offset)
+{
+    if (offset < region->arenaStart || offset >= region->bump || offset % 64 != 0) return false;
+    const Block *block = blockAt(region, offset);
+    return block->sizeClass < kBlockClasses &&
+           offset + blockSize(block->sizeClass) <= region->bump &&
+           sizeof(Block) + block->length <= blockSize(block->sizeClass);
+}
+
 uint8_t *blockBytes(Block *block)
 {
     return reinterpret_cast<uint8_t *>(block) + sizeof(Block);
@@ -100,12 +117,13 @@ std::optional<uint32_t> classFor(size_t length)
 uint64_t allocate(ChannelRegion *region, uint32_t sizeClass)
 {
     uint64_t &free = region->freeBlocks[sizeClass];
+    if (free != kNoBlock && !isSoundBlock(region, free)) free = kNoBlock;
     if (free != kNoBlock) {
         const uint64_t offset = free;
         free = blockAt(region, offset)->next;
         return offset;
     }
-    const uint64_t size = uint64_t{1} << (kSmallestBlockShift + sizeClass);
+    const uint64_t size = blockSize(sizeClass);
     if (region->bump + size > region->size) return kNoBlock;
     const uint64_t offset = region->bump;
     region->bump += size;
@@ -126,7 +144,8 @@ uint32_t slotIndex(uint32_t channel)
 
 Slot *findSlot(ChannelRegion *region, uint32_t channel, bool create)
 {
-    for (uint32_t at = slotIndex(channel);; at = (at + 1) % kSlots) {
+    uint32_t at = slotIndex(channel);
+    for (uint32_t probes = 0; probes < kSlots; ++probes, at = (at + 1) % kSlots) {
         Slot &slot = region->slots[at];
         if (slot.used && slot.channel == channel) return &slot;
         if (slot.used) continue;
@@ -136,6 +155,23 @@ Slot *findSlot(ChannelRegion *region, uint32_t channel, bool create)
         ++region->channels;
         return &slot;
     }
+    return nullptr;
+}
+
+void emptyChannel(Slot &slot)
+{
+    slot.count = 0;
+    slot.head = slot.tail = kNoBlock;
+}
+
+// The channel's frames as far as they can be trusted: a channel whose ends are not sound
+// blocks is emptied.
+bool hasFrames(ChannelRegion *region, Slot &slot)
+{
+    if (slot.count == 0) return false;
+    if (isSoundBlock(region, slot.head) && isSoundBlock(region, slot.tail)) return true;
+    emptyChannel(slot);
+    return false;
 }
 
 uint64_t takeOldest(ChannelRegion *region, Slot &slot)
@@ -227,6 +263,7 @@ bool SharedChannels::pushLocked(uint32_t channel, const uint8_t *bytes, size_t l
     const auto sizeClass = classFor(length);
     Slot *slot = sizeClass ? findSlot(region_, channel, true) : nullptr;
     if (!slot) return false;
+    if (!hasFrames(region_, *slot)) emptyChannel(*slot);
     if (slot->count >= kChannelDepth) release(region_, takeOldest(region_, *slot));
     const uint64_t offset = allocate(region_, *sizeClass);
     if (offset == kNoBlock) return false;
@@ -263,7 +300,7 @@ std::optional<size_t> SharedChannels::pop(uint32_t channel, uint8_t *out, size_t
 {
     RegionLock lock(region_);
     Slot *slot = findSlot(region_, channel, false);
-    if (!slot || slot->count == 0) return std::nullopt;
+    if (!slot || !hasFrames(region_, *slot)) return std::nullopt;
     const uint64_t offset = takeOldest(region_, *slot);
     Block *block = blockAt(region_, offset);
     const size_t copied = block->length < capacity ? block->length : capacity;
@@ -276,7 +313,7 @@ std::optional<std::vector<uint8_t>> SharedChannels::popFrame(uint32_t channel)
 {
     RegionLock lock(region_);
     Slot *slot = findSlot(region_, channel, false);
-    if (!slot || slot->count == 0) return std::nullopt;
+    if (!slot || !hasFrames(region_, *slot)) return std::nullopt;
     const uint64_t offset = takeOldest(region_, *slot);
     Block *block = blockAt(region_, offset);
     std::vector<uint8_t> frame(blockBytes(block), blockBytes(block) + block->length);
@@ -287,10 +324,8 @@ std::optional<std::vector<uint8_t>> SharedChannels::popFrame(uint32_t channel)
 void SharedChannels::clear()
 {
     RegionLock lock(region_);
-    for (Slot &slot : region_->slots) {
-        slot.count = 0;
-        slot.head = slot.tail = kNoBlock;
-    }
+    std::memset(region_->slots, 0, sizeof region_->slots);
+    region_->channels = 0;
     for (uint64_t &free : region_->freeBlocks) free = kNoBlock;
     region_->bump = region_->arenaStart;
 }

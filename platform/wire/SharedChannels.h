@@ -48,7 +48,7 @@ public:
     std::optional<size_t> pop(uint32_t channel, uint8_t *out, size_t capacity);
     std::optional<std::vector<uint8_t>> popFrame(uint32_t channel);
 
-    // Drops every queued frame.
+    // Drops every queued frame and forgets the channels (the card's reset).
     void clear();
 
     // The channel ids some events list holds: writes on them go through the card.

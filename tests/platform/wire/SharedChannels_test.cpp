@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -108,6 +110,34 @@ TEST(SharedChannels, ClientsOfTheRegionShareItsFramesAcrossProcesses)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_FALSE(card->popFrame(0x1001));
     EXPECT_EQ(Bytes({2}), card->popFrame(0x1002));
+}
+
+// A client killed in the middle of an update can leave any bytes behind: the channels it
+// reaches are emptied, never followed out of the region.
+TEST(SharedChannels, ScribbledChannelsAreEmptiedNotFollowed)
+{
+    auto channels = SharedChannels::create();
+    ASSERT_TRUE(channels);
+    for (uint32_t channel = 0; channel < 64; ++channel)
+        ASSERT_TRUE(pushBytes(*channels, channel, Bytes(100, 1)));
+    constexpr size_t kKeptHeader = 4096; // the lock and the region's identity
+    constexpr size_t kScribbled = size_t{4} << 20;
+    void *view = ::mmap(nullptr, kKeptHeader + kScribbled, PROT_READ | PROT_WRITE, MAP_SHARED,
+                        channels->fd(), 0);
+    ASSERT_NE(MAP_FAILED, view);
+    for (uint8_t fill : {0xFF, 0x40}) {
+        std::memset(static_cast<uint8_t *>(view) + kKeptHeader, fill, kScribbled);
+        uint8_t out[256];
+        for (uint32_t channel = 0; channel < 64; ++channel) {
+            const auto got = channels->pop(channel, out, sizeof out);
+            EXPECT_LE(got.value_or(0), sizeof out);
+        }
+        pushBytes(*channels, 7, {7});
+    }
+    ::munmap(view, kKeptHeader + kScribbled);
+    channels->clear();
+    ASSERT_TRUE(pushBytes(*channels, 9, {9}));
+    EXPECT_EQ(Bytes({9}), channels->popFrame(9));
 }
 
 TEST(SharedChannels, OnlyAChannelRegionIsAttached)
