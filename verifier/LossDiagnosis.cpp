@@ -30,10 +30,10 @@ std::string firstBreak(const CheckInput& input, const MapRoute& route, const std
     const BenchPort* in = input.bench.findPort(inName);
     if (!in) return kUnknownHop + inName;
     const BenchCard& card = input.bench.cardOf(*in);
-    const cardmodel::CardTable* table = input.tablesOf(card);
-    const cardmodel::PortTable* comset = table ? table->port(in->phyNum) : nullptr;
-    const auto entries = comset ? comset->entriesFor(route.id) : std::vector<const cardmodel::PortEntry*>{};
+    const auto entries = input.entriesOf(*in, route.id);
     if (entries.empty()) return kNoEntry + inName;
+    const cardmodel::CardTable* table = input.tablesOf(card);
+    const std::uint32_t mask = cardmodel::joinedOutputMask(entries);
     if (hop.out.empty()) continue;
     const std::string outName = hop.card + "." + hop.out;
     const BenchPort* out = input.bench.findPort(outName);
@@ -42,7 +42,7 @@ std::string firstBreak(const CheckInput& input, const MapRoute& route, const std
     if (cyclicDelivery) {
       for (const cardmodel::PortEntry* entry : entries)
         if (!table->hasStorage(entry->storageIndex)) return kNoStorage + inName;
-    } else if (!(comset->outputMaskFor(route.id) & (1u << (out->phyNum & 31)))) {
+    } else if (!(mask & (1u << (out->phyNum & 31)))) {
       return kNoOutputBit + outName;
     }
     if (isProcessorPort(*out) || out->name == receiver) continue;

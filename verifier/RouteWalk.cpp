@@ -91,10 +91,7 @@ class Walker {
   }
 
   std::vector<const cardmodel::PortEntry*> entriesAt(const BenchPort& port) const {
-    const cardmodel::CardTable* table = input_.tablesOf(input_.bench.cardOf(port));
-    const cardmodel::PortTable* comset = table ? table->port(port.phyNum) : nullptr;
-    if (!comset) return {};
-    return comset->entriesFor(route_.id);
+    return input_.entriesOf(port, route_.id);
   }
 
   int stateFor(const BenchPort& port, bool start) {
@@ -150,7 +147,7 @@ class Walker {
     const BenchPort& in = *states_[index].in;
     const auto entries = entriesAt(in);
     deliverToCyclicReader(index, input_.bench.cardOf(in), entries);
-    for (const cardmodel::PortEntry* entry : entries) states_[index].mask |= entry->outputMask;
+    states_[index].mask = cardmodel::joinedOutputMask(entries);
   }
 
   // Records where the frames leaving by one output bit go; returns the state to visit

@@ -221,10 +221,14 @@ std::vector<const PortEntry*> PortTable::entriesFor(std::uint16_t routeId) const
   return found;
 }
 
-std::uint32_t PortTable::outputMaskFor(std::uint16_t routeId) const {
+std::uint32_t joinedOutputMask(const std::vector<const PortEntry*>& entries) {
   std::uint32_t mask = 0;
-  for (const PortEntry* entry : entriesFor(routeId)) mask |= entry->outputMask;
+  for (const PortEntry* entry : entries) mask |= entry->outputMask;
   return mask;
+}
+
+std::uint32_t PortTable::outputMaskFor(std::uint16_t routeId) const {
+  return joinedOutputMask(entriesFor(routeId));
 }
 
 const PortTable* CardTable::port(unsigned phyNum) const {

@@ -55,6 +55,9 @@ struct IndexClash {
 };
 
 // The tables of one comset: the port of the card whose physical number is `comset`.
+// The output ports of several entries together.
+std::uint32_t joinedOutputMask(const std::vector<const PortEntry*>& entries);
+
 struct PortTable {
   std::uint8_t comset = 0;
   std::map<std::uint16_t, PortEntry> entries;  // by entry index
