@@ -9,6 +9,7 @@ using nlohmann::json;
 
 constexpr const char* kNotAMap = "not a route map: ";
 constexpr const char* kBadId = "bad identifier ";
+constexpr const char* kNotAnArray = "not a list: ";
 
 std::string textOr(const json& object, const char* key) {
   const auto found = object.find(key);
@@ -16,12 +17,23 @@ std::string textOr(const json& object, const char* key) {
 }
 
 std::uint16_t parseId(const json& value) {
-  if (value.is_number_unsigned()) return value.get<std::uint16_t>();
-  const std::string text = value.get<std::string>();
+  if (value.is_number_unsigned() && value.get<std::uint64_t>() <= 0xFFFF) return value.get<std::uint16_t>();
+  const std::string text = value.is_string() ? value.get<std::string>() : value.dump();
   std::size_t used = 0;
-  const unsigned long id = std::stoul(text, &used, 16);
-  if (used != text.size() || id > 0xFFFF) throw std::invalid_argument(kBadId + text);
+  unsigned long id = 0;
+  try {
+    id = std::stoul(text, &used, 16);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used == 0 || used != text.size() || id > 0xFFFF) throw std::invalid_argument(kBadId + text);
   return static_cast<std::uint16_t>(id);
+}
+
+const json& arrayAt(const json& document, const char* key) {
+  const json& value = document.at(key);
+  if (!value.is_array()) throw std::invalid_argument(std::string(kNotAnArray) + key);
+  return value;
 }
 
 MapRoute readRoute(const json& object) {
@@ -59,9 +71,9 @@ std::optional<RouteMap> parseRouteMap(const std::string& text, std::string& erro
   try {
     const json document = json::parse(text);
     RouteMap map;
-    for (const auto& card : document.at("cards"))
+    for (const auto& card : arrayAt(document, "cards"))
       map.cardIds[card.at("name").get<std::string>()] = parseId(card.at("korvanId"));
-    for (const auto& route : document.at("routes")) map.routes.push_back(readRoute(route));
+    for (const auto& route : arrayAt(document, "routes")) map.routes.push_back(readRoute(route));
     for (const auto& application : document.value("applications", json::array()))
       map.applications.push_back(readApplication(application));
     return map;

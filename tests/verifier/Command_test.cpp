@@ -87,6 +87,9 @@ TEST(Command, OptionsAndUnreadableInputs) {
   const std::string routes = verifier_test::exampleRoutes();
   const std::string badKtb = writeTemp("bad.ktb", "// INIT BASE STATION 0x500 KorvanPCI\nnot a word\n");
   const std::string badMap = writeTemp("bad.json", "{\"cards\": []");
+  const std::string badId = writeTemp("bad_id.json", "{\"cards\": [{\"name\": \"A.B\", \"korvanId\": \"zz\"}], \"routes\": []}");
+  const std::string wideId = writeTemp("wide_id.json", "{\"cards\": [{\"name\": \"A.B\", \"korvanId\": 70000}], \"routes\": []}");
+  const std::string noRoutes = writeTemp("no_routes.json", "{\"cards\": [], \"routes\": null}");
   const std::string badBench = writeTemp("bad.xml", "<KORVAN_CONFIGURATION><PHYSICAL_ARCHITECTURE>");
   const std::vector<Case> cases = {
       {"--help", 0, "usage: korvan_verify BENCH.xml CONFIG.ktb ROUTES.json [--json]\n"},
@@ -101,6 +104,9 @@ TEST(Command, OptionsAndUnreadableInputs) {
        "korvan_verify: " + badKtb + ": line 2: neither a header nor a 16-digit word: not a word\n"},
       {bench + " " + ktb + " " + badMap, 2, "korvan_verify: " + badMap + ": not a route map: "},
       {bench + " " + ktb + " " + ktb, 2, "korvan_verify: " + ktb + ": not a route map: "},
+      {bench + " " + ktb + " " + badId, 2, "korvan_verify: " + badId + ": not a route map: bad identifier zz\n"},
+      {bench + " " + ktb + " " + wideId, 2, "korvan_verify: " + wideId + ": not a route map: bad identifier 70000\n"},
+      {bench + " " + ktb + " " + noRoutes, 2, "korvan_verify: " + noRoutes + ": not a route map: not a list: routes\n"},
   };
   for (const Case& c : cases) {
     const CommandRun run = runVerify(c.arguments);
