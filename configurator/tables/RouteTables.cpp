@@ -134,9 +134,9 @@ bool CardTableBuilder::addSpecialEntries(Port& port, const Port::RoutePorts& rec
     }
     if (port.type == T::ARINC429 && route.type == RouteType::ARINC429 && !state.labelTableDone) {
         const auto& arinc = dynamic_cast<const Arinc429Route&>(route);
-        ConfTable::Words& labels = table_.macWhiteLists[static_cast<uint8_t>(port.phyNum)];
+        // Label words are route words of the port: they sort among its other words.
         for (size_t k = 0; k < arinc.labels.size(); ++k)
-            labels.push_back((static_cast<uint64_t>(k) << 48) + 0x0E00000000000000ULL + arinc.labels[k]);
+            words.push_back((static_cast<uint64_t>(k) << 48) + 0x0E00000000000000ULL + arinc.labels[k]);
         table_.labelComsets[static_cast<uint8_t>(port.phyNum)] = true;
         addIndexZeroTriple(port, record);
         state.labelTableDone = true;

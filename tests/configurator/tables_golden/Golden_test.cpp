@@ -1,6 +1,8 @@
 // Whole-output tests: each folder beside this file is one run of korvan_meshwright with the
-// arguments of its `args` file, in an empty working folder. The run must produce exactly the
-// files of its `expected/` folder, byte for byte, and nothing else; `expected_stdout`,
+// arguments of its `args` file, in an empty working folder ("@FIXTURE@" in the arguments
+// stands for the fixture's own folder, where its bench document lies). The run must produce
+// exactly the files of its `expected/` folder and its subfolders, byte for byte, and nothing
+// else; `expected_stdout`,
 // `expected_stderr` and `expected_status` (default 0) are checked when present.
 // regenerate.sh rewrites the expected files from the current program, on purpose only.
 #include <gtest/gtest.h>
@@ -41,13 +43,23 @@ std::string firstLine(const fs::path& path)
     return line;
 }
 
+std::string fixtureArguments(const fs::path& fixture)
+{
+    const std::string placeholder = "@FIXTURE@";
+    std::string args = firstLine(fixture / "args");
+    for (size_t at = args.find(placeholder); at != std::string::npos; at = args.find(placeholder, at))
+        args.replace(at, placeholder.size(), fixture.string());
+    return args;
+}
+
+// Every regular file below the folder, by its path relative to the folder.
 std::set<std::string> fileNames(const fs::path& folder)
 {
     std::set<std::string> names;
     if (fs::exists(folder))
-        for (const auto& entry : fs::directory_iterator(folder))
-            if (entry.path().filename() != ".keep")
-                names.insert(entry.path().filename().string());
+        for (const auto& entry : fs::recursive_directory_iterator(folder))
+            if (entry.is_regular_file() && entry.path().filename() != ".keep")
+                names.insert(fs::relative(entry.path(), folder).string());
     return names;
 }
 
@@ -78,7 +90,7 @@ TEST_P(GoldenRun, MatchesExpectedFiles)
     const fs::path workDir = scratch / "work";
     fs::create_directories(workDir);
 
-    const ProgramRun run = runIn(workDir, firstLine(fixture / "args"));
+    const ProgramRun run = runIn(workDir, fixtureArguments(fixture));
 
     const fs::path statusFile = fixture / "expected_status";
     const int status = fs::exists(statusFile) ? std::stoi(firstLine(statusFile)) : 0;

@@ -16,6 +16,7 @@ for fixture in "$here"/*/; do
     [ -f "$fixture/args" ] || continue
     work="$(mktemp -d)"
     read -r args < "$fixture/args"
+    args="${args//@FIXTURE@/${fixture%/}}"
     status=0
     # shellcheck disable=SC2086 # the arguments are split like a command line
     (cd "$work" && "$program" $args >"$work.out" 2>"$work.err") || status=$?
