@@ -14,6 +14,10 @@ const char* const TYPE_MSG_POLLING = "TYPE_MSG_POLLING";
 const char* const TYPE_MSG_ONE_READING = "TYPE_MSG_ONE_READING";
 const char* const TYPE_MSG_QUEUEING = "TYPE_MSG_QUEUEING";
 const char* const TYPE_MSG_SAMPLING = "TYPE_MSG_SAMPLING";
+const char* const POLLED_DEPTH_ZERO = "Error - application ";
+const char* const POLLED_DEPTH_ZERO_MESSAGE = " : the message ";
+const char* const POLLED_DEPTH_ZERO_END =
+    " is read POLLING with nbBufferApp=\"0x0\"; a polled message needs nbBufferApp of 0x1 or more";
 
 bool holdsMessage(const Route& route, const Message* message) {
     return std::any_of(route.messages.begin(), route.messages.end(),
@@ -81,6 +85,14 @@ TableRouteKind tableRouteKind(const Route& route) {
 }
 
 uint32_t inputSlots(const Message& message) { return message.isPolling ? message.nbBufferApp : 1; }
+
+void checkPolledInputDepths(const Application& app) {
+    for (const auto* list : {&app.korvanInMsgs, &app.afdxInMsgs, &app.ethInMsgs})
+        for (const Message* message : *list)
+            if (message->isPolling && message->nbBufferApp == 0)
+                throw POLLED_DEPTH_ZERO + app.name + POLLED_DEPTH_ZERO_MESSAGE + message->name +
+                    POLLED_DEPTH_ZERO_END;
+}
 
 uint32_t inputSlots(const std::vector<Message*>& messages) {
     uint32_t slots = 0;

@@ -22,6 +22,10 @@ TableRouteKind tableRouteKind(const Route& route);
 // A polled input keeps nbBufferApp frames; any other entry one.
 uint32_t inputSlots(const Message& message);
 uint32_t inputSlots(const std::vector<Message*>& messages);
+// A polled input of depth 0 has no slot of its own: the runtime would store the frames it
+// reads in the next message's slot, or past the end of the buffer. Such a message throws the
+// text naming the application and the message before any source is generated.
+void checkPolledInputDepths(const Application& application);
 // The largest payload of the lists, 0 when they are empty.
 uint32_t maxPayload(const std::vector<Message*>& first, const std::vector<Message*>& second);
 

@@ -22,6 +22,7 @@ constexpr uint32_t OUTPUT = 1;
 const char* const DRIVER_DIRECTORY = "driver/";
 const char* const DIRECTORY_TRACE = "    directory ";
 const char* const CARD_NAME = "The card name";
+const char* const CARD_OWNER = "driver files of the card ";
 
 bool isPartitioned(const Application& app) {
     return app.type == Application::VXWORKS_APEX || app.type == Application::VXWORKS_IOS;
@@ -235,21 +236,28 @@ void checkCardDirectoryName(uint16_t eqpPhyNum, const std::string& cardName) {
 }
 
 void Card::generateAppOutput(uint16_t eqpPhyNum, const std::string& directory) const {
+    OutputSet outputs;
+    generateAppOutput(eqpPhyNum, directory, outputs);
+    outputs.write();
+}
+
+void Card::generateAppOutput(uint16_t eqpPhyNum, const std::string& directory,
+                             OutputSet& outputs) const {
     checkCardDirectoryName(eqpPhyNum, name);
     const std::string cardDirectoryName = cardDriverDirectoryName(eqpPhyNum, name);
+    const std::string owner = CARD_OWNER + cardDirectoryName;
     const std::string base = addSlashAtTheEnd(directory);
-    makeDir(base);
-    makeDir(base + DRIVER_DIRECTORY);
+    outputs.addDirectory(base, owner);
+    outputs.addDirectory(base + DRIVER_DIRECTORY, owner);
     const std::string cardDirectory = base + DRIVER_DIRECTORY + cardDirectoryName;
     LogTracer::trace(DIRECTORY_TRACE + cardDirectory);
-    makeDir(cardDirectory);
+    outputs.addDirectory(cardDirectory, owner);
 
-    GeneratedFiles files(cardDirectory + "/");
+    GeneratedFiles files(outputs, cardDirectory + "/", owner);
     files.add("", "partition.xml", cardPartitionText(*this));
     files.add("", "mos.xml", cardMosText(*this));
     files.add("", "korvanParts1.h", korvanParts1Text(*this));
     files.add("", "korvanParts2.h", korvanParts2Text(*this));
-    files.write();
 }
 
 } // namespace mwr

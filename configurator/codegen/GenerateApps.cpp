@@ -1,5 +1,6 @@
 // Code generation of a configured System: each application's directory of sources, then the
 // driver files of the bench cards that can host partitioned applications.
+#include "codegen/AppMessages.h"
 #include "codegen/Generators.h"
 #include "codegen/OutputFiles.h"
 
@@ -17,14 +18,19 @@ const char* const GENERATING_TRACE =
 const char* const APP_TRACE = "+ app ";
 const char* const DIRECTORY_TRACE = "    directory ";
 const char* const APPLICATION_NAME = "The application name";
+const char* const APPLICATION_OWNER = "application ";
+const char* const SETUP_FOLDER_OWNER = "setup sources";
 
-// Creates directory/name and builds the message lists; the directory path, with a slash.
-std::string prepareApplication(Application& app, const std::string& directory) {
+// Plans directory/name and builds the message lists; the directory path, with a slash.
+std::string prepareApplication(Application& app, const std::string& directory,
+                               OutputSet& outputs) {
     LogTracer::trace(APP_TRACE + app.name);
     checkDirectoryName(APPLICATION_NAME, app.name);
     const std::string appDirectory = subDirectory(directory, app.name);
     LogTracer::trace(DIRECTORY_TRACE + appDirectory);
-    makeDir(appDirectory);
+    const std::string owner = APPLICATION_OWNER + app.name;
+    outputs.addDirectory(directory, owner);
+    outputs.addDirectory(appDirectory, owner);
     app.buildMsgs();
     return appDirectory + "/";
 }
@@ -36,6 +42,7 @@ void addLibraryFiles(GeneratedFiles& files, const Application& app) {
 }
 
 void addMiddlewareFiles(GeneratedFiles& files, const Application& app) {
+    checkPolledInputDepths(app);
     addLibraryFiles(files, app);
     files.add("    generation of lynkwrSetup.h", "lynkwrSetup.h", lynkwrSetupHText(app));
     files.add("    generation of lynkwrSetup.c", "lynkwrSetup.c", lynkwrSetupCText(app));
@@ -64,8 +71,14 @@ void checkGeneratedNames(const System& system) {
 } // namespace
 
 void Application::generateOutput(std::string directory) {
-    const std::string appDirectory = prepareApplication(*this, directory);
-    GeneratedFiles files(appDirectory);
+    OutputSet outputs;
+    generateOutput(directory, outputs);
+    outputs.write();
+}
+
+void Application::generateOutput(const std::string& directory, OutputSet& outputs) {
+    const std::string appDirectory = prepareApplication(*this, directory, outputs);
+    GeneratedFiles files(outputs, appDirectory, APPLICATION_OWNER + name);
     switch (type) {
     case LYNKWR_APP:
     case OVERSEER: addMiddlewareFiles(files, *this); break;
@@ -76,30 +89,34 @@ void Application::generateOutput(std::string directory) {
         break;
     case VXWORKS_IOS: files.add("", "korvanLib.h", iosKorvanLibText(*this)); break;
     }
-    files.write();
 }
 
-void Overseer::generateOutput(std::string directory) {
-    const std::string appDirectory = prepareApplication(*this, directory);
-    GeneratedFiles files(appDirectory);
+void Overseer::generateOutput(const std::string& directory, OutputSet& outputs) {
+    const std::string appDirectory = prepareApplication(*this, directory, outputs);
+    GeneratedFiles files(outputs, appDirectory, APPLICATION_OWNER + name);
     addLibraryFiles(files, *this);
     files.add("    generation of supSetup.h", "supSetup.h", supSetupHText());
     files.add("    generation of supSetup.c", "supSetup.c", supSetupCText(*this));
-    files.write();
 }
 
 void System::generateApps(std::string directory) {
+    OutputSet outputs;
+    generateApps(directory, outputs);
+    outputs.write();
+}
+
+void System::generateApps(const std::string& directory, OutputSet& outputs) {
     LogTracer::trace(GENERATING_TRACE);
     checkGeneratedNames(*this);
-    if (!isDirExists(directory))
-        makeDir(directory);
     for (const auto& app : applications)
         if (app->type != Application::EXTERN_APP)
-            app->generateOutput(directory);
+            app->generateOutput(directory, outputs);
     for (const auto& equipment : equipments)
         for (const auto& card : equipment->cards)
             if (hostsPartitionDrivers(*card))
-                card->generateAppOutput(equipment->phyNum, directory);
+                card->generateAppOutput(equipment->phyNum, directory, outputs);
+    // Made even when no application or card needs it; the ones that do name themselves first.
+    outputs.addDirectory(directory, SETUP_FOLDER_OWNER);
 }
 
 } // namespace mwr

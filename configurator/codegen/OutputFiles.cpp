@@ -11,15 +11,11 @@ namespace {
 const char* const BAD_DIRECTORY_NAME = " cannot be used as a directory name : ";
 } // namespace
 
-void GeneratedFiles::add(const std::string& progressLine, std::string name, std::string text) {
+void GeneratedFiles::add(const std::string& progressLine, const std::string& name,
+                         std::string text) {
     if (!progressLine.empty())
         LogTracer::trace(progressLine);
-    d_files.push_back({std::move(name), std::move(text)});
-}
-
-void GeneratedFiles::write() const {
-    for (const GeneratedFile& file : d_files)
-        writeFullFile(d_directory + file.name, file.text);
+    d_outputs.addFile(d_directory + name, std::move(text), d_owner);
 }
 
 std::string subDirectory(const std::string& directory, const std::string& name) {

@@ -1,27 +1,23 @@
 #pragma once
-// Where generated files go, and how they are written: every text of one output directory is
-// rendered first and written only when none of them failed, each file replacing an older one.
+// Where generated files go: every text of one output directory is rendered into the run's
+// output set, which writes them only once every output of the run was rendered.
+#include "model/OutputSet.h"
+
 #include <string>
-#include <vector>
 
 namespace mwr {
 
-struct GeneratedFile {
-    std::string name; // file name inside the directory
-    std::string text;
-};
-
 class GeneratedFiles {
 public:
-    explicit GeneratedFiles(std::string directory) : d_directory(std::move(directory)) {}
+    GeneratedFiles(OutputSet& outputs, std::string directory, std::string owner)
+        : d_outputs(outputs), d_directory(std::move(directory)), d_owner(std::move(owner)) {}
     // Prints the verbose progress line, if any, and keeps the text for writing.
-    void add(const std::string& progressLine, std::string name, std::string text);
-    // Writes every kept file; one that cannot be written throws a text naming its path.
-    void write() const;
+    void add(const std::string& progressLine, const std::string& name, std::string text);
 
 private:
+    OutputSet& d_outputs;
     std::string d_directory; // ends with a separator
-    std::vector<GeneratedFile> d_files;
+    std::string d_owner;
 };
 
 // The directory `name` inside `directory`: a slash is added unless the directory ends with

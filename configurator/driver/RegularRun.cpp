@@ -2,14 +2,16 @@
 
 #include "driver/EntryPoint.h"
 #include "driver/KtbAssembly.h"
-#include "model/FileHelpers.h"
+#include "model/OutputSet.h"
 #include "model/System.h"
+#include "propagation/CablingCheck.h"
 #include "tables/MemoryReport.h"
 #include "tables/PolicingCheck.h"
 #include "xml/SystemReader.h"
 #include "xml/XmlValidator.h"
 
 #include <array>
+#include <iostream>
 #include <memory>
 #include <tinyxml2.h>
 
@@ -23,6 +25,9 @@ const char* const POLICING_WRITTEN = "The policing file can be found here : ";
 const char* const MEMORY_WRITTEN = "The vlmi file can be found here : ";
 const char* const KTB_WRITTEN = "The ktb file can be found here : ";
 const char* const SETUP_WRITTEN = "The lynkwr setup files can be found here : ";
+const char* const POLICING_OWNER = "policing report";
+const char* const MEMORY_OWNER = "memory report";
+const char* const KTB_OWNER = "configuration file";
 const char* const RUN_DONE = "Congrats, everything ended well, thanks for using the meshwright";
 
 // One System per configuration of the file, in file order.
@@ -57,23 +62,44 @@ Configurations readConfigurations(const tinyxml2::XMLDocument& document, const P
 
 // The policing check of the RAM configuration against the hardware constants of the
 // constraint document, loaded like the bench document.
-void writePolicingReport(System& ram, const DriverSettings& settings, std::ostream& out) {
+void addPolicingReport(System& ram, const DriverSettings& settings, OutputSet& outputs) {
     std::unique_ptr<tinyxml2::XMLDocument> constraints = loadDocument(settings.constraintPath);
-    check_system(ram, *constraints, settings.policingReportPath);
-    out << POLICING_WRITTEN << settings.policingReportPath << '\n';
+    const std::string& path = settings.policingReportPath;
+    outputs.addFile(path, policingReport(ram, *constraints, path), POLICING_OWNER);
 }
 
-void writeMemoryReport(const System& ram, const std::string& path, std::ostream& out) {
-    print_memory(ram, path);
-    out << MEMORY_WRITTEN << path << '\n';
-}
-
-void writeConfigurationFile(Configurations& systems, const std::string& path, std::ostream& out) {
+void addConfigurationFile(Configurations& systems, const std::string& path, OutputSet& outputs) {
     std::string ram = systems[0]->getKtb();
     std::string flashRamInit = systems[1]->getKtb();
     std::string flashNvm = systems[2]->getKtb();
-    writeFullFile(path, assembleKtb(ram, flashRamInit, flashNvm));
-    out << KTB_WRITTEN << path << '\n';
+    outputs.addFile(path, assembleKtb(ram, flashRamInit, flashNvm), KTB_OWNER);
+}
+
+// Every output is rendered before the first is written: an error in any of them, or a folder
+// that cannot be written, leaves every earlier file as it was.
+OutputSet renderOutputs(Configurations& systems, const DriverSettings& settings) {
+    OutputSet outputs;
+    if (settings.policingWanted)
+        addPolicingReport(*systems[0], settings, outputs);
+    if (settings.memoryReportWanted)
+        outputs.addFile(settings.memoryReportPath, memoryReport(*systems[0]), MEMORY_OWNER);
+    if (settings.entryPointGiven) {
+        addConfigurationFile(systems, settings.ktbPath, outputs);
+        // Sources are generated from the flash NVM configuration, the one a bench keeps.
+        systems[2]->generateApps(settings.middlewareDir, outputs);
+    }
+    return outputs;
+}
+
+void reportOutputs(const DriverSettings& settings, std::ostream& out) {
+    if (settings.policingWanted)
+        out << POLICING_WRITTEN << settings.policingReportPath << '\n';
+    if (settings.memoryReportWanted)
+        out << MEMORY_WRITTEN << settings.memoryReportPath << '\n';
+    if (settings.entryPointGiven) {
+        out << KTB_WRITTEN << settings.ktbPath << '\n';
+        out << SETUP_WRITTEN << settings.middlewareDir << '\n';
+    }
 }
 } // namespace
 
@@ -82,18 +108,12 @@ int runRegularMode(const DriverSettings& settings, std::ostream& out) {
     validateXML(settings.inputPath);
     std::unique_ptr<tinyxml2::XMLDocument> document = loadDocument(settings.inputPath);
     Configurations systems = readConfigurations(*document, entry, settings.response);
+    // The three configurations share the document's links: one check says it all.
+    for (const std::string& warning : doubtfulCablingWarnings(*systems[0]))
+        std::cerr << warning << '\n';
 
-    if (settings.policingWanted)
-        writePolicingReport(*systems[0], settings, out);
-    if (settings.memoryReportWanted)
-        writeMemoryReport(*systems[0], settings.memoryReportPath, out);
-
-    if (settings.entryPointGiven) {
-        writeConfigurationFile(systems, settings.ktbPath, out);
-        // Sources are generated from the flash NVM configuration, the one a bench keeps.
-        systems[2]->generateApps(settings.middlewareDir);
-        out << SETUP_WRITTEN << settings.middlewareDir << '\n';
-    }
+    renderOutputs(systems, settings).write();
+    reportOutputs(settings, out);
     out << RUN_DONE << '\n';
     return 0;
 }

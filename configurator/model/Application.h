@@ -9,6 +9,7 @@
 namespace mwr {
 
 class Card;
+class OutputSet;
 class Route;
 class Message;
 
@@ -55,7 +56,9 @@ public:
     // --- Code generation (codegen/) ---
     // Writes the application's generated sources into directory/name: the setup library of
     // a middleware application, the glue of a partitioned one, nothing for an external one.
-    virtual void generateOutput(std::string directory);
+    void generateOutput(std::string directory);
+    // The same files, added to the run's output set instead of written at once.
+    virtual void generateOutput(const std::string& directory, OutputSet& outputs);
     // Sorts the messages of the input and output routes into the seven lists below.
     void buildMsgs();
     // The first input route, then the first output route, holding this very message.
@@ -92,7 +95,8 @@ public:
     explicit Overseer(std::string name);
 
     // Writes the supervisor's setup library instead of the middleware one (codegen/).
-    void generateOutput(std::string directory) override;
+    using Application::generateOutput;
+    void generateOutput(const std::string& directory, OutputSet& outputs) override;
 
     int nbSupervisedApps = 0;
 };

@@ -12,6 +12,7 @@
 
 namespace mwr {
 
+class OutputSet;
 class Route;
 class Application;
 
@@ -103,6 +104,8 @@ public:
     // --- Driver files of the partitioned applications it hosts (codegen/) ---
     // Writes directory/driver/<eqpPhyNum>.<name>/ and its four files.
     void generateAppOutput(uint16_t eqpPhyNum, const std::string& directory) const;
+    void generateAppOutput(uint16_t eqpPhyNum, const std::string& directory,
+                           OutputSet& outputs) const;
 
     // --- Frame-memory timing (tables/TrafficTiming*.cpp) ---
     // Hardware constants from the constraint document, the same on every card.

@@ -24,6 +24,8 @@ std::string readFullFile(const std::string& path) {
     return content.str();
 }
 
+std::string cannotWriteFileMessage(const std::string& path) { return CANNOT_WRITE + path; }
+
 void writeFullFile(const std::string& path, const std::string& text) {
     const std::string temporary = path + TEMPORARY_SUFFIX;
     {
@@ -32,12 +34,12 @@ void writeFullFile(const std::string& path, const std::string& text) {
         out.flush();
         if (!out) {
             std::remove(temporary.c_str());
-            throw std::string(CANNOT_WRITE) + path;
+            throw cannotWriteFileMessage(path);
         }
     }
     if (std::rename(temporary.c_str(), path.c_str()) != 0) {
         std::remove(temporary.c_str());
-        throw std::string(CANNOT_WRITE) + path;
+        throw cannotWriteFileMessage(path);
     }
 }
 

@@ -12,6 +12,8 @@ std::string readFullFile(const std::string& path);
 // leaves the older file in place. A file that cannot be written is an error: it throws
 // the text "Error - cannot write the file " followed by the path.
 void writeFullFile(const std::string& path, const std::string& text);
+// The error text of a file that cannot be written.
+std::string cannotWriteFileMessage(const std::string& path);
 
 bool isDirExists(const std::string& path);
 

@@ -17,6 +17,7 @@
 
 namespace mwr {
 
+class OutputSet;
 class SearchIndex;
 
 class System {
@@ -135,10 +136,15 @@ public:
     std::string getKtb();
     // Writes the policing report of the switch cards at path (tables/PolicingReport.cpp).
     void checkPolicing(const std::string& reportPath);
+    // The report's text, not written; a card that cannot be policed still writes what was
+    // rendered up to it at reportPath before the error goes on.
+    std::string policingReport(const std::string& reportPath);
 
     // --- Code generation (codegen/) ---
     // Writes every application's sources and the bench cards' driver files under directory.
     void generateApps(std::string directory);
+    // The same files, added to the run's output set instead of written at once.
+    void generateApps(const std::string& directory, OutputSet& outputs);
 
     // Members in reverse order of release: the entry point goes first, the equipments last,
     // so nothing that points into the physical model outlives it.

@@ -67,13 +67,17 @@ std::string memoryReportOfCard(const std::string& equipmentName, const Card& car
     return text.str();
 }
 
-void print_memory(const System& system, const std::string& path) {
+std::string memoryReport(const System& system) {
     std::string report;
     for (const auto& equipment : system.equipments)
         for (const auto& card : equipment->cards)
             if (card->isBenchCard())
                 report += memoryReportOfCard(equipment->name, *card);
-    writeFullFile(path, report);
+    return report;
+}
+
+void print_memory(const System& system, const std::string& path) {
+    writeFullFile(path, memoryReport(system));
 }
 
 } // namespace mwr

@@ -10,6 +10,8 @@ class System;
 
 // The report text of one card.
 std::string memoryReportOfCard(const std::string& equipmentName, const Card& card);
+// The report of every bench card, equipment by equipment.
+std::string memoryReport(const System& system);
 // Writes the report of every bench card, equipment by equipment, at path (replacing it).
 // A path that cannot be written throws "Error - cannot write the file " + path.
 void print_memory(const System& system, const std::string& path);

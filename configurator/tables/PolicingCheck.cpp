@@ -11,4 +11,10 @@ void check_system(System& system, const tinyxml2::XMLDocument& constraints,
     system.checkPolicing(reportPath);
 }
 
+std::string policingReport(System& system, const tinyxml2::XMLDocument& constraints,
+                           const std::string& reportPath) {
+    readConstraintDocument(system, constraints);
+    return system.policingReport(reportPath);
+}
+
 } // namespace mwr

@@ -15,5 +15,8 @@ class System;
 // policing report at reportPath (System::checkPolicing). Errors are thrown as texts.
 void check_system(System& system, const tinyxml2::XMLDocument& constraints,
                   const std::string& reportPath);
+// The same check; the report's text is returned instead of written when the check passes.
+std::string policingReport(System& system, const tinyxml2::XMLDocument& constraints,
+                           const std::string& reportPath);
 
 } // namespace mwr

@@ -45,6 +45,10 @@ void writeCardPolicing(std::ostream& report, const std::string& equipmentName, C
 // shows what was rendered up to that card's failing section, so the user sees where the
 // check stopped, and the error goes on to the caller.
 void System::checkPolicing(const std::string& reportPath) {
+    writeFullFile(reportPath, policingReport(reportPath));
+}
+
+std::string System::policingReport(const std::string& reportPath) {
     std::ostringstream report;
     try {
         for (const auto& equipment : equipments)
@@ -59,7 +63,7 @@ void System::checkPolicing(const std::string& reportPath) {
         }
         throw;
     }
-    writeFullFile(reportPath, report.str());
+    return report.str();
 }
 
 } // namespace mwr

@@ -79,3 +79,84 @@ TEST(ConfigurationOutput, AnUnwritableFileStopsTheRunBeforeTheSources) {
     EXPECT_EQ(run.err, "Error - cannot write the file missing/bench.ktb\n");
     EXPECT_FALSE(fileExists(folder.file("sources")));
 }
+
+// A run that fails on one output leaves every other output as it was: an older configuration
+// file keeps its text, and no setup folder is begun.
+TEST(ConfigurationOutput, AFailingOutputLeavesEveryOtherOutputAsItWas) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> extraArguments;
+        std::string middlewareDir;
+        std::vector<std::string> errorWords; // each appears in the error text
+    };
+    const std::vector<Case> cases = {
+        {"setup folder under a missing folder", {}, "no/such/sources/",
+         {"APP1", "no/such", "No such file or directory"}},
+        {"setup folder is a plain file", {}, "plain", {"APP1", "plain", "not a folder"}},
+        {"memory report in a missing folder", {"-M", "missing/memory.vlmi"}, "sources/",
+         {"missing/memory.vlmi"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        writeFile(folder.file("bench.ktb"), "older file\n");
+        writeFile(folder.file("plain"), "a file, not a folder\n");
+        std::vector<std::string> arguments = {"-i", BENCH, "-e", "HOST1.PCI_1", "-o", "bench.ktb",
+                                              "-m", c.middlewareDir};
+        arguments.insert(arguments.end(), c.extraArguments.begin(), c.extraArguments.end());
+        ProgramRun run = runMeshwright(arguments, folder.path());
+        EXPECT_EQ(run.status, 254);
+        EXPECT_EQ(run.out, "");
+        for (const std::string& word : c.errorWords)
+            EXPECT_NE(run.err.find(word), std::string::npos) << word << " not in " << run.err;
+        EXPECT_EQ(readFile(folder.file("bench.ktb")), "older file\n");
+        EXPECT_EQ(readFile(folder.file("plain")), "a file, not a folder\n");
+        EXPECT_FALSE(fileExists(folder.file("no")));
+        EXPECT_FALSE(fileExists(folder.file("sources")));
+        EXPECT_FALSE(fileExists(folder.file("bench.ktb.tmp")));
+    }
+}
+
+// Cabling that the links accept but that depends on which link wins is named on standard
+// error; the run goes on as before.
+TEST(ConfigurationOutput, DoubtfulCablingIsWarnedAboutAndTheRunGoesOn) {
+    const std::string secondPort = "<PORT portName=\"KOR_1\" portType=\"KORVAN\" portPhyNum=\"0x1\"/>\n"
+                                   "              <PORT portName=\"KOR_2\" portType=\"KORVAN\" portPhyNum=\"0x2\"/>";
+    const std::string link = "<PORTS_LINK portName1=\"HOST1.PCI_1.KOR_1\" portName2=\"RACK1.LS_1.KOR_1\"/>";
+    struct Case {
+        const char* name;
+        std::string extraLink;
+        std::string warning;
+    };
+    const std::vector<Case> cases = {
+        {"port in two links",
+         "<PORTS_LINK portName1=\"RACK1.LS_1.KOR_2\" portName2=\"HOST1.PCI_1.KOR_1\"/>",
+         "Warning : the port HOST1.PCI_1.KOR_1 is named in several links, the route paths depend "
+         "on which one is used : HOST1.PCI_1.KOR_1 <-> RACK1.LS_1.KOR_1, RACK1.LS_1.KOR_2 <-> "
+         "HOST1.PCI_1.KOR_1\n"},
+        {"port linked to itself",
+         "<PORTS_LINK portName1=\"RACK1.LS_1.KOR_2\" portName2=\"RACK1.LS_1.KOR_2\"/>",
+         "Warning : the port RACK1.LS_1.KOR_2 is linked to itself by the link RACK1.LS_1.KOR_2 <-> "
+         "RACK1.LS_1.KOR_2\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        std::string bench = readFile(BENCH);
+        const size_t lsPort = bench.rfind("<PORT portName=\"KOR_1\"");
+        bench.replace(lsPort, secondPort.find('\n'), secondPort);
+        bench.replace(bench.find(link), link.size(), link + "\n      " + c.extraLink);
+        writeFile(folder.file("bench.xml"), bench);
+        ProgramRun run = runMeshwright({"-i", "bench.xml", "-e", "HOST1.PCI_1"}, folder.path());
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, c.warning);
+        EXPECT_TRUE(fileExists(folder.file("korvanConfiguration.ktb")));
+    }
+}
+
+TEST(ConfigurationOutput, WellCabledBenchGivesNoWarning) {
+    TempFolder folder;
+    ProgramRun run = runMeshwright({"-i", BENCH, "-e", "HOST1.PCI_1"}, folder.path());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+}

@@ -1,0 +1,108 @@
+#include "model/OutputSet.h"
+
+#include "model/FileHelpers.h"
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace mwr {
+
+namespace {
+const char* const CANNOT_WRITE_FOLDER = "Error - cannot write in the folder ";
+const char* const FOR_THE = " for the ";
+const char* const REASON_SEPARATOR = " : ";
+const char* const NOT_A_FOLDER = "it is not a folder";
+
+std::string withoutTrailingSeparators(const std::string& path) {
+    std::string trimmed = path;
+    while (trimmed.size() > 1 && (trimmed.back() == '/' || trimmed.back() == '\\'))
+        trimmed.pop_back();
+    return trimmed;
+}
+
+// Why the folder cannot take new entries, or an empty text when it can.
+std::string folderProblem(const std::string& folder) {
+    struct stat info {};
+    if (stat(folder.c_str(), &info) != 0)
+        return std::strerror(errno);
+    if (!S_ISDIR(info.st_mode))
+        return NOT_A_FOLDER;
+    if (access(folder.c_str(), W_OK | X_OK) != 0)
+        return std::strerror(errno);
+    return std::string();
+}
+
+bool exists(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0;
+}
+} // namespace
+
+std::string parentFolder(const std::string& path) {
+    const std::string trimmed = withoutTrailingSeparators(path);
+    const size_t slash = trimmed.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
+    return trimmed.substr(0, slash);
+}
+
+void OutputSet::addDirectory(const std::string& path, const std::string& owner) {
+    d_directories.push_back({withoutTrailingSeparators(path), owner});
+}
+
+void OutputSet::addFile(const std::string& path, std::string text, const std::string& owner) {
+    d_files.push_back({path, std::move(text), owner});
+}
+
+bool OutputSet::isPlanned(const std::string& folder) const {
+    const std::string trimmed = withoutTrailingSeparators(folder);
+    for (const Directory& directory : d_directories)
+        if (directory.path == trimmed)
+            return true;
+    return false;
+}
+
+// A folder that exists must be writable; a missing one must be planned, its own parent
+// passing the same check.
+void OutputSet::checkFolder(const std::string& folder, const std::string& owner) const {
+    const std::string trimmed = withoutTrailingSeparators(folder);
+    if (!exists(trimmed) && isPlanned(trimmed)) {
+        checkFolder(parentFolder(trimmed), owner);
+        return;
+    }
+    const std::string problem = folderProblem(trimmed);
+    if (!problem.empty())
+        throw CANNOT_WRITE_FOLDER + trimmed + FOR_THE + owner + REASON_SEPARATOR + problem;
+}
+
+void OutputSet::check() const {
+    for (const Directory& directory : d_directories) {
+        if (exists(directory.path)) {
+            checkFolder(directory.path, directory.owner);
+            continue;
+        }
+        checkFolder(parentFolder(directory.path), directory.owner);
+    }
+    for (const File& file : d_files) {
+        const std::string folder = parentFolder(file.path);
+        if (isPlanned(folder))
+            checkFolder(folder, file.owner);
+        else if (!folderProblem(folder).empty())
+            throw cannotWriteFileMessage(file.path);
+    }
+}
+
+void OutputSet::write() const {
+    check();
+    for (const Directory& directory : d_directories)
+        makeDir(directory.path);
+    for (const File& file : d_files)
+        writeFullFile(file.path, file.text);
+}
+
+} // namespace mwr

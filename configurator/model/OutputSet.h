@@ -1,0 +1,46 @@
+#pragma once
+// Every file of one run, rendered before the first is written. A run either writes all of
+// its outputs or none: the folders are checked first, so a folder that cannot be created or
+// written stops the run before any file is touched.
+#include <string>
+#include <vector>
+
+namespace mwr {
+
+class OutputSet {
+public:
+    // A folder to create when missing; owner names what it is for, as "application APP1".
+    void addDirectory(const std::string& path, const std::string& owner);
+    // A file to write (replacing an older one) once every folder was checked.
+    void addFile(const std::string& path, std::string text, const std::string& owner);
+
+    // Checks that every folder exists or can be created and can be written, then creates the
+    // folders and writes the files. A folder to create that fails the check throws the text
+    // "Error - cannot write in the folder " + folder + " for the " + owner + " : " + reason,
+    // a file whose folder fails it "Error - cannot write the file " + path, before anything
+    // is created or written.
+    void write() const;
+
+private:
+    struct Directory {
+        std::string path;
+        std::string owner;
+    };
+    struct File {
+        std::string path;
+        std::string text;
+        std::string owner;
+    };
+
+    void check() const;
+    void checkFolder(const std::string& folder, const std::string& owner) const;
+    bool isPlanned(const std::string& folder) const;
+
+    std::vector<Directory> d_directories;
+    std::vector<File> d_files;
+};
+
+// The folder a path lies in: "." for a bare name; trailing separators are ignored.
+std::string parentFolder(const std::string& path);
+
+} // namespace mwr
