@@ -1,7 +1,9 @@
 #include "runvexBinding.h"
 
 #include <cstdio>
+#include <cstring>
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include "runvexLibraryFile.h"
 #include "runvexState.h"
@@ -12,6 +14,18 @@ namespace {
 const char *const kOpenFailed = "dlopen of %s failed with error : %s\n";
 const char *const kTruncatedLibrary = "the file is shorter than its ELF headers declare";
 const char *const kSymbolMissing = "dlsym of %s failed with error : %s\n";
+const char *const kBareName =
+    "a name without a slash is searched on the library path, not in the current folder: "
+    "write ./%s\n";
+
+// dlopen looks for a name without a slash on the library path only; a user who meant the
+// file of that name in the current folder is told how to name it.
+void explainBareName(const char *path)
+{
+    if (std::strchr(path, '/') != nullptr || access(path, F_OK) != 0)
+        return;
+    std::fprintf(stderr, kBareName, path);
+}
 
 typedef void (*f_config_init)(void);
 typedef int (*f_get_count)(void);
@@ -34,6 +48,7 @@ t_error openLibrary(void **lib, const char *path, t_error failure, unsigned *err
     }
     if (const char *text = dlerror())
         std::fprintf(stderr, kOpenFailed, path, text);
+    explainBareName(path);
     *err = failure;
     return failure;
 }

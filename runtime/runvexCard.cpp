@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 
 #include "runvexFrame.h"
 #include "runvexMonitoring.h"
@@ -16,6 +17,10 @@ const char *const kReadError = "Hardware error - Reading process - Message <%s> 
 const char *const kWriteError = "\tHardware error - Writing process - Message <%s> - Code:%08X\n";
 const char *const kFifoFull = "The software fifo is full for message <%s>\n";
 const char *const kUnknownType = "Hardware error -Type of message for <%s> is unknown\n";
+const char *const kOpenDevice = "\tdevice: %s\n";
+const char *const kStartVirtualCard =
+    "\tno such device file: on a bench without cards, start korvan_vcard (the virtual card) and\n"
+    "\tcheck that KORVAN_VCARD_DIR names the same folder for korvan_vcard and for runvex\n";
 
 // Outputs whose name starts with this are sent once when the handles are prepared.
 const char *const kFrameIoPrefix = "frameIO_";
@@ -105,6 +110,14 @@ bool isFrameIo(const inOutTableStrct &entry)
 } // namespace
 
 extern "C" {
+
+void runvexDispOpenContext(void)
+{
+    std::fprintf(stderr, kOpenDevice, runvexCardDevice);
+    struct stat info {};
+    if (stat(runvexCardDevice, &info) != 0)
+        std::fputs(kStartVirtualCard, stderr);
+}
 
 int runvexTableUsable(const inOutTableStrct *table, int count)
 {

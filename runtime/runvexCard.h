@@ -18,6 +18,12 @@ extern "C" {
 /* Device every table entry and the card timer open. */
 extern const char *const runvexCardDevice;
 
+/*
+ * Follows "Driver open error": the device opened, and when no device file of that name
+ * exists (the stand-in driver then looks for a virtual card's socket), how to start one.
+ */
+void runvexDispOpenContext(void);
+
 /* 0 when every one of count entries has a frame buffer, else -1. */
 int runvexTableUsable(const inOutTableStrct *table, int count);
 

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <iterator>
 
+#include "runvexCard.h"
+
 namespace {
 
 const char *const kUnknownError = "Unknown error\n";
@@ -57,4 +59,6 @@ extern "C" const char *runvexErrText(t_error error)
 extern "C" void runvexDispErr(t_error error)
 {
     std::fputs(runvexErrText(error), stderr);
+    if (error == RUNVEX_ERROR_KORVAN_INIT)
+        runvexDispOpenContext();
 }

@@ -58,6 +58,26 @@ const TimeStamping kTimeStampings[] = {
     {"TIME_OFF", 0},
 };
 
+const char *const kHelpHead = "runvex runs a middleware application in cycles against the korvan cards.";
+const char *const kHelpTail[] = {
+    " -h          : print the usage",
+    " --help      : print this help and exit",
+    " --version   : print the version of runvex and exit",
+};
+const char *const kVersion = "runvex version %s\n";
+
+const char *const kLongOptionStart = "--";
+const char *const kHelpOption = "--help";
+const char *const kVersionOption = "--version";
+const char *const kUnknownOption = "unknown option ";
+const char *const kMissingValue = "missing value for option ";
+const char *const kBadMonitoring = "bad value for -m: ";
+const char *const kBadMonitoringWhy = " (S1 is MSG, FRM or ALL; S2 is TIME_ON or TIME_OFF)";
+const char *const kBadCount = "bad number of iterations: ";
+const char *const kBadCountWhy = " (a number of cycles, or -1 for no limit)";
+const char *const kNoOption = "an option is needed before the number of iterations";
+const char *const kNoCount = "missing number of iterations";
+
 const char *const kSummaryHead = "Starting program with these options :";
 const char *const kSummarySetup = "\tSetup library               : %s\n";
 const char *const kSummaryApp = "\tApplication library         : %s\n";
@@ -107,29 +127,95 @@ bool isOption(const char *arg)
     return arg[0] == '-' && arg[1] != '\0' && arg[2] == '\0';
 }
 
-// Reads the option at argv[*i] (and its value); false when the usage must be printed.
-bool parseOption(runvexOpt *opt, int *i, int lastOption, char **argv)
+bool takesValue(const char *arg)
+{
+    return isOption(arg) && std::strchr("samd", arg[1]) != nullptr;
+}
+
+// Why a command line does not run, or what else it asks for.
+struct Verdict {
+    runvexCommand command;
+    std::string problem;
+};
+
+// Reads the option at argv[*i] (and its value); the problem text, empty when it was read.
+// -h is no problem: the usage was asked for.
+std::string parseOption(runvexOpt *opt, int *i, int lastOption, char **argv, bool *help)
 {
     const char *arg = argv[*i];
-    if (!isOption(arg))
-        return false;
+    if (!isOption(arg) || std::strchr("zsamdh", arg[1]) == nullptr)
+        return kUnknownOption + std::string(arg);
     const char letter = arg[1];
+    if (letter == 'h') {
+        *help = true;
+        return std::string();
+    }
     if (letter == 'z') {
         opt->supOn = 1;
-        return true;
+        return std::string();
     }
-    if (letter != 's' && letter != 'a' && letter != 'm' && letter != 'd')
-        return false;
     if (*i + 1 > lastOption)
-        return false;
+        return kMissingValue + std::string(arg);
     char *value = argv[++*i];
     switch (letter) {
-    case 's': opt->setup = value; return true;
-    case 'a': opt->app = value; return true;
-    case 'm': return parseMonitoring(opt, value);
+    case 's': opt->setup = value; break;
+    case 'a': opt->app = value; break;
+    case 'm':
+        if (!parseMonitoring(opt, value))
+            return kBadMonitoring + std::string(value) + kBadMonitoringWhy;
+        break;
     default: opt->delay = static_cast<uint64_t>(static_cast<long long>(std::atoi(value)));
-             return true;
     }
+    return std::string();
+}
+
+// A long option is this program's own: the short options never begin with two dashes. The
+// first one met, values of short options aside, decides.
+const char *firstLongOption(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], kLongOptionStart, std::strlen(kLongOptionStart)) == 0)
+            return argv[i];
+        if (takesValue(argv[i]))
+            ++i;
+    }
+    return nullptr;
+}
+
+Verdict longOptionVerdict(const char *option)
+{
+    if (std::strcmp(option, kHelpOption) == 0)
+        return {RUNVEX_COMMAND_HELP, std::string()};
+    if (std::strcmp(option, kVersionOption) == 0)
+        return {RUNVEX_COMMAND_VERSION, std::string()};
+    return {RUNVEX_COMMAND_USAGE, kUnknownOption + std::string(option)};
+}
+
+Verdict readCommandLine(runvexOpt *opt, int argc, char **argv)
+{
+    if (const char *longOption = firstLongOption(argc, argv))
+        return longOptionVerdict(longOption);
+    if (argc <= 1)
+        return {RUNVEX_COMMAND_USAGE, std::string()};
+    bool help = false;
+    if (argc == 2) {
+        int first = 1;
+        std::string problem = isOption(argv[1]) ? parseOption(opt, &first, 0, argv, &help) : kNoOption;
+        if (problem.empty() && !help)
+            problem = kNoCount;
+        return {RUNVEX_COMMAND_USAGE, problem};
+    }
+    for (int i = 1; i < argc - 1; ++i) {
+        std::string problem = parseOption(opt, &i, argc - 2, argv, &help);
+        if (help || !problem.empty())
+            return {RUNVEX_COMMAND_USAGE, problem};
+    }
+    const char *countText = argv[argc - 1];
+    const int count = std::atoi(countText);
+    if (count == 0)
+        return {RUNVEX_COMMAND_USAGE, kBadCount + std::string(countText) + kBadCountWhy};
+    opt->nbCycle = static_cast<uint32_t>(count);
+    return {RUNVEX_COMMAND_RUN, std::string()};
 }
 
 std::string baseName(const char *path)
@@ -150,25 +236,27 @@ void runvexDefaultOpt(runvexOpt *opt)
     opt->app = kDefaultApp;
 }
 
-int runvexParseOpt(runvexOpt *opt, int argc, char **argv)
+runvexCommand runvexReadCommandLine(runvexOpt *opt, int argc, char **argv, char *problem,
+                                    size_t size)
 {
-    if (argc <= 2)
-        return -1;
-    const int count = std::atoi(argv[argc - 1]);
-    if (count == 0)
-        return -1;
-    opt->nbCycle = static_cast<uint32_t>(count);
-    for (int i = 1; i < argc - 1; ++i)
-        if (!parseOption(opt, &i, argc - 2, argv))
-            return -1;
-    return 0;
+    const Verdict verdict = readCommandLine(opt, argc, argv);
+    if (problem && size > 0)
+        std::snprintf(problem, size, "%s", verdict.problem.c_str());
+    return verdict.command;
 }
 
-void runvexSetOpt(runvexOpt *opt, int argc, char **argv)
+int runvexParseOpt(runvexOpt *opt, int argc, char **argv)
+{
+    return readCommandLine(opt, argc, argv).command == RUNVEX_COMMAND_RUN ? 0 : -1;
+}
+
+runvexCommand runvexSetOpt(runvexOpt *opt, int argc, char **argv)
 {
     runvexDefaultOpt(opt);
-    if (runvexParseOpt(opt, argc, argv) != 0)
-        runvexDisplayOpt(argv);
+    const Verdict verdict = readCommandLine(opt, argc, argv);
+    if (!verdict.problem.empty())
+        std::fprintf(stderr, "%s\n", verdict.problem.c_str());
+    return verdict.command;
 }
 
 void runvexDisplayOpt(char **argv)
@@ -182,7 +270,21 @@ void runvexDisplayOpt(char **argv)
     for (const char *line : kUsageTail)
         std::puts(line);
     std::fflush(stdout);
-    std::exit(1);
+}
+
+void runvexDisplayHelp(char **argv)
+{
+    std::puts(kHelpHead);
+    runvexDisplayOpt(argv);
+    for (const char *line : kHelpTail)
+        std::puts(line);
+    std::fflush(stdout);
+}
+
+void runvexDisplayVersion(void)
+{
+    std::printf(kVersion, RUNVEX_VERSION);
+    std::fflush(stdout);
 }
 
 void runvexDispCurOpt(char ** /*argv*/, const runvexOpt *opt)

@@ -2,6 +2,7 @@
 #ifndef RUNVEX_OPT_H
 #define RUNVEX_OPT_H
 
+#include <stddef.h>
 #include <stdint.h>
 
 #ifdef __cplusplus
@@ -30,17 +31,39 @@ typedef struct {
     const char *app;      /* application library path (-a) */
 } runvexOpt;
 
+/* What a command line asks for. */
+typedef enum {
+    RUNVEX_COMMAND_RUN = 0,     /* run the application with the options read */
+    RUNVEX_COMMAND_USAGE = 1,   /* print the usage: -h, or a command line that cannot run */
+    RUNVEX_COMMAND_HELP = 2,    /* --help */
+    RUNVEX_COMMAND_VERSION = 3, /* --version */
+} runvexCommand;
+
 /* The options before any argument is read. */
 void runvexDefaultOpt(runvexOpt *opt);
 
-/* Reads the command line into opt; 0, or -1 when the usage must be printed. */
+/*
+ * Reads the command line into opt. For RUNVEX_COMMAND_USAGE, problem (size bytes; may be
+ * NULL) receives what was wrong, as "unknown option -q", or an empty text when the usage was
+ * asked for (-h) or no argument was given.
+ */
+runvexCommand runvexReadCommandLine(runvexOpt *opt, int argc, char **argv, char *problem,
+                                    size_t size);
+
+/* Reads the command line into opt; 0, or -1 when it does not run the application. */
 int runvexParseOpt(runvexOpt *opt, int argc, char **argv);
 
-/* Defaults, then the command line; prints the usage and exits with 1 on a bad one. */
-void runvexSetOpt(runvexOpt *opt, int argc, char **argv);
+/* Defaults, then the command line; what was wrong with it goes to the error stream. */
+runvexCommand runvexSetOpt(runvexOpt *opt, int argc, char **argv);
 
-/* Prints the usage and exits with code 1. */
+/* Prints the usage on the output stream. */
 void runvexDisplayOpt(char **argv);
+
+/* --help: a line on what runvex does, the usage, then the options the usage leaves out. */
+void runvexDisplayHelp(char **argv);
+
+/* --version: the program's name and the project's version. */
+void runvexDisplayVersion(void);
 
 /* Prints the options the loop runs with. */
 void runvexDispCurOpt(char **argv, const runvexOpt *opt);

@@ -5,6 +5,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <fstream>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -232,6 +233,12 @@ TEST_F(RunvexProgram, SignalEndsTheLoopAfterTheCycle)
     EXPECT_EQ(r.out.substr(r.out.size() - 14), "End of Lynkwr\n");
 }
 
+// What follows "Driver open error" when no virtual card runs.
+const std::string kDeviceContext =
+    "\tdevice: /dev/korvan0\n"
+    "\tno such device file: on a bench without cards, start korvan_vcard (the virtual card) and\n"
+    "\tcheck that KORVAN_VCARD_DIR names the same folder for korvan_vcard and for runvex\n";
+
 TEST_F(RunvexProgram, StartUpFailures)
 {
     struct Case {
@@ -251,7 +258,7 @@ TEST_F(RunvexProgram, StartUpFailures)
         {{"-s", SETUP_LOOP_PROC, "-a", APP_WITHOUT_RESET, "1"}, true, 255,
          "", "Lynkwr init libapp error\n", "End of Lynkwr\n"},
         {{"-s", SETUP_LOOP_PROC, "-a", EXAMPLE_APP, "1"}, false, 255,
-         "", "Driver open error\n", "End of Lynkwr\n"},
+         "", "Driver open error\n" + kDeviceContext, "End of Lynkwr\n"},
         {{"-m", "ALL,TIME_OFF,/nonexistent/trace.log", "-s", SETUP_LOOP_PROC, "-a", EXAMPLE_APP, "1"}, true, 255,
          "", "Open file failed\nError during the creation of monitoring file\n", "End of Lynkwr\n"},
     };
@@ -296,18 +303,72 @@ TEST_F(RunvexProgram, UsageOnBadCommandLines)
         " nbItr       : number of iterations (-1 for infinite)\n"
         "               for a cyclic application, this is the number of cycles\n"
         "               for an event application, this is the wake-up number of Lynkwr\n";
-    for (const std::vector<std::string> &args :
-         {std::vector<std::string>{}, {"5"}, {"-z", "0"}, {"-q", "5"}, {"-h", "5"}}) {
-        const ProcessResult r = run(args);
-        EXPECT_EQ(r.exitCode, 1);
+    // What was wrong is named on the error stream before the usage.
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{}, ""},
+        {{"5"}, "an option is needed before the number of iterations\n"},
+        {{"-z"}, "missing number of iterations\n"},
+        {{"-z", "0"}, "bad number of iterations: 0 (a number of cycles, or -1 for no limit)\n"},
+        {{"-z", "ten"}, "bad number of iterations: ten (a number of cycles, or -1 for no limit)\n"},
+        {{"-q", "5"}, "unknown option -q\n"},
+        {{"-zz", "5"}, "unknown option -zz\n"},
+        {{"--fast", "5"}, "unknown option --fast\n"},
+        {{"-s", "5"}, "missing value for option -s\n"},
+        {{"-m", "XYZ,TIME_ON", "5"},
+         "bad value for -m: XYZ,TIME_ON (S1 is MSG, FRM or ALL; S2 is TIME_ON or TIME_OFF)\n"},
+        {{"-h", "5"}, ""},
+    };
+    for (const auto &c : cases) {
+        const ProcessResult r = run(c.args);
+        EXPECT_EQ(r.exitCode, 1) << c.err;
         EXPECT_EQ(r.out, usage);
+        EXPECT_EQ(r.err, c.err);
     }
-    // A delay longer than the period is found once the setup library gives the period.
+    // A delay longer than the period is found once the setup library gives the period; the
+    // run then goes through its whole clean-up.
     runvextest::VirtualCard card;
     ASSERT_TRUE(card.ready());
     const ProcessResult r = run({"-d", "20000", "-s", SETUP_LOOP_PROC, "-a", EXAMPLE_APP, "1"});
     EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "The delay (20000 us) must be less than the period (10000 us)\n");
     const size_t head = r.out.find("\tDelay (us)                  : 20000\n");
     EXPECT_NE(head, std::string::npos) << r.out;
-    EXPECT_EQ(r.out.substr(r.out.size() - usage.size()), usage);
+    EXPECT_NE(r.out.find(usage + "app: reset after 0 steps\nEnd of Lynkwr\n"), std::string::npos)
+        << r.out;
+}
+
+TEST_F(RunvexProgram, HelpAndVersion)
+{
+    for (const std::vector<std::string> &args :
+         {std::vector<std::string>{"--help"}, {"-z", "--help", "5"}}) {
+        const ProcessResult r = run(args);
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.out.rfind("runvex runs a middleware application", 0), 0u) << r.out;
+        EXPECT_NE(r.out.find("usage: runvex [options] nbItr\n"), std::string::npos);
+        for (const char *option : {" -z ", " -s ", " -a ", " -m ", " -d ", " -h ", " --help ", " --version "})
+            EXPECT_NE(r.out.find(std::string("\n") + option), std::string::npos) << option;
+        EXPECT_EQ(r.err, "");
+    }
+    const ProcessResult version = run({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, "runvex version " KORVAN_PROJECT_VERSION "\n");
+}
+
+// dlopen searches a name without a slash on the library path only: when it fails, a file of
+// that name in the current folder is pointed at. (The file here is no library, so that dlopen
+// fails whatever the search path of the test build holds.)
+TEST_F(RunvexProgram, BareLibraryNameInTheCurrentFolderIsExplained)
+{
+    std::ofstream(work.path() + "/libsetup_here.so") << "not a library\n";
+    const ProcessResult r = run({"-s", "libsetup_here.so", "-a", EXAMPLE_APP, "1"});
+    EXPECT_EQ(r.exitCode, 255);
+    EXPECT_NE(r.err.find("a name without a slash is searched on the library path, not in the "
+                         "current folder: write ./libsetup_here.so\n"),
+              std::string::npos)
+        << r.err;
+    const ProcessResult elsewhere = run({"-s", "libsetup_nowhere.so", "-a", EXAMPLE_APP, "1"});
+    EXPECT_EQ(elsewhere.err.find("write ./"), std::string::npos) << elsewhere.err;
 }
