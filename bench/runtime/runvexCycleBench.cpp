@@ -100,14 +100,19 @@ auto quietly(F f)
     return result;
 }
 
+// The runtime's p99 start error may be at most this many times the bare loop's.
+const double kP99Goal = 1.5;
+
 void reportTiming(uint64_t periodUs, int cycles)
 {
     const Spread runtime = spread(quietly([&] { return runtimeErrors(periodUs, cycles); }));
     const Spread bare = spread(bareErrors(periodUs, cycles));
     std::printf("period %5llu us, %d cycles: runvex start error median %8.1f us  p99 %8.1f us"
-                " | bare clock_nanosleep median %8.1f us  p99 %8.1f us\n",
+                " | bare clock_nanosleep median %8.1f us  p99 %8.1f us"
+                " | p99 ratio %.2f (goal at most %.1f)\n",
                 static_cast<unsigned long long>(periodUs), cycles, runtime.medianUs,
-                runtime.p99Us, bare.medianUs, bare.p99Us);
+                runtime.p99Us, bare.medianUs, bare.p99Us,
+                bare.p99Us > 0 ? runtime.p99Us / bare.p99Us : 0.0, kP99Goal);
 }
 
 void reportInputOutput(int messages, int cycles)

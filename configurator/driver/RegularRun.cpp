@@ -69,10 +69,7 @@ void addPolicingReport(System& ram, const DriverSettings& settings, OutputSet& o
 }
 
 void addConfigurationFile(Configurations& systems, const std::string& path, OutputSet& outputs) {
-    std::string ram = systems[0]->getKtb();
-    std::string flashRamInit = systems[1]->getKtb();
-    std::string flashNvm = systems[2]->getKtb();
-    outputs.addFile(path, assembleKtb(ram, flashRamInit, flashNvm), KTB_OWNER);
+    outputs.addFile(path, assembleKtb(*systems[0], *systems[1], *systems[2]), KTB_OWNER);
 }
 
 // Every output is rendered before the first is written: an error in any of them, or a folder

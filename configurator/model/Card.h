@@ -95,6 +95,8 @@ public:
     void generateConfTable(uint16_t eqpPhyNum);
     // The card's text in the configuration file; generates the table on first use.
     std::string getKtbString(uint16_t eqpPhyNum, ConfigTransmitter transmitter);
+    // The same text appended to out.
+    void appendKtbString(std::string& out, uint16_t eqpPhyNum, ConfigTransmitter transmitter);
     // Identifier and card type, as in "0x500 KorvanPCI".
     std::string getKtbTitle() const;
     // Status-report templates appended to the base station (tables/StatusReportTemplates.cpp).

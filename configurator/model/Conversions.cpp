@@ -145,9 +145,20 @@ bool floatEqual(double a, double b) {
     return std::fabs(std::fabs(a) - std::fabs(b)) < 1e-5;
 }
 
+void appendHexUint(std::string& out, uint64_t value) {
+    static const char DIGITS[] = "0123456789ABCDEF";
+    const int DIGIT_COUNT = 16;
+    char text[DIGIT_COUNT];
+    for (int i = DIGIT_COUNT - 1; i >= 0; --i) {
+        text[i] = DIGITS[value & 0xF];
+        value >>= 4;
+    }
+    out.append(text, DIGIT_COUNT);
+}
+
 std::string hexUintToStr(uint64_t value) {
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llX", static_cast<unsigned long long>(value));
+    std::string text;
+    appendHexUint(text, value);
     return text;
 }
 

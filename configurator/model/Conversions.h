@@ -29,6 +29,8 @@ bool floatEqual(double a, double b);
 
 // A configuration word: 16 upper-case hexadecimal digits, zero-filled, no prefix.
 std::string hexUintToStr(uint64_t value);
+// The same digits appended to out: a KTB holds millions of words.
+void appendHexUint(std::string& out, uint64_t value);
 // "0x" and at least two upper-case hexadecimal digits (0x05, 0x1A3).
 std::string hexUintToStrComment(uint16_t value);
 

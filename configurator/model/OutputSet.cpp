@@ -94,6 +94,9 @@ void OutputSet::check() const {
             checkFolder(folder, file.owner);
         else if (!folderProblem(folder).empty())
             throw cannotWriteFileMessage(file.path);
+        // A folder in the file's place would refuse the file once others were written.
+        if (isDirExists(file.path))
+            throw cannotWriteFileMessage(file.path);
     }
 }
 

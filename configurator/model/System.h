@@ -134,6 +134,8 @@ public:
     // --- Configuration tables and reports (tables/) ---
     // The configuration text of this System: every card's tables, by card identifier.
     std::string getKtb();
+    // The same text appended to out.
+    void appendKtb(std::string& out);
     // Writes the policing report of the switch cards at path (tables/PolicingReport.cpp).
     void checkPolicing(const std::string& reportPath);
     // The report's text, not written; a card that cannot be policed still writes what was

@@ -22,7 +22,11 @@ void appendLine(std::string& out, const std::string& text)
     out += '\n';
 }
 
-void appendWord(std::string& out, uint64_t word) { appendLine(out, hexUintToStr(word)); }
+void appendWord(std::string& out, uint64_t word)
+{
+    appendHexUint(out, word);
+    out += '\n';
+}
 
 std::string speedText(uint16_t speed)
 {
@@ -166,11 +170,16 @@ void appendAll(ConfTable::Words& to, const ConfTable::Words& from)
 std::string ConfTable::toString(const std::string& title, ConfigTransmitter transmitter)
 {
     std::string out;
+    appendText(out, title, transmitter);
+    return out;
+}
+
+void ConfTable::appendText(std::string& out, const std::string& title, ConfigTransmitter transmitter)
+{
     if (transmitter != TRANSMIT_CONFIG)
         renderBaseStation(out, title);
     for (uint8_t comset : comsetOrder(transmitter))
         renderComset(out, comset, title);
-    return out;
 }
 
 void ConfTable::renderBaseStation(std::string& out, const std::string& title)

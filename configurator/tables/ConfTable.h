@@ -33,6 +33,8 @@ public:
     // Renders the sections selected by the transmitter; empty when nothing is selected. Sorts
     // the sorted word lists in place, so rendering twice gives the same text.
     std::string toString(const std::string& title, ConfigTransmitter transmitter);
+    // The same text appended to out.
+    void appendText(std::string& out, const std::string& title, ConfigTransmitter transmitter);
 
 private:
     void renderBaseStation(std::string& out, const std::string& title);

@@ -51,20 +51,34 @@ std::string Card::getKtbTitle() const
 
 std::string Card::getKtbString(uint16_t eqpPhyNum, ConfigTransmitter transmitter)
 {
+    std::string text;
+    appendKtbString(text, eqpPhyNum, transmitter);
+    return text;
+}
+
+void Card::appendKtbString(std::string& out, uint16_t eqpPhyNum, ConfigTransmitter transmitter)
+{
     if (!tableGenerated)
         generateConfTable(eqpPhyNum);
-    return confTable.toString(getKtbTitle(), transmitter);
+    confTable.appendText(out, getKtbTitle(), transmitter);
 }
 
 std::string System::getKtb()
 {
-    const std::vector<CardOfEquipment> cards = cardsByKorvanId(*this);
     std::string text;
-    if (entryCard(*this).type != TYPE_CARD::KorvanPCI)
-        text += PCI_ENTRY_LINE;
-    for (const auto& entry : cards)
-        text += entry.card->getKtbString(entry.equipment->phyNum, TRANSMIT_ALL);
+    appendKtb(text);
     return text;
+}
+
+// Every card's text goes straight into the one text: a large bench's configuration is tens
+// of megabytes, and each copy of it costs as much as rendering it.
+void System::appendKtb(std::string& out)
+{
+    const std::vector<CardOfEquipment> cards = cardsByKorvanId(*this);
+    if (entryCard(*this).type != TYPE_CARD::KorvanPCI)
+        out += PCI_ENTRY_LINE;
+    for (const auto& entry : cards)
+        entry.card->appendKtbString(out, entry.equipment->phyNum, TRANSMIT_ALL);
 }
 
 } // namespace mwr

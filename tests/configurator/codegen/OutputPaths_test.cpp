@@ -109,6 +109,8 @@ TEST(OutputPaths, AFileThatCannotBeWrittenIsAnErrorNamingIt) {
     fs::create_directories(output / "APP" / "lynkwrSetup.c");
     EXPECT_EQ(generationError(system, output.string() + "/"),
               "Error - cannot write the file " + (output / "APP" / "lynkwrSetup.c").string());
+    // Found before the first file is written: the application's other files are not begun.
+    EXPECT_FALSE(fs::exists(output / "APP" / "Makefile"));
 }
 
 } // namespace
