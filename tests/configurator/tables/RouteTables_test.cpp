@@ -234,7 +234,10 @@ TEST(RouteEntries, Arinc429LabelTableAndSecondRoute)
     route.labels = {0x10, 0x20};
     bench.record(port, route);
     ConfTable& table = bench.generate();
-    EXPECT_EQ(table.macWhiteLists[3], (Words{0x0E00000000000010, 0x0E01000000000020}));
+    // The label words are route words of the port, not a MAC white list.
+    EXPECT_EQ(TableBench::ofKinds(bench.comset(3), 0x0E00, 0x0EFF),
+              (Words{0x0E00000000000010, 0x0E01000000000020}));
+    EXPECT_TRUE(table.macWhiteLists[3].empty());
     EXPECT_TRUE(table.labelComsets[3]);
     EXPECT_EQ(TableBench::ofKinds(bench.comset(3), 0x4000, 0x6FFF),
               (Words{0x4000003000001001, 0x5000081000000000, 0x6000000000000000}));
