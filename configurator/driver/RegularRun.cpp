@@ -11,6 +11,8 @@
 
 #include <array>
 #include <memory>
+#include <string>
+#include <vector>
 #include <tinyxml2.h>
 
 namespace mwr {
@@ -28,10 +30,12 @@ const char* const RUN_DONE = "Congrats, everything ended well, thanks for using 
 // One System per configuration of the file, in file order.
 using Configurations = std::array<std::unique_ptr<System>, 3>;
 
-PathName readEntryPoint(const DriverSettings& settings, std::ostream& out) {
+PathName readEntryPoint(const DriverSettings& settings, std::ostream& out,
+                        std::vector<std::string>& warnings) {
     if (settings.entryPointGiven)
         return parseEntryPoint(settings.entryPoint);
     out << NO_ENTRY_POINT_WARNING << '\n';
+    warnings.push_back(NO_ENTRY_POINT_WARNING);
     return PathName();
 }
 
@@ -68,17 +72,24 @@ void writeMemoryReport(const System& ram, const std::string& path, std::ostream&
     out << MEMORY_WRITTEN << path << '\n';
 }
 
-void writeConfigurationFile(Configurations& systems, const std::string& path, std::ostream& out) {
+std::string renderConfigurationFile(Configurations& systems) {
     std::string ram = systems[0]->getKtb();
     std::string flashRamInit = systems[1]->getKtb();
     std::string flashNvm = systems[2]->getKtb();
-    writeFullFile(path, assembleKtb(ram, flashRamInit, flashNvm));
-    out << KTB_WRITTEN << path << '\n';
+    return assembleKtb(ram, flashRamInit, flashNvm);
+}
+
+void renderExtra(RunOutput& extra, const DriverSettings& settings,
+                 const tinyxml2::XMLDocument& document, const Configurations& systems,
+                 const std::string& ktb, const std::vector<std::string>& warnings) {
+    extra.render({settings, document, {systems[0].get(), systems[1].get(), systems[2].get()},
+                  ktb, warnings});
 }
 } // namespace
 
-int runRegularMode(const DriverSettings& settings, std::ostream& out) {
-    const PathName entry = readEntryPoint(settings, out);
+int runRegularMode(const DriverSettings& settings, std::ostream& out, RunOutput* extra) {
+    std::vector<std::string> warnings;
+    const PathName entry = readEntryPoint(settings, out, warnings);
     validateXML(settings.inputPath);
     std::unique_ptr<tinyxml2::XMLDocument> document = loadDocument(settings.inputPath);
     Configurations systems = readConfigurations(*document, entry, settings.response);
@@ -88,12 +99,19 @@ int runRegularMode(const DriverSettings& settings, std::ostream& out) {
     if (settings.memoryReportWanted)
         writeMemoryReport(*systems[0], settings.memoryReportPath, out);
 
+    const std::string ktb = settings.entryPointGiven ? renderConfigurationFile(systems) : "";
+    if (extra != nullptr)
+        renderExtra(*extra, settings, *document, systems, ktb, warnings);
+
     if (settings.entryPointGiven) {
-        writeConfigurationFile(systems, settings.ktbPath, out);
+        writeFullFile(settings.ktbPath, ktb);
+        out << KTB_WRITTEN << settings.ktbPath << '\n';
         // Sources are generated from the flash NVM configuration, the one a bench keeps.
         systems[2]->generateApps(settings.middlewareDir);
         out << SETUP_WRITTEN << settings.middlewareDir << '\n';
     }
+    if (extra != nullptr)
+        extra->write(out);
     out << RUN_DONE << '\n';
     return 0;
 }
