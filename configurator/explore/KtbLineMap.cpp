@@ -68,11 +68,12 @@ bool readHeader(const std::string& line, Header& header) {
     return true;
 }
 
-std::string portName(const CardEntry& entry, int comset) {
+std::vector<std::string> portNames(const CardEntry& entry, int comset) {
+    std::vector<std::string> names;
     for (const auto& port : entry.card->ports)
         if (port->phyNum == comset)
-            return entry.name + "." + port->name;
-    return "";
+            names.push_back(entry.name + "." + port->name);
+    return names;
 }
 
 class SectionMapper {
@@ -95,8 +96,12 @@ public:
         // A header repeating the open section's own is one of its continuation pages.
         if (page_ == nullptr || page_->isBaseStation != header.isBaseStation ||
             page_->comset != header.comset) {
-            const std::string port = header.isBaseStation ? "" : portName(found->second, header.comset);
-            card_->pages.push_back({header.isBaseStation, header.comset, port, line, line});
+            KtbPageRange page{header.isBaseStation, header.comset, "", {}, line, line};
+            if (!header.isBaseStation)
+                page.ports = portNames(found->second, header.comset);
+            if (!page.ports.empty())
+                page.port = page.ports.front();
+            card_->pages.push_back(page);
             page_ = &card_->pages.back();
         }
         extend(line);

@@ -15,6 +15,9 @@ struct KtbPageRange {
     bool isBaseStation = false;
     int comset = 0;   // 0 for the base station
     std::string port; // "EQUIPMENT.CARD.PORT" of the comset; empty for the base station
+    // Every port numbered like the comset: a card's internal NIOS port (number 5) shares
+    // comset 5 with a document port of that number, and their words share its pages.
+    std::vector<std::string> ports;
     int first = 0;
     int last = 0;
 };

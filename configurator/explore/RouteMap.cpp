@@ -244,6 +244,7 @@ private:
             json_.key("comset").value(static_cast<int64_t>(page.comset));
             json_.key("what").value(page.isBaseStation ? BASE_STATION_PAGE : COMSET_PAGE);
             json_.key("port").textOrNull(page.port);
+            json_.key("ports").textArray(page.ports);
             writeRange(page.first, page.last);
             json_.endObject();
         }
