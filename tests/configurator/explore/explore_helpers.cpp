@@ -5,6 +5,7 @@
 #include "xml/SystemReader.h"
 #include "xml/XmlValidator.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
