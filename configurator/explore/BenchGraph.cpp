@@ -16,6 +16,13 @@ extern "C" {
 extern gvplugin_library_t gvplugin_core_LTX_library;
 extern gvplugin_library_t gvplugin_dot_layout_LTX_library;
 extern gvplugin_library_t gvplugin_neato_layout_LTX_library;
+
+// Graphviz 2.42 keeps some of each layout's memory after the graph and the context are freed;
+// the leak checker of sanitizer builds is told so, and still checks everything else.
+const char* __lsan_default_suppressions() {
+    return "leak:libgvc.so\nleak:libcgraph.so\nleak:libcdt.so\nleak:libgvplugin_dot_layout.so\n"
+           "leak:libgvplugin_neato_layout.so\nleak:libgvplugin_core.so\n";
+}
 }
 
 namespace mwr {
