@@ -23,6 +23,8 @@ const char* __lsan_default_suppressions() {
     return "leak:libgvc.so\nleak:libcgraph.so\nleak:libcdt.so\nleak:libgvplugin_dot_layout.so\n"
            "leak:libgvplugin_neato_layout.so\nleak:libgvplugin_core.so\n";
 }
+// Without a report of the suppressions used: the programs' standard error stays theirs.
+const char* __lsan_default_options() { return "print_suppressions=0"; }
 }
 
 namespace mwr {
