@@ -1,31 +1,25 @@
 #include "explore/BenchGraph.h"
 
+#include "explore/GraphvizPlugins.h"
 #include "explore/RouteDescription.h"
 #include "explore/RouteMap.h"
 #include "model/System.h"
 
 #include <graphviz/cgraph.h>
 #include <graphviz/gvc.h>
-#include <graphviz/gvplugin.h>
 
 #include <map>
 #include <memory>
 #include <stdexcept>
 
-extern "C" {
-extern gvplugin_library_t gvplugin_core_LTX_library;
-extern gvplugin_library_t gvplugin_dot_layout_LTX_library;
-extern gvplugin_library_t gvplugin_neato_layout_LTX_library;
-
 // Graphviz 2.42 keeps some of each layout's memory after the graph and the context are freed;
 // the leak checker of sanitizer builds is told so, and still checks everything else.
-const char* __lsan_default_suppressions() {
+extern "C" const char* __lsan_default_suppressions() {
     return "leak:libgvc.so\nleak:libcgraph.so\nleak:libcdt.so\nleak:libgvplugin_dot_layout.so\n"
            "leak:libgvplugin_neato_layout.so\nleak:libgvplugin_core.so\n";
 }
 // Without a report of the suppressions used: the programs' standard error stays theirs.
-const char* __lsan_default_options() { return "print_suppressions=0"; }
-}
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 
 namespace mwr {
 
@@ -35,15 +29,6 @@ const char* const LAYOUT_FAILED = "Error - the bench picture could not be laid o
 const char* const RENDER_FAILED = "Error - the bench picture could not be rendered";
 const char* const LAYERED_ENGINE = "dot";
 const char* const PACKED_ENGINE = "osage";
-
-// Only the plugins the picture needs, linked in: no plugin configuration or font library
-// is read, and text widths are Graphviz's own estimates, the same on every machine.
-const lt_symlist_t BUILTIN_PLUGINS[] = {
-    {"gvplugin_core_LTX_library", &gvplugin_core_LTX_library},
-    {"gvplugin_dot_layout_LTX_library", &gvplugin_dot_layout_LTX_library},
-    {"gvplugin_neato_layout_LTX_library", &gvplugin_neato_layout_LTX_library},
-    {nullptr, nullptr},
-};
 
 struct ContextFree {
     void operator()(GVC_t* context) const { gvFreeContext(context); }
@@ -164,7 +149,7 @@ std::string linkEdgeId(size_t linkIndex) { return "link:" + std::to_string(linkI
 
 std::string renderBenchSvg(const System& system) {
     const bool layered = cardCount(system) <= LAYERED_LAYOUT_MAX_CARDS;
-    std::unique_ptr<GVC_t, ContextFree> context(gvContextPlugins(BUILTIN_PLUGINS, 0));
+    std::unique_ptr<GVC_t, ContextFree> context(gvContextPlugins(graphvizPlugins(), 0));
     std::unique_ptr<Agraph_t, GraphClose> graph(GraphBuilder(system).build(layered));
     if (gvLayout(context.get(), graph.get(), layered ? LAYERED_ENGINE : PACKED_ENGINE) != 0)
         throw std::string(LAYOUT_FAILED);

@@ -90,8 +90,9 @@ TEST_P(KtbLineMapTest, PagesNameTheirCardAndPortAndCoverEveryLine) {
     for (size_t s = 0; s < 3; ++s) {
         const json& section = sections[s];
         EXPECT_EQ(section["name"], SECTION_NAMES[s]);
-        if (s > 0)
+        if (s > 0) {
             EXPECT_EQ(lines_[section["first"].get<int>() - 1], MARKERS[s - 1]);
+        }
         for (const json& card : section["cards"]) {
             const mwr::Card* model = cardOfName(*bench_->systems[s], card["card"]);
             ASSERT_NE(model, nullptr) << card["card"];

@@ -142,8 +142,9 @@ TEST_P(RouteMapTest, ListsEveryRouteReadOrAddedByIdentifier) {
                            : model[i]->isConfigRoute       ? "configuration"
                            : model[i]->isStatusReportRoute ? "status report"
                                                            : nullptr;
-        if (kind != nullptr)
+        if (kind != nullptr) {
             EXPECT_EQ(route["kind"], kind);
+        }
     }
 }
 
@@ -170,8 +171,9 @@ TEST_P(RouteMapTest, PathsAreTheRouteRecordsOfThePorts) {
                 const mwr::Port::RoutePorts* record = recordFor(*in, route);
                 ASSERT_NE(record, nullptr);
                 crossed.insert({in, record->route});
-                if (!hop["out"].is_null())
+                if (!hop["out"].is_null()) {
                     EXPECT_TRUE(forwardsTo(*record, hop["out"]));
+                }
             }
         }
     }
