@@ -4,6 +4,7 @@
 #include "driver/CommandLine.h"
 #include "driver/RunModes.h"
 #include "driver/Usage.h"
+#include "explore/Explorer.h"
 #include "model/Exceptions.h"
 #include "model/LogTracer.h"
 
@@ -25,7 +26,10 @@ int runMode(const mwr::DriverSettings& settings) {
         return mwr::runDefaultConfigurationMode(settings, std::cout);
     if (settings.schemaWanted)
         return mwr::runSchemaMode(settings, std::cout);
-    return mwr::runRegularMode(settings, std::cout);
+    if (!settings.exploreWanted)
+        return mwr::runRegularMode(settings, std::cout);
+    mwr::Explorer explorer(settings.exploreDir);
+    return mwr::runRegularMode(settings, std::cout, &explorer);
 }
 
 // Every error ends the run with a message on standard error and a non-zero status; errors

@@ -35,6 +35,7 @@ include_dir="${prefix:-$root}/include"
 entry="HOST1.PCI_1"
 app_name="FLIGHT_CTRL"
 ktb="$out/korvanConfiguration.ktb"
+explorer="$out/explorer"
 lynkware="$out/lynkware"
 setup_dir="$lynkware/$app_name"
 setup_lib="$setup_dir/libsetup_$app_name.so"
@@ -62,9 +63,10 @@ fail() {
 }
 
 stage_configure() {
-  rm -rf "$lynkware" "$ktb"
+  rm -rf "$lynkware" "$ktb" "$explorer"
   "$(program korvan_meshwright configurator)" -i "$bench" -e "$entry" -o "$ktb" -m "$lynkware/" \
-    >"$out/configurator.log" 2>&1 || fail configure "korvan_meshwright exited with $?"
+    --explore "$explorer" >"$out/configurator.log" 2>&1 \
+    || fail configure "korvan_meshwright exited with $?"
   [ -s "$ktb" ] || fail configure "no KTB file written"
 }
 
@@ -160,6 +162,7 @@ cards=$(wc -l <"$out/state-check.log")
 cat <<SUMMARY
 Example bench: $bench
   KTB file            : $ktb
+  bench explorer      : $explorer/bench.html (route map: $explorer/routes.json)
   setup sources       : $lynkware/
   setup library       : $setup_lib
   cards loaded        : $cards (virtual card state: $KORVAN_VCARD_DIR/korvan0.state.json)

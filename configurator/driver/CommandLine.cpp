@@ -17,6 +17,10 @@ bool findValueOption(const std::string& argument, ValueOption& option) {
         option = {&S::constraintPath, nullptr, false};
         return true;
     }
+    if (argument == "--explore") {
+        option = {&S::exploreDir, &S::exploreWanted, false};
+        return true;
+    }
     switch (argument[1]) {
     case 'M': option = {&S::memoryReportPath, &S::memoryReportWanted, true}; return true;
     case 'i': option = {&S::inputPath, nullptr, false}; return true;

@@ -17,12 +17,15 @@ struct DriverSettings {
     std::string entryPoint;
     std::string defaultKind = "tandrel";
     std::string constraintPath = "./xml/korvanConstraint.xml";
+    // --explore: the folder that receives the route map and the bench explorer page.
+    std::string exploreDir;
 
     bool memoryReportWanted = false;
     bool policingWanted = false;
     bool entryPointGiven = false;
     bool defaultWanted = false;
     bool schemaWanted = false;
+    bool exploreWanted = false;
     // Cleared by -z: no memory-map response route in the RAM and flash RAM configurations.
     bool response = true;
     bool verbose = false;

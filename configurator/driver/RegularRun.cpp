@@ -13,6 +13,8 @@
 #include <array>
 #include <iostream>
 #include <memory>
+#include <string>
+#include <vector>
 #include <tinyxml2.h>
 
 namespace mwr {
@@ -33,10 +35,12 @@ const char* const RUN_DONE = "Congrats, everything ended well, thanks for using 
 // One System per configuration of the file, in file order.
 using Configurations = std::array<std::unique_ptr<System>, 3>;
 
-PathName readEntryPoint(const DriverSettings& settings, std::ostream& out) {
+PathName readEntryPoint(const DriverSettings& settings, std::ostream& out,
+                        std::vector<std::string>& warnings) {
     if (settings.entryPointGiven)
         return parseEntryPoint(settings.entryPoint);
     out << NO_ENTRY_POINT_WARNING << '\n';
+    warnings.push_back(NO_ENTRY_POINT_WARNING);
     return PathName();
 }
 
@@ -68,27 +72,42 @@ void addPolicingReport(System& ram, const DriverSettings& settings, OutputSet& o
     outputs.addFile(path, policingReport(ram, *constraints, path), POLICING_OWNER);
 }
 
-void addConfigurationFile(Configurations& systems, const std::string& path, OutputSet& outputs) {
-    outputs.addFile(path, assembleKtb(*systems[0], *systems[1], *systems[2]), KTB_OWNER);
+// The configuration file's text is kept for the extra outputs, which map its lines.
+std::string addConfigurationFile(Configurations& systems, const std::string& path,
+                                 bool keepText, OutputSet& outputs) {
+    std::string ktb = assembleKtb(*systems[0], *systems[1], *systems[2]);
+    if (!keepText) {
+        outputs.addFile(path, std::move(ktb), KTB_OWNER);
+        return std::string();
+    }
+    outputs.addFile(path, ktb, KTB_OWNER);
+    return ktb;
 }
 
 // Every output is rendered before the first is written: an error in any of them, or a folder
 // that cannot be written, leaves every earlier file as it was.
-OutputSet renderOutputs(Configurations& systems, const DriverSettings& settings) {
+OutputSet renderOutputs(Configurations& systems, const DriverSettings& settings,
+                        const tinyxml2::XMLDocument& document,
+                        const std::vector<std::string>& warnings, RunOutput* extra) {
     OutputSet outputs;
     if (settings.policingWanted)
         addPolicingReport(*systems[0], settings, outputs);
     if (settings.memoryReportWanted)
         outputs.addFile(settings.memoryReportPath, memoryReport(*systems[0]), MEMORY_OWNER);
+    std::string ktb;
     if (settings.entryPointGiven) {
-        addConfigurationFile(systems, settings.ktbPath, outputs);
+        ktb = addConfigurationFile(systems, settings.ktbPath, extra != nullptr, outputs);
         // Sources are generated from the flash NVM configuration, the one a bench keeps.
         systems[2]->generateApps(settings.middlewareDir, outputs);
     }
+    if (extra != nullptr)
+        extra->render({settings, document, {systems[0].get(), systems[1].get(), systems[2].get()},
+                       ktb, warnings},
+                      outputs);
     return outputs;
 }
 
-void reportOutputs(const DriverSettings& settings, std::ostream& out) {
+void reportOutputs(const DriverSettings& settings, const RunOutput* extra, std::ostream& out) {
     if (settings.policingWanted)
         out << POLICING_WRITTEN << settings.policingReportPath << '\n';
     if (settings.memoryReportWanted)
@@ -97,20 +116,25 @@ void reportOutputs(const DriverSettings& settings, std::ostream& out) {
         out << KTB_WRITTEN << settings.ktbPath << '\n';
         out << SETUP_WRITTEN << settings.middlewareDir << '\n';
     }
+    if (extra != nullptr)
+        extra->report(out);
 }
 } // namespace
 
-int runRegularMode(const DriverSettings& settings, std::ostream& out) {
-    const PathName entry = readEntryPoint(settings, out);
+int runRegularMode(const DriverSettings& settings, std::ostream& out, RunOutput* extra) {
+    std::vector<std::string> warnings;
+    const PathName entry = readEntryPoint(settings, out, warnings);
     validateXML(settings.inputPath);
     std::unique_ptr<tinyxml2::XMLDocument> document = loadDocument(settings.inputPath);
     Configurations systems = readConfigurations(*document, entry, settings.response);
     // The three configurations share the document's links: one check says it all.
-    for (const std::string& warning : doubtfulCablingWarnings(*systems[0]))
+    for (const std::string& warning : doubtfulCablingWarnings(*systems[0])) {
         std::cerr << warning << '\n';
+        warnings.push_back(warning);
+    }
 
-    renderOutputs(systems, settings).write();
-    reportOutputs(settings, out);
+    renderOutputs(systems, settings, *document, warnings, extra).write();
+    reportOutputs(settings, extra, out);
     out << RUN_DONE << '\n';
     return 0;
 }

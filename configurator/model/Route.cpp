@@ -36,6 +36,10 @@ float roundDownToThousandth(float value) {
 }
 } // namespace
 
+const char* routeTypeText(RouteType type) {
+    return ROUTE_TYPE_TEXTS.at(static_cast<size_t>(type));
+}
+
 Route::Route() {
     if (!d_isIdInit)
         initIdVector();

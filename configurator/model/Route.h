@@ -25,6 +25,9 @@ enum class RouteType : uint8_t {
     A664P7 = 8,
 };
 
+// The document word of a route type ("A664P7", "ETH", ...).
+const char* routeTypeText(RouteType type);
+
 class Route {
 public:
     // Orders messages by name; two messages of one name cannot both be held.

@@ -156,6 +156,8 @@ public:
     ApplicationSet applications;
     // The card that emits the configuration; all parts empty when none was given.
     PathName entryPoint;
+    // Every path recorded in the ports by propagation, in recording order.
+    std::vector<RecordedPath> recordedPaths;
 };
 
 } // namespace mwr

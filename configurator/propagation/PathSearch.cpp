@@ -321,6 +321,7 @@ void System::removeWrongPaths(PathList paths, Route& route, PathList& kept) cons
 
 void System::propagatePath(const Path& path, Route& route, Card* card) {
     const bool verbose = LogTracer::isVerbose();
+    recordedPaths.push_back({&route, route.isStatusReportRoute ? card : nullptr, path});
     for (const Hop& hop : path) {
         if (hop.in != nullptr) {
             if (verbose)

@@ -11,9 +11,6 @@
 namespace mwr {
 
 namespace {
-const char* const ROUTE_KIND_TEXT[] = {"KORVAN",   "DISCRET", "FIBER_CHANNEL",
-                                       "MIL1553",  "ARINC825", "ETH",
-                                       "ARINC429", "TSN",     "A664P7"};
 
 std::string flagsOf(const Route& route) {
     std::vector<std::string> flags;
@@ -60,7 +57,7 @@ void describePort(std::ostringstream& out, const Port& port,
     for (const Port::RoutePorts* record : records) {
         const Route& route = *record->route;
         out << "  " << port.name << " " << hexUintToStrComment(route.korvanId) << " "
-            << ROUTE_KIND_TEXT[static_cast<size_t>(route.type) % 9] << flagsOf(route) << " ->";
+            << routeTypeText(route.type) << flagsOf(route) << " ->";
         if (record->outputPorts.empty())
             out << " stop";
         for (const Port* output : record->outputPorts)

@@ -189,8 +189,12 @@ private:
         if (pci == nullptr)
             throw std::string(NO_INIT_PORT);
         pci->addRoute(&route);
-        if (isOverseerRoute(route))
+        Hop local{pci, nullptr};
+        if (isOverseerRoute(route)) {
             pci->addOutputPort(&route, pci);
+            local.out = pci;
+        }
+        system.recordedPaths.push_back({&route, nullptr, {local}});
         if (LogTracer::isVerbose())
             std::cout << CONFIG_LOCAL_TRACE << cardName.asString() << "\n";
     }

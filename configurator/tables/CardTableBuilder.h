@@ -5,6 +5,7 @@
 
 #include "model/Card.h"
 #include "model/Port.h"
+#include "tables/TableRules.h"
 
 #include <cstdint>
 #include <map>
@@ -54,7 +55,7 @@ public:
 private:
     // The running state of one port's route tables.
     struct PortRouteState {
-        uint16_t counter = 48;
+        uint16_t counter = FIRST_ROUTE_INDEX;
         unsigned pciAfdxIn = 0;
         unsigned pciAfdxOut = 0;
         bool statusReport400Done = false;

@@ -19,8 +19,6 @@ const char* const TOO_MANY_CYCLIC_ARINC825_ROUTES_MESSAGE =
     "Too much routes for an ARINC825 port in cyclic mode";
 const char* const TOO_MANY_ARINC429_ROUTES_MESSAGE = "Too much routes for an ARINC429 port";
 
-const uint16_t LAST_ROUTE_INDEX = 4047;
-const uint16_t LAST_ARINC825_INDEX = 63;
 const uint16_t MM_RESPONSE_INDEX = 0x2F;
 const uint16_t STATUS_REPORT_INDEX = 0x24;
 const uint16_t STATUS_REPORT_401_INDEX = 0x25;

@@ -10,10 +10,8 @@ namespace mwr {
 namespace {
 
 const char* const TOO_MANY_STORAGE_ROUTES_MESSAGE = "There is more than 0xFFF routes on the base station";
-const uint16_t FIRST_STORAGE_INDEX = 0x30;
 const uint32_t FIRST_STORAGE_OFFSET = 0x80;
 const uint32_t CONFIG_STORAGE_OFFSET = 0x38;
-const uint16_t LAST_STORAGE_INDEX = 0xFFF;
 const uint32_t MAX_STORED_BUFFERS = 15;
 const uint32_t DEFAULT_BUFFER_SIZE = 12;
 

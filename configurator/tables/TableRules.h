@@ -15,6 +15,17 @@ namespace mwr {
 constexpr uint16_t STATUS_REPORT_ROUTE_400 = 0x400;
 constexpr uint16_t STATUS_REPORT_ROUTE_401 = 0x401;
 
+// Route-table indexes of a port: from FIRST_ROUTE_INDEX (0 on ARINC825, ARINC429 and ARM
+// ports) to LAST_ROUTE_INDEX, or LAST_ARINC825_INDEX on an ARINC825 port.
+constexpr uint16_t FIRST_ROUTE_INDEX = 48;
+constexpr uint16_t LAST_ROUTE_INDEX = 4047;
+constexpr uint16_t LAST_ARINC825_INDEX = 63;
+// Storage indexes of the base station, one or more per route stored on the card.
+constexpr uint16_t FIRST_STORAGE_INDEX = 0x30;
+constexpr uint16_t LAST_STORAGE_INDEX = 0xFFF;
+// Top 4 bits of the base-station storage words (kind 0x8000 + storage index).
+constexpr uint64_t STORAGE_WORD_NIBBLE = 0x8;
+
 // A card's own configuration route fills the storage and route indexes up to korvanId - 0x4D0,
 // so the loader finds the card's configuration area from the identifier alone. This is the
 // end of that range (one past its last index).

@@ -1,0 +1,86 @@
+// The parts of --explore on the large generated bench, once its three configurations are
+// read and its configuration file rendered (the regular run's own work, not measured here).
+#include "driver/KtbAssembly.h"
+#include "explore/BenchGraph.h"
+#include "explore/BenchPage.h"
+#include "explore/DocumentLines.h"
+#include "explore/Explorer.h"
+#include "explore/KtbLineMap.h"
+#include "explore/RouteMap.h"
+#include "model/System.h"
+#include "xml/SystemReader.h"
+
+#include <benchmark/benchmark.h>
+#include <tinyxml2.h>
+
+#include <array>
+#include <memory>
+
+namespace {
+
+using namespace mwr;
+
+struct LargeBench {
+    DriverSettings settings;
+    tinyxml2::XMLDocument document{true, tinyxml2::PRESERVE_WHITESPACE};
+    std::array<std::unique_ptr<System>, 3> systems;
+    std::string ktb;
+    std::vector<std::string> warnings;
+
+    LargeBench() {
+        settings.inputPath = LARGE_BENCH_DOCUMENT;
+        settings.entryPoint = LARGE_BENCH_ENTRY;
+        settings.entryPointGiven = true;
+        document.LoadFile(LARGE_BENCH_DOCUMENT);
+        const PathName entry(std::string(LARGE_BENCH_ENTRY));
+        const TypeSystem types[] = {TypeSystem::RAM, TypeSystem::FLASH_RAM_INIT, TypeSystem::FLASH_NVM};
+        for (size_t i = 0; i < 3; ++i) {
+            systems[i] = std::make_unique<System>();
+            fill_system(*systems[i], document, entry, types[i], true);
+        }
+        ktb = assembleKtb(systems[0]->getKtb(), systems[1]->getKtb(), systems[2]->getKtb());
+    }
+
+    RegularRunResult result() const {
+        return {settings, document, {systems[0].get(), systems[1].get(), systems[2].get()}, ktb, warnings};
+    }
+};
+
+const LargeBench& largeBench() {
+    static const LargeBench bench;
+    return bench;
+}
+
+void KtbLineMap(benchmark::State& state) {
+    const LargeBench& bench = largeBench();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(mapKtbLines(bench.ktb, bench.result().systems));
+}
+BENCHMARK(KtbLineMap)->Unit(benchmark::kMillisecond);
+
+void RouteMapText(benchmark::State& state) {
+    const LargeBench& bench = largeBench();
+    const DocumentLines lines = readDocumentLines(bench.document);
+    const std::vector<KtbSectionRange> ktb = mapKtbLines(bench.ktb, bench.result().systems);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(renderRouteMap(
+            {bench.settings.inputPath, bench.settings.entryPoint, *bench.systems[0], lines, bench.warnings, ktb}));
+}
+BENCHMARK(RouteMapText)->Unit(benchmark::kMillisecond);
+
+void BenchPicture(benchmark::State& state) {
+    const LargeBench& bench = largeBench();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(renderBenchSvg(*bench.systems[0]));
+}
+BENCHMARK(BenchPicture)->Unit(benchmark::kMillisecond);
+
+// Everything --explore renders, as the run calls it.
+void WholeExplorer(benchmark::State& state) {
+    const LargeBench& bench = largeBench();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(renderExplorer(bench.result()));
+}
+BENCHMARK(WholeExplorer)->Unit(benchmark::kMillisecond);
+
+} // namespace
