@@ -129,16 +129,10 @@ stage_round_trip() {
     || fail round-trip "$good of $expected COUNTER messages came back through the card"
 }
 
-# The route map comes from the configurator's --explore run; until the configurator has that
-# option, the hand-written map of the example bench stands in for it.
+# The route map is the one the configure stage wrote beside the explorer page.
 stage_verify() {
-  local routes="$out/explore/routes.json"
-  if ! "$(program korvan_meshwright configurator)" -i "$bench" -e "$entry" -o "$out/explore.ktb" \
-         -m "$out/explore-lynkware/" --explore "$out/explore" >"$out/explore.log" 2>&1 \
-     || [ ! -s "$routes" ]; then
-    routes="$root/tests/verifier/data/example_routes.json"
-  fi
-  "$(program korvan_verify verifier)" "$bench" "$ktb" "$routes" >"$out/verify.log" 2>&1 \
+  "$(program korvan_verify verifier)" "$bench" "$ktb" "$explorer/routes.json" \
+      >"$out/verify.log" 2>&1 \
     || fail verify "$(grep -m 1 -v '^not modelled' "$out/verify.log")"
 }
 

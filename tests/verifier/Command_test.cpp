@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -43,7 +44,7 @@ std::string writeTemp(const std::string& name, const std::string& text) {
 TEST(Command, ExampleBenchChecksClean) {
   const CommandRun run = runVerify(exampleArguments());
   EXPECT_EQ(run.status, 0) << run.out;
-  EXPECT_NE(run.out.find("\n8 routes: 6 ok, 0 lost, 0 leaked, 0 looped, 2 not modelled\n"), std::string::npos)
+  EXPECT_NE(run.out.find("\n15 routes: 6 ok, 0 lost, 0 leaked, 0 looped, 9 not modelled\n"), std::string::npos)
       << run.out;
   EXPECT_NE(run.out.find("not modelled: 0x1004 TRAFFIC_ROUTE #4: ARINC429 routes (bus ports and labels) are "
                          "not modelled\n"),
@@ -54,10 +55,11 @@ TEST(Command, JsonReportHoldsTheSameVerdicts) {
   const CommandRun run = runVerify(exampleArguments() + " --json");
   ASSERT_EQ(run.status, 0) << run.out;
   const auto report = nlohmann::json::parse(run.out);
-  EXPECT_EQ(report["summary"]["text"], "8 routes: 6 ok, 0 lost, 0 leaked, 0 looped, 2 not modelled");
+  EXPECT_EQ(report["summary"]["text"], "15 routes: 6 ok, 0 lost, 0 leaked, 0 looped, 9 not modelled");
   EXPECT_TRUE(report["faults"].empty());
-  const auto& route = report["routes"][2];
-  EXPECT_EQ(route["korvanId"], "0x1002");
+  const auto routes = report["routes"];
+  const auto route = *std::find_if(routes.begin(), routes.end(),
+                                   [](const nlohmann::json& entry) { return entry["korvanId"] == "0x1002"; });
   EXPECT_EQ(route["status"], "ok");
   EXPECT_EQ(route["reached"], nlohmann::json::array({"AVIONICS.ADC.AFDX_A"}));
   EXPECT_EQ(report["routes"][0]["status"], "not modelled");
@@ -73,7 +75,7 @@ TEST(Command, AFaultGivesStatusOne) {
                          "SWITCH1.BS_1.KOR_2\n"),
             std::string::npos)
       << run.out;
-  EXPECT_NE(run.out.find("\n8 routes: 5 ok, 1 lost, 1 leaked, 0 looped, 2 not modelled\n"), std::string::npos);
+  EXPECT_NE(run.out.find("\n15 routes: 5 ok, 1 lost, 1 leaked, 0 looped, 9 not modelled\n"), std::string::npos);
 }
 
 TEST(Command, OptionsAndUnreadableInputs) {

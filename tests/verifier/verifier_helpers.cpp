@@ -16,19 +16,32 @@ std::string readFile(const std::string& path) {
 }
 
 std::string exampleBench() { return std::string(KORVAN_SOURCE_DIR) + "/examples/bench/korvanConfiguration.xml"; }
-std::string exampleRoutes() { return std::string(KORVAN_SOURCE_DIR) + "/tests/verifier/data/example_routes.json"; }
+namespace {
 
-const std::string& exampleKtb() {
-  static const std::string path = [] {
-    const std::string dir = std::string(KORVAN_BINARY_DIR) + "/tests/verifier/example_run";
-    const std::string ktb = dir + "/korvanConfiguration.ktb";
-    const std::string command = "mkdir -p " + dir + " && " + KORVAN_BINARY_DIR +
+// The configurator's run on the example bench, with its route map (once per test program).
+const std::string& exampleRun() {
+  static const std::string dir = [] {
+    const std::string folder = std::string(KORVAN_BINARY_DIR) + "/tests/verifier/example_run";
+    const std::string command = "rm -rf " + folder + " && mkdir -p " + folder + " && " + KORVAN_BINARY_DIR +
                                 "/configurator/korvan_meshwright -i " + exampleBench() +
-                                " -e HOST1.PCI_1 -o " + ktb + " -m " + dir + "/lynkware/ >" + dir +
+                                " -e HOST1.PCI_1 -o " + folder + "/korvanConfiguration.ktb -m " + folder +
+                                "/lynkware/ --explore " + folder + "/explore >" + folder +
                                 "/configurator.log 2>&1";
     if (std::system(command.c_str()) != 0) throw std::runtime_error("configurator failed: " + command);
-    return ktb;
+    return folder;
   }();
+  return dir;
+}
+
+}  // namespace
+
+const std::string& exampleKtb() {
+  static const std::string path = exampleRun() + "/korvanConfiguration.ktb";
+  return path;
+}
+
+const std::string& exampleRoutes() {
+  static const std::string path = exampleRun() + "/explore/routes.json";
   return path;
 }
 

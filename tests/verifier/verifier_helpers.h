@@ -6,8 +6,9 @@ namespace verifier_test {
 
 std::string readFile(const std::string& path);
 std::string exampleBench();
-std::string exampleRoutes();
-// The KTB the configurator writes for the example bench (written once per test program).
+// The KTB and the route map the configurator writes for the example bench (written once per
+// test program).
 const std::string& exampleKtb();
+const std::string& exampleRoutes();
 
 }  // namespace verifier_test
