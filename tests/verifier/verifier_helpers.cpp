@@ -1,9 +1,11 @@
 #include "verifier_helpers.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace verifier_test {
 
@@ -19,9 +21,17 @@ std::string exampleBench() { return std::string(KORVAN_SOURCE_DIR) + "/examples/
 namespace {
 
 // The configurator's run on the example bench, with its route map (once per test program).
+// CTest starts each test in its own process and runs them side by side, so every process
+// writes to a folder of its own: a shared one would be emptied under a neighbour's feet.
+struct RunFolder {
+  std::string path;
+  ~RunFolder() { std::filesystem::remove_all(path); }
+};
+
 const std::string& exampleRun() {
-  static const std::string dir = [] {
-    const std::string folder = std::string(KORVAN_BINARY_DIR) + "/tests/verifier/example_run";
+  static const RunFolder run{[] {
+    const std::string folder =
+        std::string(KORVAN_BINARY_DIR) + "/tests/verifier/example_run." + std::to_string(getpid());
     const std::string command = "rm -rf " + folder + " && mkdir -p " + folder + " && " + KORVAN_BINARY_DIR +
                                 "/configurator/korvan_meshwright -i " + exampleBench() +
                                 " -e HOST1.PCI_1 -o " + folder + "/korvanConfiguration.ktb -m " + folder +
@@ -29,8 +39,8 @@ const std::string& exampleRun() {
                                 "/configurator.log 2>&1";
     if (std::system(command.c_str()) != 0) throw std::runtime_error("configurator failed: " + command);
     return folder;
-  }();
-  return dir;
+  }()};
+  return run.path;
 }
 
 }  // namespace
