@@ -8,7 +8,7 @@ namespace {
 constexpr const char* kUnreadable = "cannot read the bench document: ";
 constexpr const char* kMissingPhysical = "no PHYSICAL_ARCHITECTURE/EQUIPMENTS_LIST element";
 constexpr const char* kMissingAttribute = "missing attribute ";
-constexpr const char* kBadPhyNum = "bad portPhyNum ";
+constexpr const char* kBadPhyNum = "bad ";
 constexpr const char* kUnknownLinkEnd = "a cable names an unknown port: ";
 
 const char* attribute(const tinyxml2::XMLElement& element, const char* name) {
@@ -27,20 +27,30 @@ bool requireAttribute(const tinyxml2::XMLElement& element, const char* name, std
   return true;
 }
 
+// A physical number attribute (hexadecimal); absent gives 0.
+bool readPhyNum(const tinyxml2::XMLElement& element, const char* name, unsigned& value,
+                std::string& error) {
+  const std::string text = attribute(element, name);
+  if (text.empty()) return true;
+  try {
+    value = static_cast<unsigned>(std::stoul(text, nullptr, 16)) & 0xFFFF;
+  } catch (const std::exception&) {
+    error = std::string(kBadPhyNum) + name + " " + text + " on line " +
+            std::to_string(element.GetLineNum());
+    return false;
+  }
+  return true;
+}
+
 bool readPort(const tinyxml2::XMLElement& element, Bench& bench, std::size_t cardIndex,
               std::string& error) {
   BenchPort port;
   std::string phyNum;
   if (!requireAttribute(element, "portName", port.bareName, error) ||
-      !requireAttribute(element, "portPhyNum", phyNum, error))
+      !requireAttribute(element, "portPhyNum", phyNum, error) ||
+      !readPhyNum(element, "portPhyNum", port.phyNum, error))
     return false;
   port.type = attribute(element, "portType");
-  try {
-    port.phyNum = static_cast<unsigned>(std::stoul(phyNum, nullptr, 16)) & 0xFFFF;
-  } catch (const std::exception&) {
-    error = std::string(kBadPhyNum) + phyNum + " on line " + std::to_string(element.GetLineNum());
-    return false;
-  }
   port.name = bench.cards[cardIndex].name + "." + port.bareName;
   port.card = cardIndex;
   bench.portIndex.emplace(port.name, bench.ports.size());
@@ -49,12 +59,16 @@ bool readPort(const tinyxml2::XMLElement& element, Bench& bench, std::size_t car
   return true;
 }
 
-bool readCard(const tinyxml2::XMLElement& element, const std::string& equipment, Bench& bench,
-              std::string& error) {
+bool readCard(const tinyxml2::XMLElement& element, const tinyxml2::XMLElement& equipment,
+              Bench& bench, std::string& error) {
   BenchCard card;
   std::string name;
-  if (!requireAttribute(element, "cardName", name, error)) return false;
-  card.name = equipment + "." + name;
+  if (!requireAttribute(element, "cardName", name, error) ||
+      !readPhyNum(element, "cardPhyNum", card.phyNum, error) ||
+      !readPhyNum(equipment, "eqpPhyNum", card.equipmentPhyNum, error))
+    return false;
+  card.equipment = attribute(equipment, "eqpName");
+  card.name = card.equipment + "." + name;
   card.type = attribute(element, "cardType");
   const std::size_t index = bench.cards.size();
   bench.cardIndex.emplace(card.name, index);
@@ -146,7 +160,7 @@ std::optional<Bench> readBench(const std::string& path, std::string& error) {
     const auto* cards = equipment->FirstChildElement("CARDS_LIST");
     for (auto* card = cards ? cards->FirstChildElement("CARD") : nullptr; card;
          card = card->NextSiblingElement("CARD"))
-      if (!readCard(*card, name, bench, error)) return std::nullopt;
+      if (!readCard(*card, *equipment, bench, error)) return std::nullopt;
   }
   if (!readLinks(*physical, bench, error)) return std::nullopt;
   return bench;

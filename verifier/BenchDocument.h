@@ -21,6 +21,9 @@ struct BenchPort {
 struct BenchCard {
   std::string name;  // EQUIPMENT.CARD
   std::string type;  // "KorvanPCI", "KorvanLS", "KorvanBS", "Extern"
+  std::string equipment;          // EQUIPMENT
+  unsigned equipmentPhyNum = 0;   // eqpPhyNum (0 when the document gives none)
+  unsigned phyNum = 0;            // cardPhyNum (0 when the document gives none)
   std::vector<std::size_t> ports;  // indexes in Bench::ports, in document order
 
   bool hasTables() const { return type != "Extern"; }

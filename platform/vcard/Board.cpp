@@ -129,12 +129,13 @@ void CardTimers::add(uint32_t number, uint64_t periodUs, uint64_t nowUs)
     timers_.push_back(Timer{number, periodUs, nowUs + periodUs, 0});
 }
 
-void CardTimers::fire(Board &board, uint64_t nowUs)
+void CardTimers::fire(const std::vector<Board *> &boards, uint64_t nowUs)
 {
     for (Timer &timer : timers_) {
         while (timer.dueUs <= nowUs) {
             ++timer.ticks;
-            board.raise(KORVAN_TIMER_EVENT_BASE + timer.number, timer.ticks, timer.dueUs);
+            for (Board *board : boards)
+                board->raise(KORVAN_TIMER_EVENT_BASE + timer.number, timer.ticks, timer.dueUs);
             timer.dueUs += timer.periodUs;
         }
     }

@@ -76,8 +76,9 @@ private:
 class CardTimers {
 public:
     void add(uint32_t number, uint64_t periodUs, uint64_t nowUs);
-    // Raises every event due by `nowUs`; a late caller raises each missed tick.
-    void fire(Board &board, uint64_t nowUs);
+    // Raises every event due by `nowUs` on every board; a late caller raises each missed tick.
+    void fire(const std::vector<Board *> &boards, uint64_t nowUs);
+    void fire(Board &board, uint64_t nowUs) { fire(std::vector<Board *>{&board}, nowUs); }
     std::optional<uint64_t> nextDueUs() const;
 
 private:

@@ -65,6 +65,17 @@ void takeIdentity(CardState &card, const std::vector<uint8_t> &data)
     }
 }
 
+std::vector<uint64_t> blockWords(const std::vector<uint8_t> &data)
+{
+    std::vector<uint64_t> words;
+    for (size_t at = 0; at + kWord <= data.size(); at += kWord) {
+        uint64_t word = 0;
+        for (size_t k = 0; k < kWord; ++k) word = (word << 8) | data[at + k];
+        words.push_back(word);
+    }
+    return words;
+}
+
 void formatFlash(CardState &card)
 {
     card.flashStamp = 1;
@@ -106,6 +117,7 @@ bool CardLogic::acceptConfigBlock(CardState &card, const LoadFrame &frame) const
     ++card.counter;
     markInitialised(card, data);
     takeIdentity(card, data);
+    cardmodel::addLoadBlock(card.tables, blockWords(data));
     return true;
 }
 
@@ -140,6 +152,7 @@ bool CardLogic::acceptReset(CardState &card, uint32_t cardId, const LoadFrame &f
     card.blocks = 0;
     card.counter = 0;
     card.vector = 0;
+    card.tables = cardmodel::CardTable{};
     card.lastReset = frame.kind;
     card.authenticated = false;
     if (frame.kind == KVU_KIND_RESET_CLEAR) restoreIdentity(card, cardId);

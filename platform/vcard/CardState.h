@@ -2,6 +2,7 @@
 #ifndef KORVAN_PLATFORM_CARDSTATE_H
 #define KORVAN_PLATFORM_CARDSTATE_H
 
+#include "cardmodel/CardTables.h"
 #include "vcard/GcmCipher.h"
 
 #include <array>
@@ -22,6 +23,9 @@ struct CardState {
     bool authenticated = false;
     AesKey sessionKey{};
     std::array<uint8_t, kIvSize> sessionIv{};
+    // The configuration words received since the last reset, as the card's tables: what a
+    // card of the bench forwards by.
+    cardmodel::CardTable tables;
 };
 
 // Cards by korvan id: ordered, so the state file lists them by id.

@@ -7,6 +7,8 @@ namespace korvan::vcard {
 
 const char *const kUsage =
     "usage: korvan_vcard [--index N] [--timer T:PERIOD_US]... [--eth IFNAME] [--key-file F]"
+    " [--old-flash]\n"
+    "       korvan_vcard --bench BENCH.xml [--timer T:PERIOD_US]... [--key-file F]"
     " [--old-flash]\n";
 
 const char *const kOptionList =
@@ -17,6 +19,10 @@ const char *const kOptionList =
     "  --timer T:PERIOD_US   raises event 21+T every PERIOD_US microseconds (repeatable)\n"
     "  --eth IFNAME          also answers load frames on that Ethernet interface\n"
     "  --key-file F          AES-256 master key: 32 raw bytes or 64 hexadecimal characters\n"
+    "  --bench BENCH.xml     plays every card of the bench, forwarding by the loaded tables:\n"
+    "                        one folder per host equipment, $KORVAN_VCARD_DIR/EQUIPMENT/,\n"
+    "                        with korvanN.sock for its N-th KorvanPCI card; state in\n"
+    "                        $KORVAN_VCARD_DIR/bench.state.json (not with --index, --eth)\n"
     "  --old-flash           answers every flash-channel frame, as the older card"
     " generation\n"
     "  --help                prints this help and exits\n"
@@ -30,6 +36,7 @@ const char *const kMissingValue = "missing value after ";
 const char *const kBadIndex = "bad card index: ";
 const char *const kBadTimer = "bad timer (T:PERIOD_US, period above 0): ";
 const char *const kUnknownOption = "unknown option: ";
+const char *const kNotWithBench = " cannot be used with --bench";
 constexpr unsigned long kMaxIndex = 999999;
 constexpr unsigned long kMaxTimer = 255;
 
@@ -59,6 +66,7 @@ std::optional<VcardOptions> parseOptions(const std::vector<std::string> &argumen
                                          std::string &error)
 {
     VcardOptions options;
+    bool indexGiven = false;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string &option = arguments[i];
         if (option == "--old-flash") {
@@ -70,7 +78,7 @@ std::optional<VcardOptions> parseOptions(const std::vector<std::string> &argumen
             return options;
         }
         if (option != "--index" && option != "--timer" && option != "--eth" &&
-            option != "--key-file") {
+            option != "--key-file" && option != "--bench") {
             error = kUnknownOption + option;
             return std::nullopt;
         }
@@ -86,6 +94,13 @@ std::optional<VcardOptions> parseOptions(const std::vector<std::string> &argumen
                 return std::nullopt;
             }
             options.index = static_cast<int>(*index);
+            indexGiven = true;
+        } else if (option == "--bench") {
+            if (value.empty()) {
+                error = kMissingValue + option;
+                return std::nullopt;
+            }
+            options.benchFile = value;
         } else if (option == "--timer") {
             const auto timer = parseTimer(value);
             if (!timer) {
@@ -98,6 +113,10 @@ std::optional<VcardOptions> parseOptions(const std::vector<std::string> &argumen
         } else {
             options.keyFile = value;
         }
+    }
+    if (!options.benchFile.empty() && (indexGiven || !options.ethInterface.empty())) {
+        error = std::string(indexGiven ? "--index" : "--eth") + kNotWithBench;
+        return std::nullopt;
     }
     return options;
 }

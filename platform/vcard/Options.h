@@ -28,6 +28,7 @@ struct VcardOptions {
     std::vector<TimerOption> timers;
     std::string ethInterface;
     std::string keyFile;
+    std::string benchFile; // --bench: play every card of this bench document
     bool oldFlash = false; // the cards answer each flash frame, as the older generation does
 };
 

@@ -79,8 +79,7 @@ uint64_t monotonicUs()
     return static_cast<uint64_t>(now.tv_sec) * 1000000u + static_cast<uint64_t>(now.tv_nsec) / 1000u;
 }
 
-SocketServer::SocketServer(VirtualCard &card, std::string socketPath)
-    : card_(card), socketPath_(std::move(socketPath))
+SocketServer::SocketServer(CardTimers &timers) : timers_(timers)
 {
 }
 
@@ -88,34 +87,64 @@ SocketServer::~SocketServer()
 {
     for (const auto &entry : clients_) ::close(entry.first);
     if (epollFd_ >= 0) ::close(epollFd_);
-    if (listenFd_ >= 0) {
-        ::close(listenFd_);
-        ::unlink(socketPath_.c_str());
+    for (const Served &served : served_) {
+        if (served.listenFd < 0) continue;
+        ::close(served.listenFd);
+        ::unlink(served.socketPath.c_str());
     }
 }
 
-bool SocketServer::listen(std::string &error)
+void SocketServer::addCard(CardFront &card, std::string socketPath)
+{
+    served_.push_back(Served{&card, std::move(socketPath), -1});
+}
+
+void SocketServer::afterEvents(std::function<std::optional<uint64_t>(uint64_t)> hook)
+{
+    afterEvents_ = std::move(hook);
+}
+
+namespace {
+
+// A listening socket on `path`; -1 with `error` set when it cannot be made.
+int listenOn(const std::string &path, std::string &error)
 {
     sockaddr_un address;
-    if (!fillAddress(socketPath_, address)) {
-        error = kCannotListen + socketPath_;
-        return false;
+    if (!fillAddress(path, address)) {
+        error = kCannotListen + path;
+        return -1;
     }
     if (someoneServes(address)) {
-        error = kAlreadyServed + socketPath_;
-        return false;
+        error = kAlreadyServed + path;
+        return -1;
     }
-    ::unlink(socketPath_.c_str());
-    listenFd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (listenFd_ < 0 ||
-        ::bind(listenFd_, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
-        ::listen(listenFd_, SOMAXCONN) != 0) {
-        error = kCannotListen + socketPath_ + ": " + std::strerror(errno);
-        if (listenFd_ >= 0) ::close(listenFd_);
-        listenFd_ = -1;
-        return false;
+    ::unlink(path.c_str());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
+        ::listen(fd, SOMAXCONN) != 0) {
+        error = kCannotListen + path + ": " + std::strerror(errno);
+        if (fd >= 0) ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+} // namespace
+
+bool SocketServer::listen(std::string &error)
+{
+    for (Served &served : served_) {
+        served.listenFd = listenOn(served.socketPath, error);
+        if (served.listenFd < 0) return false;
     }
     return true;
+}
+
+const SocketServer::Served *SocketServer::servedOn(int fd) const
+{
+    for (const Served &served : served_)
+        if (served.listenFd == fd) return &served;
+    return nullptr;
 }
 
 void SocketServer::watch(int fd, std::function<void()> onReadable)
@@ -124,18 +153,19 @@ void SocketServer::watch(int fd, std::function<void()> onReadable)
     onWatched_ = std::move(onReadable);
 }
 
-void SocketServer::acceptClient()
+void SocketServer::acceptClient(const Served &served)
 {
     for (;;) {
-        const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        const int fd = ::accept4(served.listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (fd < 0) return;
         // A client that cannot take the region (a probe that already hung up) is let go.
-        if (!wire::sendChannelRegion(fd, card_.board().channels().fd())) {
+        if (!wire::sendChannelRegion(fd, served.card->board().channels().fd())) {
             ::close(fd);
             continue;
         }
         Client &client = clients_[fd];
         client.id = nextClient_++;
+        client.card = served.card;
         watchReadable(fd);
     }
 }
@@ -150,7 +180,8 @@ void SocketServer::watchReadable(int fd)
 
 void SocketServer::dropClient(int fd)
 {
-    card_.board().deleteListsOf(clients_[fd].id);
+    Client &client = clients_[fd];
+    if (client.card) client.card->board().deleteListsOf(client.id);
     ::close(fd);
     clients_.erase(fd);
     waiting_.erase(fd);
@@ -192,18 +223,18 @@ bool SocketServer::readClient(int fd, Client &client)
     }
 }
 
-Response SocketServer::serveWrite(const Request &request)
+Response SocketServer::serveWrite(const Client &client, const Request &request)
 {
     if (request.header.args[1] != KORVAN_KIND_FRAME) return refused(KORVAN_ERR_BAD_ARGUMENT);
     const auto length = static_cast<int32_t>(request.data.size());
-    card_.write(request.header.args[0], request.data, monotonicUs());
+    client.card->write(request.header.args[0], request.data, monotonicUs());
     return reply(length, KORVAN_ERR_NONE);
 }
 
 // Events-list calls other than the wait: every list belongs to the client that made it.
 Response SocketServer::serveList(const Client &client, const Request &request)
 {
-    Board &board = card_.board();
+    Board &board = client.card->board();
     const uint32_t *args = request.header.args;
     Response response = done();
     switch (static_cast<Op>(request.header.op)) {
@@ -232,9 +263,9 @@ std::optional<Response> SocketServer::serve(Client &client, const Request &reque
 {
     switch (static_cast<Op>(request.header.op)) {
     case Op::Write:
-        return serveWrite(request);
+        return serveWrite(client, request);
     case Op::Reset:
-        card_.resetBoard();
+        client.card->resetBoard();
         return done();
     case Op::Status: {
         Response response = done();
@@ -257,7 +288,7 @@ Response SocketServer::serveWait(Client &client, const Request &request)
     const uint32_t list = request.header.args[0];
     const uint32_t timeoutMs = request.header.args[1];
     Event event;
-    switch (card_.board().takeEvent(client.id, list, event)) {
+    switch (client.card->board().takeEvent(client.id, list, event)) {
     case WaitOutcome::Event:
         return eventResponse(event);
     case WaitOutcome::Overflow:
@@ -284,7 +315,7 @@ void SocketServer::answerParkedWaits(uint64_t nowUs)
         Client &client = clients_[fd];
         Event event;
         std::optional<Response> response;
-        switch (card_.board().takeEvent(client.id, client.wait->list, event)) {
+        switch (client.card->board().takeEvent(client.id, client.wait->list, event)) {
         case WaitOutcome::Event:
             response = eventResponse(event);
             break;
@@ -313,7 +344,8 @@ void SocketServer::answerParkedWaits(uint64_t nowUs)
 
 int SocketServer::pollTimeoutMs(uint64_t nowUs) const
 {
-    std::optional<uint64_t> next = card_.timers().nextDueUs();
+    std::optional<uint64_t> next = timers_.nextDueUs();
+    if (nextAfterEventsUs_ && (!next || *nextAfterEventsUs_ < *next)) next = nextAfterEventsUs_;
     for (const int fd : waiting_) {
         const auto &wait = clients_.at(fd).wait;
         if (wait && wait->deadlineUs && (!next || *wait->deadlineUs < *next)) next = wait->deadlineUs;
@@ -324,24 +356,31 @@ int SocketServer::pollTimeoutMs(uint64_t nowUs) const
     return waitMs > INT_MAX ? INT_MAX : static_cast<int>(waitMs);
 }
 
+void SocketServer::fireTimers(uint64_t nowUs)
+{
+    std::vector<Board *> boards;
+    for (const Served &served : served_) boards.push_back(&served.card->board());
+    timers_.fire(boards, nowUs);
+}
+
 void SocketServer::run(int stopFd)
 {
     epollFd_ = ::epoll_create1(EPOLL_CLOEXEC);
     if (epollFd_ < 0) return;
     watchReadable(stopFd);
-    watchReadable(listenFd_);
+    for (const Served &served : served_) watchReadable(served.listenFd);
     if (watchedFd_ >= 0) watchReadable(watchedFd_);
     constexpr int kBatch = 64;
     epoll_event ready[kBatch];
     for (;;) {
         const int count = ::epoll_wait(epollFd_, ready, kBatch, pollTimeoutMs(monotonicUs()));
         if (count < 0 && errno != EINTR) return;
-        card_.timers().fire(card_.board(), monotonicUs());
+        fireTimers(monotonicUs());
         for (int i = 0; i < count; ++i) {
             const int fd = ready[i].data.fd;
             if (fd == stopFd) return;
-            if (fd == listenFd_) {
-                acceptClient();
+            if (const Served *served = servedOn(fd)) {
+                acceptClient(*served);
             } else if (fd == watchedFd_) {
                 onWatched_();
             } else {
@@ -350,6 +389,7 @@ void SocketServer::run(int stopFd)
             }
         }
         answerParkedWaits(monotonicUs());
+        if (afterEvents_) nextAfterEventsUs_ = afterEvents_(monotonicUs());
     }
 }
 

@@ -6,7 +6,8 @@
 #ifndef KORVAN_PLATFORM_SOCKETSERVER_H
 #define KORVAN_PLATFORM_SOCKETSERVER_H
 
-#include "vcard/VirtualCard.h"
+#include "vcard/Board.h"
+#include "vcard/CardFront.h"
 #include "wire/WireProtocol.h"
 
 #include <functional>
@@ -14,6 +15,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace korvan::vcard {
 
@@ -21,17 +23,25 @@ uint64_t monotonicUs();
 
 class SocketServer {
 public:
-    SocketServer(VirtualCard &card, std::string socketPath);
+    // The timers raise their events on every card served.
+    explicit SocketServer(CardTimers &timers);
     ~SocketServer();
     SocketServer(const SocketServer &) = delete;
     SocketServer &operator=(const SocketServer &) = delete;
 
-    // Binds and listens; false with `error` set when the socket cannot be made (another
-    // card already serves the path, the folder is missing...).
+    // A card to serve on its own socket (before listen).
+    void addCard(CardFront &card, std::string socketPath);
+
+    // Binds and listens on every card's socket; false with `error` set when one cannot be
+    // made (another card already serves the path, the folder is missing...).
     bool listen(std::string &error);
 
     // An extra descriptor served by the loop (the Ethernet front end).
     void watch(int fd, std::function<void()> onReadable);
+
+    // Called after every round of events with the time; returns when it wants to be called
+    // again at the latest, if it has something pending.
+    void afterEvents(std::function<std::optional<uint64_t>(uint64_t)> hook);
 
     // Runs until `stopFd` becomes readable.
     void run(int stopFd);
@@ -42,26 +52,35 @@ private:
         uint32_t list = 0;
         std::optional<uint64_t> deadlineUs;
     };
+    struct Served {
+        CardFront *card = nullptr;
+        std::string socketPath;
+        int listenFd = -1;
+    };
     struct Client {
         ClientId id = 0;
+        CardFront *card = nullptr;
         std::vector<uint8_t> received;
         std::optional<ParkedWait> wait;
     };
 
-    void acceptClient();
+    void acceptClient(const Served &served);
     bool readClient(int fd, Client &client);
     std::optional<wire::Response> serve(Client &client, const wire::Request &request);
-    wire::Response serveWrite(const wire::Request &request);
+    wire::Response serveWrite(const Client &client, const wire::Request &request);
     wire::Response serveList(const Client &client, const wire::Request &request);
     wire::Response serveWait(Client &client, const wire::Request &request);
     void answerParkedWaits(uint64_t nowUs);
     void dropClient(int fd);
     int pollTimeoutMs(uint64_t nowUs) const;
-
-    VirtualCard &card_;
-    std::string socketPath_;
-    int listenFd_ = -1;
+    void fireTimers(uint64_t nowUs);
     void watchReadable(int fd);
+    const Served *servedOn(int fd) const;
+
+    CardTimers &timers_;
+    std::vector<Served> served_;
+    std::function<std::optional<uint64_t>(uint64_t)> afterEvents_;
+    std::optional<uint64_t> nextAfterEventsUs_;
 
     std::map<int, Client> clients_;
     std::set<int> waiting_; // clients with a parked wait

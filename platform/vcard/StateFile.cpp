@@ -7,22 +7,29 @@
 
 namespace korvan::vcard {
 
-namespace {
-
-std::string hexId(uint32_t id)
+std::string stateKey(uint32_t korvanId)
 {
     char text[16];
-    std::snprintf(text, sizeof text, "0x%x", id);
+    std::snprintf(text, sizeof text, "0x%x", korvanId);
     return text;
 }
 
+std::string cardStateFields(const CardState &card)
+{
+    std::ostringstream out;
+    out << "\"blocks\": " << card.blocks << ", \"counter\": " << card.counter
+        << ", \"vector\": " << card.vector << ", \"equipment\": " << unsigned{card.equipment}
+        << ", \"card\": " << unsigned{card.card} << ", \"flashStamp\": " << card.flashStamp
+        << ", \"lastReset\": " << card.lastReset
+        << ", \"authenticated\": " << (card.authenticated ? "true" : "false");
+    return out.str();
+}
+
+namespace {
+
 void renderCard(std::ostringstream &out, uint32_t id, const CardState &card)
 {
-    out << '"' << hexId(id) << "\": {\"blocks\": " << card.blocks
-        << ", \"counter\": " << card.counter << ", \"vector\": " << card.vector
-        << ", \"equipment\": " << unsigned{card.equipment} << ", \"card\": " << unsigned{card.card}
-        << ", \"flashStamp\": " << card.flashStamp << ", \"lastReset\": " << card.lastReset
-        << ", \"authenticated\": " << (card.authenticated ? "true" : "false") << '}';
+    out << '"' << stateKey(id) << "\": {" << cardStateFields(card) << '}';
 }
 
 } // namespace

@@ -10,6 +10,11 @@ namespace korvan::vcard {
 
 std::string renderStateJson(const BenchState &bench);
 
+// The pieces of one card's entry, shared with the bench-mode state file: the key ("0x501")
+// and the load-state fields without braces ("\"blocks\": 3, ...").
+std::string stateKey(uint32_t korvanId);
+std::string cardStateFields(const CardState &card);
+
 // Writes `text` to a temporary name beside `path`, then renames it over `path`.
 bool writeFileAtomically(const std::string &path, const std::string &text);
 

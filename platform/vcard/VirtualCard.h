@@ -4,6 +4,7 @@
 #define KORVAN_PLATFORM_VIRTUALCARD_H
 
 #include "vcard/Board.h"
+#include "vcard/CardFront.h"
 #include "vcard/CardLogic.h"
 #include "vcard/CardState.h"
 
@@ -12,22 +13,22 @@
 
 namespace korvan::vcard {
 
-class VirtualCard {
+class VirtualCard : public CardFront {
 public:
     VirtualCard(const AesKey &masterKey, std::string statePath,
                 FlashProcedure flash = FlashProcedure::Nvm);
 
     // A driver write: load-protocol frames go to the card logic, whose answers are queued
     // on the answer channel; anything else is traffic queued on channel `korvanId`.
-    void write(uint32_t korvanId, Frame frame, uint64_t nowUs);
+    void write(uint32_t korvanId, Frame frame, uint64_t nowUs) override;
 
     // A frame from the bench network; returns the answer frames to send back.
     std::vector<Frame> receiveNetworkFrame(const uint8_t *bytes, size_t length);
 
     // Clears the traffic channels (the driver's card reset).
-    void resetBoard();
+    void resetBoard() override;
 
-    Board &board() { return board_; }
+    Board &board() override { return board_; }
     CardTimers &timers() { return timers_; }
     const BenchState &bench() const { return bench_; }
 

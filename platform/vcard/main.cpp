@@ -1,6 +1,8 @@
 // korvan_vcard: plays one korvan PCI card, and the cards of the bench behind it, for the
-// driver stand-in and for loaders on an Ethernet interface, until SIGTERM or SIGINT.
+// driver stand-in and for loaders on an Ethernet interface, until SIGTERM or SIGINT. With
+// --bench it plays every card of a bench document instead (BenchRun).
 #include "korvan/korvanDefaultKey.h"
+#include "vcard/BenchRun.h"
 #include "vcard/EthernetPort.h"
 #include "vcard/KeyFile.h"
 #include "vcard/Options.h"
@@ -87,6 +89,7 @@ try {
     const auto key = masterKey(*options);
     if (!key) return fail(kBadKeyFile + options->keyFile);
     if (!installStopSignals()) return fail(kNoStopPipe);
+    if (!options->benchFile.empty()) return runBench(*options, *key, stopPipe[0]);
 
     if (const auto refusal = korvan::wire::makeTrustedFolder(korvan::wire::cardDirectory()))
         return fail(*refusal);
@@ -97,7 +100,8 @@ try {
     for (const TimerOption &timer : options->timers)
         card.timers().add(timer.number, timer.periodUs, monotonicUs());
 
-    SocketServer server(card, korvan::wire::cardSocketPath(options->index));
+    SocketServer server(card.timers());
+    server.addCard(card, korvan::wire::cardSocketPath(options->index));
     EthernetPort ethernet(card);
     if (!options->ethInterface.empty()) {
         if (!ethernet.open(options->ethInterface, error)) return fail(error);

@@ -211,6 +211,30 @@ void addBaseStationWord(CardTable& card, std::uint64_t word) {
   card.storage[storage.index] = storage;
 }
 
+void addLoadBlock(CardTable& card, const std::vector<std::uint64_t>& words) {
+  PortTable* port = nullptr;
+  if (!words.empty() && top16(words.front()) == kHeadWordKind) {
+    const auto comset = static_cast<std::uint8_t>(words.front() >> 24);
+    port = &card.ports[comset];
+    port->comset = comset;
+  }
+  for (std::uint64_t word : words) {
+    if (isRenderingWord(word)) continue;
+    if (port) {
+      addPortWord(*port, word);
+    } else {
+      addBaseStationWord(card, word);
+    }
+  }
+}
+
+bool holdsNoWords(const CardTable& card) {
+  if (!card.baseStation.empty()) return false;
+  for (const auto& entry : card.ports)
+    if (!entry.second.words.empty()) return false;
+  return true;
+}
+
 std::vector<const PortEntry*> PortTable::entriesFor(std::uint16_t routeId) const {
   std::vector<const PortEntry*> found;
   const auto indexes = indexesOfRoute.find(routeId);

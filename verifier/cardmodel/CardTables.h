@@ -115,5 +115,11 @@ std::optional<KtbTables> decodeKtb(std::string_view text, std::string& error,
 void addPortWord(PortTable& port, std::uint64_t word);
 // Adds one base-station word to a card.
 void addBaseStationWord(CardTable& card, std::uint64_t word);
+// Adds the words of one load block, as a card receives them from the loader: a block that
+// starts with a head word is a page of the comset its bits 24..31 name, any other block a
+// page of the base station. Rendering words are skipped as in a file.
+void addLoadBlock(CardTable& card, const std::vector<std::uint64_t>& words);
+// True when the card holds no table word at all.
+bool holdsNoWords(const CardTable& card);
 
 }  // namespace korvan::cardmodel

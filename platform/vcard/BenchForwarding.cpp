@@ -1,0 +1,117 @@
+#include "vcard/BenchForwarding.h"
+
+#include <deque>
+#include <set>
+
+namespace korvan::vcard {
+
+namespace {
+
+constexpr uint32_t kLargestRoute = 0xFFFF;
+constexpr unsigned kMaskBits = 32;
+// The destination of a configuration route that ends at the card: the card keeps the frame.
+constexpr uint32_t kCardKeeps = 0xFFFFFFFEu;
+
+class Walk {
+public:
+    Walk(const BenchTopology &topology, const std::vector<const cardmodel::CardTable *> &tablesOf,
+         uint32_t route)
+        : topology_(topology), tablesOf_(tablesOf), route_(route)
+    {
+    }
+
+    Journey run(size_t hostCard)
+    {
+        const PortPlace entry{hostCard, *topology_.cards[hostCard].hostPort};
+        crossed_.insert(entry);
+        arrivals_.push_back(entry);
+        while (!arrivals_.empty()) {
+            const PortPlace at = arrivals_.front();
+            arrivals_.pop_front();
+            arrive(at);
+        }
+        return std::move(journey_);
+    }
+
+private:
+    void drop(size_t card, std::string port, DropReason reason)
+    {
+        journey_.drops.push_back(Drop{card, std::move(port), reason});
+    }
+
+    // The frame came into a card by one of its ports.
+    void arrive(const PortPlace &at)
+    {
+        const BenchCard &card = topology_.cards[at.card];
+        const std::string &portName = card.ports[at.port].name;
+        const cardmodel::CardTable *tables = tablesOf_[at.card];
+        if (!tables) return drop(at.card, portName, DropReason::NotLoaded);
+        const cardmodel::PortTable *port = tables->port(card.ports[at.port].phyNum);
+        const auto entries = port && route_ <= kLargestRoute
+                                 ? port->entriesFor(static_cast<uint16_t>(route_))
+                                 : std::vector<const cardmodel::PortEntry *>{};
+        if (entries.empty()) return drop(at.card, portName, DropReason::NoEntry);
+        const uint32_t outputs = cardmodel::joinedOutputMask(entries);
+        if (outputs == kCardKeeps) return;
+        if (outputs == 0) return drop(at.card, portName, DropReason::NoOutput);
+        for (unsigned phyNum = 0; phyNum < kMaskBits; ++phyNum)
+            if ((outputs >> phyNum) & 1u) leave(at.card, phyNum);
+    }
+
+    // The frame leaves a card by the port of that physical number.
+    void leave(size_t cardIndex, unsigned phyNum)
+    {
+        const BenchCard &card = topology_.cards[cardIndex];
+        const auto port = card.portByPhyNum(phyNum);
+        if (!port) return drop(cardIndex, std::to_string(phyNum), DropReason::NoCable);
+        const BenchCardPort &output = card.ports[*port];
+        if (output.isProcessor) {
+            if (output.isPci && card.isHost() && delivered_.insert(cardIndex).second)
+                journey_.deliveries.push_back(cardIndex);
+            return;
+        }
+        if (!crossed_.insert(PortPlace{cardIndex, *port}).second || output.leavesBench) return;
+        if (!output.cable) return drop(cardIndex, output.name, DropReason::NoCable);
+        if (crossed_.insert(*output.cable).second) arrivals_.push_back(*output.cable);
+    }
+
+    const BenchTopology &topology_;
+    const std::vector<const cardmodel::CardTable *> &tablesOf_;
+    uint32_t route_;
+    Journey journey_;
+    std::set<PortPlace> crossed_;
+    std::set<size_t> delivered_;
+    std::deque<PortPlace> arrivals_;
+};
+
+} // namespace
+
+const char *dropReasonText(DropReason reason)
+{
+    switch (reason) {
+    case DropReason::NotLoaded:
+        return "not loaded";
+    case DropReason::NoEntry:
+        return "no entry";
+    case DropReason::NoOutput:
+        return "no output";
+    case DropReason::NoCable:
+        return "no cable";
+    }
+    return "";
+}
+
+void countJourney(const Journey &journey, std::vector<CardTraffic> &traffic)
+{
+    for (size_t card : journey.deliveries) ++traffic[card].delivered;
+    for (const Drop &drop : journey.drops) ++traffic[drop.card].dropped[drop.port][dropReasonText(drop.reason)];
+}
+
+Journey forwardFrame(const BenchTopology &topology,
+                     const std::vector<const cardmodel::CardTable *> &tablesOf, uint32_t route,
+                     size_t hostCard)
+{
+    return Walk(topology, tablesOf, route).run(hostCard);
+}
+
+} // namespace korvan::vcard

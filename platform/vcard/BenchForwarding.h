@@ -1,0 +1,52 @@
+// How a frame crosses the bench: from the PCI port of the host card it was written on, each
+// card looks up the entry of the port it came in by for the frame's route (its loaded mapping
+// and destination words), leaves by the output ports the entry names, and each output's cable
+// leads to the next card and its input port. No I/O: the bench's cards, their tables and a
+// route in; the cards whose host gets the frame and the drops out.
+#ifndef KORVAN_PLATFORM_BENCHFORWARDING_H
+#define KORVAN_PLATFORM_BENCHFORWARDING_H
+
+#include "cardmodel/CardTables.h"
+#include "vcard/BenchTopology.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace korvan::vcard {
+
+enum class DropReason { NotLoaded, NoEntry, NoOutput, NoCable };
+
+// The reason as the state file names it.
+const char *dropReasonText(DropReason reason);
+
+struct Drop {
+    size_t card = 0;
+    std::string port; // the port's name, or its physical number when the card has no such port
+    DropReason reason = DropReason::NotLoaded;
+};
+
+struct Journey {
+    std::vector<size_t> deliveries; // cards whose host gets the frame, each once
+    std::vector<Drop> drops;
+};
+
+// What became of the frames that reached one bench card.
+struct CardTraffic {
+    uint64_t delivered = 0; // frames queued to the card's host
+    std::map<std::string, std::map<std::string, uint64_t>> dropped; // port -> reason -> count
+};
+
+// Adds a journey's deliveries and drops to the counts of its cards (one per bench card).
+void countJourney(const Journey &journey, std::vector<CardTraffic> &traffic);
+
+// `tablesOf[card]`: the tables a bench card forwards by, nullptr while it holds no words.
+// A frame never reaches one card's host twice and never crosses one port twice.
+Journey forwardFrame(const BenchTopology &topology,
+                     const std::vector<const cardmodel::CardTable *> &tablesOf, uint32_t route,
+                     size_t hostCard);
+
+} // namespace korvan::vcard
+
+#endif

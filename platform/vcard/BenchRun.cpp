@@ -1,0 +1,78 @@
+#include "vcard/BenchRun.h"
+
+#include "vcard/BenchTopology.h"
+#include "vcard/SocketServer.h"
+#include "vcard/VirtualBench.h"
+#include "wire/CardFolder.h"
+#include "wire/CardPaths.h"
+
+#include <iostream>
+
+namespace korvan::vcard {
+
+namespace {
+
+const char *const kReady = "korvan_vcard ready";
+const char *const kErrorPrefix = "korvan_vcard: ";
+const char *const kBadFolderName = "an equipment name that cannot name a folder: ";
+const char *const kStateName = "/bench.state.json";
+constexpr int kExitFailure = 1;
+constexpr int kExitBadBench = 2;
+
+int fail(const std::string &message, int status = kExitFailure)
+{
+    std::cerr << kErrorPrefix << message << '\n';
+    return status;
+}
+
+// Adds every host card's socket to the server, making its equipment's folder; the refusal.
+std::optional<std::string> serveHosts(VirtualBench &bench, const std::string &directory,
+                                      SocketServer &server)
+{
+    for (size_t host = 0; host < bench.hostCount(); ++host) {
+        const BenchCard &card = bench.topology().cards[bench.topology().hostCards[host]];
+        std::string error;
+        const auto folder = hostFolder(directory, card.equipment, error);
+        if (!folder) return error;
+        if (auto refusal = wire::makeTrustedFolder(*folder)) return refusal;
+        server.addCard(bench.host(host),
+                       *folder + "/korvan" + std::to_string(card.socketIndex) + ".sock");
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::string> hostFolder(const std::string &cardDirectory,
+                                      const std::string &equipment, std::string &error)
+{
+    if (equipment.empty() || equipment == "." || equipment == ".." ||
+        equipment.find('/') != std::string::npos) {
+        error = kBadFolderName + equipment;
+        return std::nullopt;
+    }
+    return cardDirectory + "/" + equipment;
+}
+
+int runBench(const VcardOptions &options, const AesKey &masterKey, int stopFd)
+{
+    std::string error;
+    auto topology = readTopology(options.benchFile, error);
+    if (!topology) return fail(error, kExitBadBench);
+    const std::string directory = wire::cardDirectory();
+    if (const auto refusal = wire::makeTrustedFolder(directory)) return fail(*refusal);
+    VirtualBench bench(std::move(*topology), masterKey, directory + kStateName,
+                       options.oldFlash ? FlashProcedure::OldNios : FlashProcedure::Nvm);
+    if (!bench.saveState()) return kExitFailure;
+    for (const TimerOption &timer : options.timers)
+        bench.timers().add(timer.number, timer.periodUs, monotonicUs());
+    SocketServer server(bench.timers());
+    if (const auto refusal = serveHosts(bench, directory, server)) return fail(*refusal);
+    server.afterEvents([&bench](uint64_t nowUs) { return bench.saveTraffic(nowUs); });
+    if (!server.listen(error)) return fail(error);
+    std::cout << kReady << std::endl;
+    server.run(stopFd);
+    return bench.saveState() ? 0 : kExitFailure;
+}
+
+} // namespace korvan::vcard

@@ -1,0 +1,77 @@
+// A whole bench in one process: every card of the bench document, loaded through any host
+// card by the load protocol, forwarding traffic by the words it was loaded with. Each
+// KorvanPCI card has channels and events of its own, served to its host's programs.
+#ifndef KORVAN_PLATFORM_VIRTUALBENCH_H
+#define KORVAN_PLATFORM_VIRTUALBENCH_H
+
+#include "vcard/Board.h"
+#include "vcard/BenchForwarding.h"
+#include "vcard/BenchTopology.h"
+#include "vcard/CardFront.h"
+#include "vcard/CardLogic.h"
+#include "vcard/CardState.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace korvan::vcard {
+
+class VirtualBench {
+public:
+    // Traffic counts reach the state file at most this long after they change.
+    static constexpr uint64_t kTrafficSaveDelayUs = 20000;
+
+    // Throws std::runtime_error when a host card's channels cannot be made.
+    VirtualBench(BenchTopology topology, const AesKey &masterKey, std::string statePath,
+                 FlashProcedure flash = FlashProcedure::Nvm);
+    ~VirtualBench();
+    VirtualBench(const VirtualBench &) = delete;
+    VirtualBench &operator=(const VirtualBench &) = delete;
+
+    const BenchTopology &topology() const { return topology_; }
+    // The host cards, in the order of `topology().hostCards`.
+    size_t hostCount() const { return hosts_.size(); }
+    CardFront &host(size_t index);
+    CardTimers &timers() { return timers_; }
+    // Every host card's board (timers raise their events on all of them).
+    std::vector<Board *> boards();
+
+    // A driver write on host card `host`: load-protocol frames go to the card of their id,
+    // with the answers queued on that host card; anything else is traffic for route
+    // `korvanId` entering the host card by its PCI port.
+    void write(size_t host, uint32_t korvanId, Frame frame, uint64_t nowUs);
+
+    const BenchState &loadState() const { return load_; }
+    const std::vector<CardTraffic> &traffic() const { return traffic_; }
+    // The card id bound to a bench card, if any.
+    std::optional<uint32_t> idOfCard(size_t card) const { return idOfCard_[card]; }
+
+    // Writes the state file now; false when it could not be written.
+    bool saveState();
+    // Writes the state file when traffic changed it and the delay has passed; the time it
+    // wants to be called again, if it still has something to write.
+    std::optional<uint64_t> saveTraffic(uint64_t nowUs);
+
+private:
+    class HostCard;
+    void bindCards();
+    void forward(size_t host, uint32_t route, Frame frame, uint64_t nowUs);
+
+    BenchTopology topology_;
+    std::vector<std::unique_ptr<HostCard>> hosts_;
+    CardTimers timers_;
+    BenchState load_;
+    CardLogic logic_;
+    std::vector<const cardmodel::CardTable *> tablesOf_; // by bench card
+    std::vector<std::optional<uint32_t>> idOfCard_;      // by bench card
+    std::vector<CardTraffic> traffic_;                    // by bench card
+    std::string statePath_;
+    bool trafficChanged_ = false;
+    uint64_t savedAtUs_ = 0;
+};
+
+} // namespace korvan::vcard
+
+#endif
