@@ -24,6 +24,17 @@ TEST(Options, ReadsEveryOption)
     EXPECT_TRUE(options->oldFlash);
 }
 
+TEST(Options, ReadsTheBenchWithItsTimersAndKey)
+{
+    std::string error;
+    const auto options =
+        parseOptions({"--bench", "b.xml", "--timer", "1:16000", "--key-file", "/k"}, error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ("b.xml", options->benchFile);
+    ASSERT_EQ(1u, options->timers.size());
+    EXPECT_EQ("/k", options->keyFile);
+}
+
 TEST(Options, DefaultsToCardZeroWithNothingElse)
 {
     std::string error;
@@ -52,6 +63,10 @@ TEST(Options, RefusesBadCommandLines)
         {{"--timer", ":10"}, "bad timer (T:PERIOD_US, period above 0): :10"},
         {{"--verbose"}, "unknown option: --verbose"},
         {{"--old-flash", "--eth"}, "missing value after --eth"},
+        {{"--bench"}, "missing value after --bench"},
+        {{"--bench", ""}, "missing value after --bench"},
+        {{"--bench", "b.xml", "--index", "0"}, "--index cannot be used with --bench"},
+        {{"--eth", "veth1", "--bench", "b.xml"}, "--eth cannot be used with --bench"},
     };
     for (const Case &c : cases) {
         std::string error;
