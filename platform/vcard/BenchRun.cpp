@@ -1,29 +1,19 @@
 #include "vcard/BenchRun.h"
 
 #include "vcard/BenchTopology.h"
+#include "vcard/ProgramOutput.h"
 #include "vcard/SocketServer.h"
 #include "vcard/VirtualBench.h"
 #include "wire/CardFolder.h"
 #include "wire/CardPaths.h"
 
-#include <iostream>
 
 namespace korvan::vcard {
 
 namespace {
 
-const char *const kReady = "korvan_vcard ready";
-const char *const kErrorPrefix = "korvan_vcard: ";
 const char *const kBadFolderName = "an equipment name that cannot name a folder: ";
 const char *const kStateName = "/bench.state.json";
-constexpr int kExitFailure = 1;
-constexpr int kExitBadBench = 2;
-
-int fail(const std::string &message, int status = kExitFailure)
-{
-    std::cerr << kErrorPrefix << message << '\n';
-    return status;
-}
 
 // Adds every host card's socket to the server, making its equipment's folder; the refusal.
 std::optional<std::string> serveHosts(VirtualBench &bench, const std::string &directory,
@@ -58,7 +48,7 @@ int runBench(const VcardOptions &options, const AesKey &masterKey, int stopFd)
 {
     std::string error;
     auto topology = readTopology(options.benchFile, error);
-    if (!topology) return fail(error, kExitBadBench);
+    if (!topology) return fail(error, kExitUsage);
     const std::string directory = wire::cardDirectory();
     if (const auto refusal = wire::makeTrustedFolder(directory)) return fail(*refusal);
     VirtualBench bench(std::move(*topology), masterKey, directory + kStateName,
@@ -70,7 +60,7 @@ int runBench(const VcardOptions &options, const AesKey &masterKey, int stopFd)
     if (const auto refusal = serveHosts(bench, directory, server)) return fail(*refusal);
     server.afterEvents([&bench](uint64_t nowUs) { return bench.saveTraffic(nowUs); });
     if (!server.listen(error)) return fail(error);
-    std::cout << kReady << std::endl;
+    announceReady();
     server.run(stopFd);
     return bench.saveState() ? 0 : kExitFailure;
 }

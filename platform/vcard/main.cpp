@@ -6,6 +6,7 @@
 #include "vcard/EthernetPort.h"
 #include "vcard/KeyFile.h"
 #include "vcard/Options.h"
+#include "vcard/ProgramOutput.h"
 #include "vcard/SocketServer.h"
 #include "vcard/VirtualCard.h"
 #include "wire/CardFolder.h"
@@ -22,12 +23,8 @@ using namespace korvan::vcard;
 
 namespace {
 
-const char *const kReady = "korvan_vcard ready";
-const char *const kErrorPrefix = "korvan_vcard: ";
 const char *const kBadKeyFile = "cannot read a 32-byte key from ";
 const char *const kNoStopPipe = "cannot set up the stop signals";
-constexpr int kExitFailure = 1;
-constexpr int kExitUsage = 2;
 
 int stopPipe[2] = {-1, -1};
 
@@ -52,11 +49,6 @@ bool installStopSignals()
     return sigaction(SIGTERM, &action, nullptr) == 0 && sigaction(SIGINT, &action, nullptr) == 0;
 }
 
-int fail(const std::string &message)
-{
-    std::cerr << kErrorPrefix << message << '\n';
-    return kExitFailure;
-}
 
 std::optional<AesKey> masterKey(const VcardOptions &options)
 {
@@ -76,7 +68,8 @@ try {
     std::string error;
     const auto options = parseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!options) {
-        std::cerr << kErrorPrefix << error << '\n' << kUsage;
+        fail(error);
+        std::cerr << kUsage;
         return kExitUsage;
     }
     if (options->action != VcardAction::Run) {
@@ -108,7 +101,7 @@ try {
         server.watch(ethernet.fd(), [&ethernet] { ethernet.receiveFrames(); });
     }
     if (!server.listen(error)) return fail(error);
-    std::cout << kReady << std::endl;
+    announceReady();
     server.run(stopPipe[0]);
     return 0;
 } catch (const std::exception &failure) {

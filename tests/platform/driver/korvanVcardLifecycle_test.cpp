@@ -59,6 +59,8 @@ TEST(VcardLifecycle, BadCommandLinesPrintTheUsage)
     };
     const std::string usage =
         "usage: korvan_vcard [--index N] [--timer T:PERIOD_US]... [--eth IFNAME] [--key-file F]"
+        " [--old-flash]\n"
+        "       korvan_vcard --bench BENCH.xml [--timer T:PERIOD_US]... [--key-file F]"
         " [--old-flash]\n";
     const std::vector<Case> cases = {
         {{"--bogus"}, "korvan_vcard: unknown option: --bogus\n" + usage},

@@ -1,0 +1,23 @@
+#include "vcard/ProgramOutput.h"
+
+#include <iostream>
+
+namespace korvan::vcard {
+
+namespace {
+const char *const kReady = "korvan_vcard ready";
+const char *const kErrorPrefix = "korvan_vcard: ";
+} // namespace
+
+void announceReady()
+{
+    std::cout << kReady << std::endl;
+}
+
+int fail(const std::string &message, int status)
+{
+    std::cerr << kErrorPrefix << message << '\n';
+    return status;
+}
+
+} // namespace korvan::vcard
