@@ -12,6 +12,17 @@ constexpr unsigned kMaskBits = 32;
 // The destination of a configuration route that ends at the card: the card keeps the frame.
 constexpr uint32_t kCardKeeps = 0xFFFFFFFEu;
 
+// A host card keeps the frames of a route its host's applications read cyclically in the
+// route's storage on the card, rather than passing them on by its PCI port: the entry names
+// no output port but maps the route to a storage index the card holds.
+bool storedOnCard(const cardmodel::CardTable &tables,
+                  const std::vector<const cardmodel::PortEntry *> &entries)
+{
+    for (const cardmodel::PortEntry *entry : entries)
+        if (entry->hasMapping && tables.hasStorage(entry->storageIndex)) return true;
+    return false;
+}
+
 class Walk {
 public:
     Walk(const BenchTopology &topology, const std::vector<const cardmodel::CardTable *> &tablesOf,
@@ -39,6 +50,11 @@ private:
         journey_.drops.push_back(Drop{card, std::move(port), reason});
     }
 
+    void deliver(size_t card)
+    {
+        if (delivered_.insert(card).second) journey_.deliveries.push_back(card);
+    }
+
     // The frame came into a card by one of its ports.
     void arrive(const PortPlace &at)
     {
@@ -53,7 +69,10 @@ private:
         if (entries.empty()) return drop(at.card, portName, DropReason::NoEntry);
         const uint32_t outputs = cardmodel::joinedOutputMask(entries);
         if (outputs == kCardKeeps) return;
-        if (outputs == 0) return drop(at.card, portName, DropReason::NoOutput);
+        if (outputs == 0) {
+            if (card.isHost() && storedOnCard(*tables, entries)) return deliver(at.card);
+            return drop(at.card, portName, DropReason::NoOutput);
+        }
         for (unsigned phyNum = 0; phyNum < kMaskBits; ++phyNum)
             if ((outputs >> phyNum) & 1u) leave(at.card, phyNum);
     }
@@ -66,8 +85,7 @@ private:
         if (!port) return drop(cardIndex, std::to_string(phyNum), DropReason::NoCable);
         const BenchCardPort &output = card.ports[*port];
         if (output.isProcessor) {
-            if (output.isPci && card.isHost() && delivered_.insert(cardIndex).second)
-                journey_.deliveries.push_back(cardIndex);
+            if (output.isPci && card.isHost()) deliver(cardIndex);
             return;
         }
         if (!crossed_.insert(PortPlace{cardIndex, *port}).second || output.leavesBench) return;

@@ -1,7 +1,9 @@
 // How a frame crosses the bench: from the PCI port of the host card it was written on, each
 // card looks up the entry of the port it came in by for the frame's route (its loaded mapping
 // and destination words), leaves by the output ports the entry names, and each output's cable
-// leads to the next card and its input port. No I/O: the bench's cards, their tables and a
+// leads to the next card and its input port. A host card hands the frame to its host when an
+// entry names its PCI port, or keeps it in the route's storage on the card when the entry names
+// no port (the route of a cyclic application of the host). No I/O: the bench's cards, their tables and a
 // route in; the cards whose host gets the frame and the drops out.
 #ifndef KORVAN_PLATFORM_BENCHFORWARDING_H
 #define KORVAN_PLATFORM_BENCHFORWARDING_H

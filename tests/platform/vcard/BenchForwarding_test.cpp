@@ -18,12 +18,14 @@ enum Card : size_t { kHost1, kSwitch, kHost2, kHost3, kCards };
 const char *const kCardNames[] = {"HOST1.PCI_1", "SWITCH.BS_1", "HOST2.PCI_2", "HOST3.PCI_3"};
 constexpr uint16_t kRoute = 0x1001;
 
-// One port entry: the route mapped at an index of the port, and its destination bits.
+// One port entry: the route mapped at an index of the port, and its destination bits; the
+// card holds a storage word for the index unless told otherwise.
 struct Entry {
     Card card;
     unsigned port;
     uint16_t route;
     uint32_t outputs;
+    bool stored = true;
 };
 
 std::string writeBench(const char *text)
@@ -51,8 +53,11 @@ std::vector<cardmodel::CardTable> tablesWith(const std::vector<Entry> &entries)
         cardmodel::PortTable &port = tables[entry.card].ports[static_cast<uint8_t>(entry.port)];
         port.comset = static_cast<uint8_t>(entry.port);
         const uint64_t index = nextIndex[entry.card * 32 + entry.port]++;
-        cardmodel::addPortWord(port, ((0x4000 + index) << 48) | entry.route);
+        cardmodel::addPortWord(port, ((0x4000 + index) << 48) | (index << 32) | entry.route);
         cardmodel::addPortWord(port, ((0x6000 + index) << 48) | entry.outputs);
+        if (entry.stored)
+            cardmodel::addBaseStationWord(tables[entry.card],
+                                          ((0x8000 + index) << 48) | 0x080100000080);
     }
     return tables;
 }
@@ -112,6 +117,12 @@ TEST(BenchForwarding, FollowsTheLoadedEntriesFromCardToCard)
          "SWITCH.BS_1 KOR_1: not loaded; "},
         {"an entry naming no port", {{kHost1, 0, kRoute, 0x2}, {kSwitch, 1, kRoute, 0x0}}, {},
          kRoute, "SWITCH.BS_1 KOR_1: no output; "},
+        {"a host card keeping the frame in its storage for its host",
+         {{kHost1, 0, kRoute, 0x2}, {kSwitch, 1, kRoute, 0x4}, {kHost2, 1, kRoute, 0x0}}, {},
+         kRoute, "to HOST2.PCI_2; "},
+        {"a host card entry naming no port and no storage",
+         {{kHost1, 0, kRoute, 0x2}, {kSwitch, 1, kRoute, 0x4}, {kHost2, 1, kRoute, 0x0, false}},
+         {}, kRoute, "HOST2.PCI_2 KOR_1: no output; "},
         {"an output port without cable", {{kHost1, 0, kRoute, 0x4}}, {}, kRoute,
          "HOST1.PCI_1 KOR_2: no cable; "},
         {"an output port the card does not have",
