@@ -58,6 +58,7 @@ install(FILES ${korvan_schema} DESTINATION ${CMAKE_INSTALL_DATADIR}/korvan)
 # Examples a user starts from, the user guide and the formats the project defines.
 set(korvan_examples ${CMAKE_INSTALL_DOCDIR}/examples)
 install(FILES examples/bench/korvanConfiguration.xml DESTINATION ${korvan_examples}/bench)
+install(FILES examples/two-hosts/korvanConfiguration.xml DESTINATION ${korvan_examples}/two-hosts)
 install(DIRECTORY examples/policing/ DESTINATION ${korvan_examples}/policing)
 install(FILES examples/app/exampleApp.c examples/app/CMakeLists.txt
   DESTINATION ${korvan_examples}/app)

@@ -1,17 +1,23 @@
 #!/usr/bin/env bash
 # chain.sh OUT_DIR BUILD_DIR [CYCLES]
 #
-# Runs the whole chain on the example bench, as a bench engineer would, with a virtual card
-# in place of the hardware:
-#   1. korvan_meshwright writes the KTB file and the middleware setup sources;
-#   2. the application's setup library is built with its own generated Makefile;
-#   3. korvan_vcard plays the PCI card (and the cards behind it), with the card timer the
-#      application is paced by;
-#   4. korvan_loader loads the RAM configuration into every card;
+# Runs the whole chain on the two-host example bench, as a bench engineer would, with the
+# virtual card playing every card of the bench in place of the hardware:
+#   1. korvan_meshwright writes the KTB file, the middleware setup sources and the route map;
+#   2. each application's setup library is built with its own generated Makefile;
+#   3. korvan_vcard --bench plays the four cards (two hosts, two switches), one socket folder
+#      per host, with the card timer FLIGHT_CTRL is paced by;
+#   4. korvan_loader loads the RAM configuration into every card through HOST1's card;
 #   5. the virtual card's state shows every card of the configuration loaded;
-#   6. runvex runs the example application for CYCLES cycles; the COUNTER message the
-#      application sends to itself comes back through the card (round trip);
-#   7. korvan_verify follows every route through the KTB's tables and finds no fault.
+#   6. runvex runs CABIN_CTRL on HOST2 and FLIGHT_CTRL on HOST1 for CYCLES cycles: each
+#      cycle FLIGHT_CTRL sends a REQUEST across the switches, CABIN_CTRL sends it back as
+#      its ANSWER (the round trips);
+#   7. the bench's state shows what every card delivered and that none dropped a frame;
+#   8. korvan_verify follows every route through the KTB's tables and finds no fault.
+# With KORVAN_CHAIN_BREAK="CARD PORT" (EQUIPMENT.CARD and a port name), the REQUEST route
+# loses its output bits on that card's port in the KTB before loading: the chain then
+# expects no ANSWER, every REQUEST dropped at that card and port, and korvan_verify to
+# report the fault.
 # Every output and log lands in OUT_DIR; each stage is named as it starts. Exits non-zero
 # naming the stage that failed.
 # With KORVAN_PREFIX set, the programs, headers and example bench are taken from that
@@ -27,34 +33,50 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 out="$(mkdir -p "$1" && cd "$1" && pwd)"
 build="$(cd "$2" && pwd)"
 cycles="${3:-20}"
+break_at="${KORVAN_CHAIN_BREAK:-}"
 
 prefix="${KORVAN_PREFIX:-}"
 examples="${prefix:+$prefix/share/doc/korvan/examples}"
-bench="${examples:-$root/examples}/bench/korvanConfiguration.xml"
+bench="${examples:-$root/examples}/two-hosts/korvanConfiguration.xml"
 include_dir="${prefix:-$root}/include"
 entry="HOST1.PCI_1"
-app_name="FLIGHT_CTRL"
+sender="FLIGHT_CTRL"
+sender_host="HOST1"
+answerer="CABIN_CTRL"
+answerer_host="HOST2"
 ktb="$out/korvanConfiguration.ktb"
 explorer="$out/explorer"
 lynkware="$out/lynkware"
-setup_dir="$lynkware/$app_name"
-setup_lib="$setup_dir/libsetup_$app_name.so"
 app_lib="${KORVAN_APP_LIB:-$build/examples/app/libapp.so}"
-export KORVAN_VCARD_DIR="$out/vcard"
+vcard_dir="$out/vcard"
+state="$vcard_dir/bench.state.json"
 
 vcard_pid=""
-stop_vcard() {
-  if [ -n "$vcard_pid" ]; then
-    kill -TERM "$vcard_pid" 2>/dev/null
-    wait "$vcard_pid" 2>/dev/null
-    vcard_pid=""
+answerer_pid=""
+stop_process() {
+  if [ -n "$1" ]; then
+    kill -TERM "$1" 2>/dev/null
+    wait "$1" 2>/dev/null
   fi
 }
-trap stop_vcard EXIT
+stop_vcard() {
+  stop_process "$vcard_pid"
+  vcard_pid=""
+}
+stop_all() {
+  stop_process "$answerer_pid"
+  answerer_pid=""
+  stop_vcard
+}
+trap stop_all EXIT
 
 # program NAME FOLDER: the program, installed or in its folder of the build.
 program() {
   if [ -n "$prefix" ]; then echo "$prefix/bin/$1"; else echo "$build/$2/$1"; fi
+}
+
+setup_lib() {
+  echo "$lynkware/$1/libsetup_$1.so"
 }
 
 fail() {
@@ -70,16 +92,26 @@ stage_configure() {
   [ -s "$ktb" ] || fail configure "no KTB file written"
 }
 
-stage_build_setup() {
-  make -C "$setup_dir" INCLUDE_PATH="$include_dir" \
-    GCCINCLUDE="-I. -I$include_dir/lynkwr -I$include_dir/korvan" \
-    >"$out/setup-build.log" 2>&1 || fail build-setup "the generated Makefile failed"
-  [ -f "$setup_lib" ] || fail build-setup "no $setup_lib"
+stage_break_table() {
+  # shellcheck disable=SC2086
+  python3 "$root/scripts/break_route.py" "$ktb" "$explorer/routes.json" \
+    "$entry.PCI_0" "HOST2.PCI_2.PCI_0" $break_at >"$out/break.log" 2>&1 \
+    || fail break-table "$(tail -n 1 "$out/break.log")"
 }
 
-# The card timer that paces the application: its number and period, from the setup header.
+stage_build_setup() {
+  local app
+  for app in "$sender" "$answerer"; do
+    make -C "$lynkware/$app" INCLUDE_PATH="$include_dir" \
+      GCCINCLUDE="-I. -I$include_dir/lynkwr -I$include_dir/korvan" \
+      >"$out/setup-build-$app.log" 2>&1 || fail build-setup "the Makefile of $app failed"
+    [ -f "$(setup_lib "$app")" ] || fail build-setup "no $(setup_lib "$app")"
+  done
+}
+
+# The card timer that paces the sender: its number and period, from its setup header.
 timer_option() {
-  local header="$setup_dir/lynkwrSetup.h" num period
+  local header="$lynkware/$sender/lynkwrSetup.h" num period
   num=$(sed -n 's/^#define NUM_TIMER *\([0-9]*\).*/\1/p' "$header")
   period=$(sed -n 's/^#define PERIOD *\([0-9]*\).*/\1/p' "$header")
   if [ -n "$num" ] && [ -n "$period" ] && [ "$period" != 0 ]; then
@@ -88,10 +120,11 @@ timer_option() {
 }
 
 stage_start_vcard() {
-  rm -rf "$KORVAN_VCARD_DIR" "$out/vcard.log"
-  mkdir -p -m 700 "$KORVAN_VCARD_DIR"
+  rm -rf "$vcard_dir" "$out/vcard.log"
+  mkdir -p -m 700 "$vcard_dir"
   # shellcheck disable=SC2046
-  "$(program korvan_vcard platform)" $(timer_option) >"$out/vcard.log" 2>&1 &
+  KORVAN_VCARD_DIR="$vcard_dir" "$(program korvan_vcard platform)" --bench "$bench" \
+    $(timer_option) >"$out/vcard.log" 2>&1 &
   vcard_pid=$!
   for _ in $(seq 100); do
     grep -q "korvan_vcard ready" "$out/vcard.log" 2>/dev/null && return 0
@@ -101,39 +134,80 @@ stage_start_vcard() {
   fail start-vcard "korvan_vcard never got ready"
 }
 
+# The entry card is HOST1's: the loader runs there and reaches every card through it.
 stage_load() {
-  "$(program korvan_loader loader)" -i /dev/korvan0 "$ktb" >"$out/loader.log" 2>&1 \
-    || fail load "korvan_loader exited with $?"
+  KORVAN_VCARD_DIR="$vcard_dir/$sender_host" "$(program korvan_loader loader)" \
+    -i /dev/korvan0 "$ktb" >"$out/loader.log" 2>&1 || fail load "korvan_loader exited with $?"
   grep -q "RAM Flash success" "$out/loader.log" || fail load "no \"RAM Flash success\""
 }
 
 stage_check_state() {
-  python3 "$root/scripts/check_card_state.py" "$ktb" "$KORVAN_VCARD_DIR/korvan0.state.json" \
+  python3 "$root/scripts/check_card_state.py" "$ktb" "$state" \
     >"$out/state-check.log" 2>&1 || fail check-state "$(tail -n 1 "$out/state-check.log")"
 }
 
+# CABIN_CTRL answers from its host until stopped; FLIGHT_CTRL runs CYCLES cycles on its own.
 stage_run() {
-  "$(program runvex runtime)" -s "$setup_lib" -a "$app_lib" "$cycles" >"$out/runtime.log" 2>&1 \
-    || fail run "runvex exited with $?"
-  grep -q "End of Lynkwr" "$out/runtime.log" || fail run "runvex did not end its loop"
-  grep -q "app: reset after $cycles steps" "$out/runtime.log" \
-    || fail run "the application did not run $cycles cycles"
+  local answerer_log="$out/runtime-$answerer.log" sender_log="$out/runtime-$sender.log"
+  KORVAN_VCARD_DIR="$vcard_dir/$answerer_host" "$(program runvex runtime)" \
+    -s "$(setup_lib "$answerer")" -a "$app_lib" -1 >"$answerer_log" 2>&1 &
+  answerer_pid=$!
+  for _ in $(seq 100); do
+    grep -q "app: init" "$answerer_log" 2>/dev/null && break
+    kill -0 "$answerer_pid" 2>/dev/null || fail run "runvex $answerer stopped"
+    sleep 0.1
+  done
+  KORVAN_VCARD_DIR="$vcard_dir/$sender_host" "$(program runvex runtime)" \
+    -s "$(setup_lib "$sender")" -a "$app_lib" "$cycles" >"$sender_log" 2>&1 \
+    || fail run "runvex $sender exited with $?"
+  stop_process "$answerer_pid"
+  answerer_pid=""
+  grep -q "app: reset after $cycles steps" "$sender_log" \
+    || fail run "$sender did not run $cycles cycles"
+  grep -q "End of Lynkwr" "$answerer_log" || fail run "runvex $answerer did not end its loop"
 }
 
-# Step n reads back the value step n - 1 sent: every cycle but the first sees its message.
+# A round trip: FLIGHT_CTRL reads at step S the ANSWER to the REQUEST it sent at step V < S.
 stage_round_trip() {
-  local expected=$((cycles - 1)) good
-  good=$(awk '$1 == "app:" && $2 == "step" && $4 == "COUNTER" && $5 == $3 - 1' \
-           "$out/runtime.log" | wc -l)
-  [ "$good" -eq "$expected" ] \
-    || fail round-trip "$good of $expected COUNTER messages came back through the card"
+  awk '$1 == "app:" && $2 == "step" && $4 == "ANSWER" && $5 < $3 {
+         print "round trip: REQUEST of step " $5 " answered by step " $3 }' \
+    "$out/runtime-$sender.log" >"$out/round-trips.log"
+  trips=$(wc -l <"$out/round-trips.log")
+  if [ -n "$break_at" ]; then
+    [ "$trips" -eq 0 ] || fail round-trip "$trips ANSWER messages came back past a broken table"
+  else
+    # The last request is still on its way when FLIGHT_CTRL stops; a loaded machine may
+    # delay one more.
+    [ "$trips" -ge $((cycles - 2)) ] \
+      || fail round-trip "$trips of $cycles REQUEST messages came back as ANSWER"
+  fi
+}
+
+# What every card did with the traffic, from the state the stopped card wrote last.
+stage_traffic() {
+  stop_vcard
+  python3 "$root/scripts/bench_traffic.py" "$state" >"$out/traffic.log" 2>&1 \
+    || fail traffic "$(tail -n 1 "$out/traffic.log")"
+  local drops expected
+  drops=$(grep -v ": delivered \|: unbound$" "$out/traffic.log")
+  if [ -z "$break_at" ]; then
+    [ -z "$drops" ] || fail traffic "frames were dropped: $(echo "$drops" | head -n 1)"
+  else
+    expected="$break_at: no output $cycles"
+    [ "$drops" = "$expected" ] || fail traffic "expected only \"$expected\", got: $drops"
+  fi
 }
 
 # The route map is the one the configure stage wrote beside the explorer page.
 stage_verify() {
   "$(program korvan_verify verifier)" "$bench" "$ktb" "$explorer/routes.json" \
-      >"$out/verify.log" 2>&1 \
-    || fail verify "$(grep -m 1 -v '^not modelled' "$out/verify.log")"
+      >"$out/verify.log" 2>&1
+  local status=$?
+  if [ -n "$break_at" ]; then
+    [ "$status" -ne 0 ] || fail verify "korvan_verify found no fault in the broken table"
+  else
+    [ "$status" -eq 0 ] || fail verify "$(grep -m 1 -v '^not modelled' "$out/verify.log")"
+  fi
 }
 
 # stage NAME: runs stage_NAME, named first.
@@ -143,25 +217,34 @@ stage() {
 }
 
 stage configure
+[ -z "$break_at" ] || stage break_table
 stage build_setup
 stage start_vcard
 stage load
 stage check_state
 stage run
 stage round_trip
-stop_vcard
+stage traffic
 stage verify
 
 cards=$(wc -l <"$out/state-check.log")
+if [ -n "$break_at" ]; then
+  verdict="Whole chain ran with a table broken on purpose: the requests were lost where the bench state and the route check say."
+else
+  verdict="Whole chain ran: configured, built, loaded, checked, run and verified."
+fi
 cat <<SUMMARY
-Example bench: $bench
-  KTB file            : $ktb
+Two-host example bench: $bench
+  KTB file            : $ktb${break_at:+ (broken on purpose: $(cat "$out/break.log"))}
   bench explorer      : $explorer/bench.html (route map: $explorer/routes.json)
   setup sources       : $lynkware/
-  setup library       : $setup_lib
-  cards loaded        : $cards (virtual card state: $KORVAN_VCARD_DIR/korvan0.state.json)
-  runtime cycles      : $cycles, COUNTER round trips: $((cycles - 1))
+  cards loaded        : $cards (virtual bench state: $state)
+  runtime cycles      : $cycles of $sender on $sender_host, $answerer answering on $answerer_host
+  round trips         : $trips REQUEST/ANSWER across the switches ($out/round-trips.log)
+$(head -n 3 "$out/round-trips.log" | sed 's/^/    /')
+  traffic             :
+$(sed 's/^/    /' "$out/traffic.log")
   route check         : $(tail -n 1 "$out/verify.log")
-  logs                : $out/{configurator,setup-build,vcard,loader,state-check,runtime,verify}.log
-Whole chain ran: configured, built, loaded, checked and run.
+  logs                : $out/{configurator,setup-build-*,vcard,loader,state-check,runtime-*,traffic,verify}.log
+$verdict
 SUMMARY

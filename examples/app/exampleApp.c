@@ -7,6 +7,10 @@
  * of the same kind), step n reads what step n - 1 wrote. The example bench routes one
  * message, "COUNTER", from the application back to itself: it is written and read the same
  * way. Messages the setup library does not declare are skipped.
+ *
+ * The two-host example runs this library twice: the application that declares "REQUEST" as
+ * an output sends its step number on it each step and prints every "ANSWER" it reads; the
+ * one that reads "REQUEST" sends each value it reads straight back on "ANSWER".
  */
 #include <stdint.h>
 #include <stdio.h>
@@ -26,8 +30,8 @@ static f_mic_reset resetMessage;
 
 static uint32_t steps;
 
-static const char *const outputs[] = {"counterOut", "trackOut", "COUNTER"};
-static const char *const inputs[] = {"counterIn", "trackIn", "COUNTER"};
+static const char *const outputs[] = {"counterOut", "trackOut", "COUNTER", "REQUEST", "ANSWER"};
+static const char *const inputs[] = {"counterIn", "trackIn", "COUNTER", "REQUEST", "ANSWER"};
 
 void bindFunc(f_mic_disp disp, f_mic_init init, f_mic_read read, f_mic_write write,
               f_mic_reset reset)
@@ -68,6 +72,19 @@ static void writeCounter(const char *name)
         showError(result);
 }
 
+/* Every request waiting is answered with its own value. */
+static void answerRequests(void)
+{
+    uint32_t value = 0;
+    unsigned lookup = 0;
+    while (readMessage("REQUEST", sizeof value, &value, &lookup) == RUNVEX_NO_ERROR) {
+        printf("app: step %u REQUEST %u\n", steps, value);
+        t_error result = writeMessage("ANSWER", sizeof value, &value, &lookup);
+        if (result != RUNVEX_NO_ERROR && result != RUNVEX_INDEX_NOT_FOUND)
+            showError(result);
+    }
+}
+
 static void readTrack(void)
 {
     uint8_t packet[TRACK_PAYLOAD_SIZE];
@@ -100,9 +117,12 @@ void stepApp(void)
     ++steps;
     readCounter("counterIn");
     readCounter("COUNTER");
+    readCounter("ANSWER");
+    answerRequests();
     readTrack();
     writeCounter("counterOut");
     writeCounter("COUNTER");
+    writeCounter("REQUEST");
     writeTrack();
     fflush(stdout);
 }

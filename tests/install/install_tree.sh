@@ -41,6 +41,7 @@ for path in bin/korvan_meshwright bin/korvan_loader bin/runvex bin/korvan_vcard 
             share/man/man1/korvan_meshwright.1.gz share/man/man1/korvan_vcard.1.gz \
             share/korvan/korvanConfiguratorSchema.xsd \
             share/doc/korvan/examples/bench/korvanConfiguration.xml \
+            share/doc/korvan/examples/two-hosts/korvanConfiguration.xml \
             share/doc/korvan/examples/policing/korvanConstraint.xml \
             share/doc/korvan/examples/app/exampleApp.c share/doc/korvan/reports.md; do
   [ -e "$root/$path" ] || fault "not installed: $path"

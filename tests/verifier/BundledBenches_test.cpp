@@ -18,6 +18,7 @@ struct BundledBench {
 // base_bench.xml, codegen_golden/middleware).
 const std::vector<BundledBench> kBenches = {
     {"examples/bench/korvanConfiguration.xml", "HOST1.PCI_1"},
+    {"examples/two-hosts/korvanConfiguration.xml", "HOST1.PCI_1"},
     {"tests/configurator/cli/data/two_cards.xml", "HOST1.PCI_1"},
     {"tests/configurator/codegen_golden/overseer/input.xml", "H1.P1"},
     {"tests/configurator/codegen_golden/partitioned/input.xml", "H1.P1"},
