@@ -18,24 +18,11 @@ namespace korvan::test {
 namespace {
 
 using vcard::test::Bytes;
-using vcard::test::words;
+using vcard::test::routeBlock;
 
 const std::string kStarBench = KORVAN_SOURCE_DIR "/tests/platform/benches/star.xml";
-constexpr korvanU32 kRoute = 0x1001;
+constexpr uint16_t kRoute = 0x1001;
 constexpr korvanU32 kUnknownRoute = 0x1002;
-
-// The identity (context) word of a card's port, as the configuration carries it.
-uint64_t identity(uint64_t equipment, uint64_t port)
-{
-    return (uint64_t{0x0006} << 48) | (equipment << 16) | port;
-}
-
-// A comset block: head word, identity, and route kRoute mapped at 0x30 leaving by `outputs`.
-Bytes comsetBlock(uint64_t equipment, uint64_t port, uint32_t outputs)
-{
-    return words({(uint64_t{0x0007} << 48) | (port << 24), identity(equipment, port),
-                  uint64_t{0x4030003000000000} | kRoute, uint64_t{0x6030000000000000} | outputs});
-}
 
 // Opens the host card of an equipment, as that host's programs do.
 class HostHandle {
@@ -101,10 +88,10 @@ protected:
     // Loads every card: the route from HOST1 through the switch to HOST2 and HOST3.
     void loadTheStar(HostHandle &host)
     {
-        host.load(0x500, comsetBlock(1, 0, 0x2));
-        host.load(0x501, comsetBlock(2, 1, 0xC));
-        host.load(0x503, comsetBlock(3, 1, 0x1));
-        host.load(0x505, comsetBlock(4, 1, 0x1));
+        host.load(0x500, routeBlock(1, 0, kRoute, 0x2));
+        host.load(0x501, routeBlock(2, 1, kRoute, 0xC));
+        host.load(0x503, routeBlock(3, 1, kRoute, 0x1));
+        host.load(0x505, routeBlock(4, 1, kRoute, 0x1));
     }
 
     CardFolder folder;

@@ -27,6 +27,13 @@ LoadFrame innerFrame(int kind, const Bytes &payload, int index, int count, bool 
     return *parsed;
 }
 
+Bytes routeBlock(uint64_t equipment, uint64_t port, uint16_t route, uint32_t outputs)
+{
+    return words({(uint64_t{0x0007} << 48) | (port << 24),
+                  (uint64_t{0x0006} << 48) | (equipment << 16) | port,
+                  uint64_t{0x4030003000000000} | route, uint64_t{0x6030000000000000} | outputs});
+}
+
 Bytes stateRequest() { return words({0x0007000004000000, 0x0004000000000000, 0, 0}); }
 Bytes flashRequest() { return words({0x0007000004000000, 0, 0, 0}); }
 Bytes versionRequest() { return words({0x0007000004000000, 0x0001000000000000, 0, 0}); }

@@ -21,6 +21,11 @@ Bytes words(std::initializer_list<uint64_t> values);
 LoadFrame innerFrame(int kind, const Bytes &payload, int index = 1, int count = 1,
                      bool isProtected = false, const std::array<uint8_t, 16> &tag = {});
 
+// A communication-set block for the port `port` of a card of equipment `equipment` (card
+// number 0): its head word, its identity word, and route `route` mapped at entry 0x30 (storage
+// index 0x30) leaving by the ports of `outputs` (bit p: the port of physical number p).
+Bytes routeBlock(uint64_t equipment, uint64_t port, uint16_t route, uint32_t outputs);
+
 // Memory-read request payloads.
 Bytes stateRequest();
 Bytes flashRequest();

@@ -1,0 +1,40 @@
+#include "vcard/BenchStateFile.h"
+
+#include <gtest/gtest.h>
+
+namespace korvan::vcard {
+namespace {
+
+BenchCard cardNamed(const std::string &name)
+{
+    BenchCard card;
+    card.name = name;
+    return card;
+}
+
+TEST(BenchStateFile, AddsNamesAndTrafficToTheBoundIdsAndListsTheOthersByName)
+{
+    BenchTopology topology;
+    topology.cards = {cardNamed("HOST1.PCI_1"), cardNamed("SW \"A\".BS\\1")};
+    BenchState load;
+    load.cards[0x500] = CardState{};
+    load.cards[0x7FF] = CardState{};
+    std::vector<CardTraffic> traffic(2);
+    traffic[0].delivered = 3;
+    traffic[0].dropped["KOR_2"]["no cable"] = 1;
+    traffic[0].dropped["KOR_1"]["no entry"] = 2;
+    traffic[1].dropped["KOR_1"]["not loaded"] = 4;
+    const std::string fields = "\"blocks\": 0, \"counter\": 0, \"vector\": 0, \"equipment\": 0,"
+                               " \"card\": 0, \"flashStamp\": 0, \"lastReset\": 0,"
+                               " \"authenticated\": false";
+    EXPECT_EQ("{\"cards\": {\"0x500\": {" + fields +
+                  ", \"name\": \"HOST1.PCI_1\", \"delivered\": 3, \"dropped\": {\"KOR_1\":"
+                  " {\"no entry\": 2}, \"KOR_2\": {\"no cable\": 1}}}, \"0x7ff\": {" +
+                  fields +
+                  ", \"delivered\": 0, \"dropped\": {}}}, \"unbound\": {\"SW \\\"A\\\".BS\\\\1\":"
+                  " {\"delivered\": 0, \"dropped\": {\"KOR_1\": {\"not loaded\": 4}}}}}\n",
+              renderBenchStateJson(load, topology, {0x500, std::nullopt}, traffic));
+}
+
+} // namespace
+} // namespace korvan::vcard
