@@ -25,6 +25,7 @@ constexpr uint16_t kRoute = 0x1001;
 constexpr int kCardsCrossed = 3;
 constexpr double kBudgetSeconds = 1.0;
 constexpr int kMaxMessages = 200000;
+constexpr int kBatch = 1000;
 
 using Clock = std::chrono::steady_clock;
 
@@ -49,7 +50,19 @@ bool load(korvanFd fd, korvanU32 cardId, const korvan::vcard::test::Bytes &block
     return korvanWrite(fd, cardId, 8, frame, static_cast<korvanU32>(length), 0, &err) == length;
 }
 
-// Microseconds per message written on `from` and read on `to`, or a negative figure when a
+// Takes the next message of the route on `to`, waiting for it to arrive (in bench mode the
+// frame crosses the cards after the write returns, as on a network); false after a second.
+bool receive(korvanFd to, uint32_t &value)
+{
+    korvanU32 err = 0;
+    const auto giveUp = Clock::now() + std::chrono::seconds(1);
+    while (korvanRead(to, kRoute, 8, &value, sizeof value, 0, &err) != sizeof value)
+        if (Clock::now() > giveUp) return false;
+    return true;
+}
+
+// Microseconds per message written on `from` and read on `to`, in cycles that write
+// kBatch messages and then read them all (as a runtime cycle does); a negative figure when a
 // message did not arrive.
 double messageUs(korvanFd from, korvanFd to)
 {
@@ -57,11 +70,17 @@ double messageUs(korvanFd from, korvanFd to)
     int messages = 0;
     const auto begin = Clock::now();
     double elapsed = 0;
-    while (messages < kMaxMessages && (messages < 100 || elapsed < kBudgetSeconds)) {
-        uint32_t value = static_cast<uint32_t>(messages);
-        if (korvanWrite(from, kRoute, 8, &value, sizeof value, 0, &err) != sizeof value) return -1;
-        if (korvanRead(to, kRoute, 8, &value, sizeof value, 0, &err) != sizeof value) return -1;
-        ++messages;
+    while (messages < kMaxMessages && (messages < 10 * kBatch || elapsed < kBudgetSeconds)) {
+        for (int i = 0; i < kBatch; ++i) {
+            const auto value = static_cast<uint32_t>(messages + i);
+            if (korvanWrite(from, kRoute, 8, &value, sizeof value, 0, &err) != sizeof value)
+                return -1;
+        }
+        for (int i = 0; i < kBatch; ++i) {
+            uint32_t value = 0;
+            if (!receive(to, value) || value != static_cast<uint32_t>(messages + i)) return -1;
+        }
+        messages += kBatch;
         elapsed = std::chrono::duration<double>(Clock::now() - begin).count();
     }
     return elapsed * 1e6 / messages;
@@ -147,12 +166,13 @@ int main()
         std::printf("the virtual card did not carry the messages\n");
         return 1;
     }
-    std::printf("single card (shared-memory data path): %8.2f us per message written and read\n",
-                single);
+    std::printf("single card (shared-memory data path): %8.2f us per message written and read"
+                " (cycles of %d writes, then %d reads)\n",
+                single, kBatch, kBatch);
     std::printf("bench mode, %d cards crossed:          %8.2f us per message written and read\n",
                 kCardsCrossed, bench);
     std::printf("per card crossed: %.2f us; above the single-card data path: %.2f us per message"
-                " (the write goes through the card's socket so that the cards forward it)\n",
+                " (the write goes to the card process, which forwards it)\n",
                 bench / kCardsCrossed, bench - single);
     std::printf("forwarding alone (the tables of %d cards, in process): %.3f us per message,"
                 " %.3f us per card crossed (goal of the data path: at most 1 us per message)\n",

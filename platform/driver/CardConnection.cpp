@@ -88,4 +88,11 @@ CallResult CardConnection::call(wire::Request &request, wire::Response &response
     }
 }
 
+bool CardConnection::post(wire::Request &request)
+{
+    std::lock_guard<std::mutex> lock(callMutex_);
+    request.header.sequence = nextSequence_++;
+    return wire::sendRequest(socket_, request);
+}
+
 } // namespace korvan::driver

@@ -38,6 +38,8 @@ public:
     // Sends `request` and waits for its response. A signal during an interruptible call
     // leaves the response behind; it is skipped when the next call reads.
     CallResult call(wire::Request &request, wire::Response &response, bool interruptible);
+    // Sends a request the card answers nothing to; false when the card is gone.
+    bool post(wire::Request &request);
 
 private:
     int socket_;

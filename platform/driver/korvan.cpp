@@ -175,6 +175,15 @@ int korvanWrite(korvanFd fd, korvanU32 korvanId, korvanU32 kind, const void *buf
         case SharedChannels::ClientWrite::Lost:
             setError(err, KORVAN_ERR_NONE);
             return static_cast<int>(size);
+        case SharedChannels::ClientWrite::ToForwardingCard: {
+            // The frame takes its way across the bench after the call returns, as on a
+            // real network; the write only has to reach the card.
+            Request request = makeRequest(Op::PostWrite, korvanId, kind, flags);
+            request.data.assign(bytes, bytes + size);
+            if (!connection->post(request)) return setError(err, KORVAN_ERR_LINK_LOST);
+            setError(err, KORVAN_ERR_NONE);
+            return static_cast<int>(size);
+        }
         case SharedChannels::ClientWrite::ThroughCard:
             break;
         }

@@ -264,6 +264,9 @@ std::optional<Response> SocketServer::serve(Client &client, const Request &reque
     switch (static_cast<Op>(request.header.op)) {
     case Op::Write:
         return serveWrite(client, request);
+    case Op::PostWrite:
+        serveWrite(client, request);
+        return std::nullopt;
     case Op::Reset:
         client.card->resetBoard();
         return done();

@@ -292,7 +292,8 @@ SharedChannels::ClientWrite SharedChannels::pushUnlessWatched(uint32_t channel,
                                                               size_t length)
 {
     RegionLock lock(region_);
-    if (region_->allThroughCard || isWatched(region_, channel)) return ClientWrite::ThroughCard;
+    if (region_->allThroughCard) return ClientWrite::ToForwardingCard;
+    if (isWatched(region_, channel)) return ClientWrite::ThroughCard;
     return pushLocked(channel, bytes, length) ? ClientWrite::Queued : ClientWrite::Lost;
 }
 

@@ -38,9 +38,10 @@ public:
     // the card knows too many channels: the frame is lost, as on a full card.
     bool push(uint32_t channel, const uint8_t *bytes, size_t length);
 
-    enum class ClientWrite { Queued, ThroughCard, Lost };
-    // A client's write: queued here unless the card must see the frame (a channel some
-    // events list waits for, or a card that forwards every frame).
+    enum class ClientWrite { Queued, ThroughCard, ToForwardingCard, Lost };
+    // A client's write: queued here unless the card must see the frame: a channel some
+    // events list waits for (ThroughCard), or a card that forwards every frame
+    // (ToForwardingCard).
     ClientWrite pushUnlessWatched(uint32_t channel, const uint8_t *bytes, size_t length);
 
     // Copies at most `capacity` bytes of the channel's oldest frame to `out` and drops the

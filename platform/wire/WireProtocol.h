@@ -21,6 +21,9 @@ enum class Op : uint32_t {
     WaitEvents,
     QueuedEvents,
     DeleteList,
+    // A write the client does not wait for: the card answers nothing (a card that forwards
+    // every frame, where the frame's way across the bench is the card's own business).
+    PostWrite,
 };
 
 // Largest data part of one message: well above any frame a card carries.

@@ -87,7 +87,8 @@ TEST(SharedChannels, WatchedChannelsAndForwardingCardsTakeWritesThemselves)
     channels->setWatched({});
     EXPECT_EQ(Write::Queued, channels->pushUnlessWatched(0x4FF, frame.data(), frame.size()));
     channels->sendAllThroughCard(true);
-    EXPECT_EQ(Write::ThroughCard, channels->pushUnlessWatched(0x1002, frame.data(), frame.size()));
+    EXPECT_EQ(Write::ToForwardingCard,
+              channels->pushUnlessWatched(0x1002, frame.data(), frame.size()));
     EXPECT_FALSE(channels->popFrame(0x1002));
 }
 
