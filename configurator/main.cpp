@@ -6,7 +6,6 @@
 #include "driver/Usage.h"
 #include "explore/Explorer.h"
 #include "model/Exceptions.h"
-#include "model/LogTracer.h"
 
 #include <exception>
 #include <iostream>
@@ -19,7 +18,6 @@ const int EXIT_READ_ERROR = 255;
 const int EXIT_OTHER_ERROR = 254;
 const int EXIT_USAGE = 3;
 const char* const UNEXPECTED_ERROR = "Unexpected error : ";
-const char* const UNKNOWN_ERROR = "Unexpected error of unknown kind";
 
 int runMode(const mwr::DriverSettings& settings) {
     if (settings.defaultWanted)
@@ -32,29 +30,23 @@ int runMode(const mwr::DriverSettings& settings) {
     return mwr::runRegularMode(settings, std::cout, &explorer);
 }
 
-// Every error ends the run with a message on standard error and a non-zero status; errors
-// of kinds the configurator does not throw itself (a standard-library failure, say) are
-// reported too rather than left to abort the process.
+// What reaches main is either a configurator error, printed as its own text with the exit
+// status of its kind, or an error of a kind the configurator does not throw itself (a
+// standard-library failure, say), reported too rather than left to abort the process.
+int reportError(const mwr::mwr_exception& error) {
+    std::cerr << error.toString();
+    if (error.kind() == mwr::mwr_exception::Kind::TEXT)
+        std::cerr << '\n';
+    return error.kind() == mwr::mwr_exception::Kind::READ ? EXIT_READ_ERROR : EXIT_OTHER_ERROR;
+}
+
 int runReportingErrors(const mwr::DriverSettings& settings) {
     try {
         return runMode(settings);
-    } catch (const mwr::mwr_read_exception& error) {
-        std::cerr << error.toString();
-        return EXIT_READ_ERROR;
     } catch (const mwr::mwr_exception& error) {
-        std::cerr << error.toString();
-        return EXIT_OTHER_ERROR;
-    } catch (const std::string& message) {
-        std::cerr << message << '\n';
-        return EXIT_OTHER_ERROR;
-    } catch (const char* message) {
-        std::cerr << message << '\n';
-        return EXIT_OTHER_ERROR;
+        return reportError(error);
     } catch (const std::exception& error) {
         std::cerr << UNEXPECTED_ERROR << error.what() << '\n';
-        return EXIT_OTHER_ERROR;
-    } catch (...) {
-        std::cerr << UNKNOWN_ERROR << '\n';
         return EXIT_OTHER_ERROR;
     }
 }
@@ -77,7 +69,5 @@ int main(int argc, char** argv) {
     case mwr::CommandLine::RUN:
         break;
     }
-    if (line.settings.verbose)
-        mwr::LogTracer::d_ll = 1;
     return runReportingErrors(line.settings);
 }

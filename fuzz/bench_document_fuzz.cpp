@@ -11,7 +11,6 @@
 #include <xercesc/util/PlatformUtils.hpp>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -65,8 +64,6 @@ void readAndRender(const tinyxml2::XMLDocument& document, mwr::TypeSystem type) 
         mwr::fill_system(system, document, entryPoint(document), type);
         system.getKtb();
     } catch (const mwr::mwr_exception&) {
-    } catch (const std::string&) {
-    } catch (const char*) {
     }
     // Anything else reaches main as an "Unexpected error": a fault to find.
 }
@@ -75,8 +72,6 @@ void readAndRender(const tinyxml2::XMLDocument& document, mwr::TypeSystem type) 
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     xercesc::XMLPlatformUtils::Initialize();
-    // The program's own progress lines are noise here.
-    std::freopen("/dev/null", "w", stdout);
     return 0;
 }
 

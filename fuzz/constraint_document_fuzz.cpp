@@ -31,7 +31,6 @@ std::string reportPath() {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    std::freopen("/dev/null", "w", stdout);
     if (benchDocument().LoadFile(BENCH) != tinyxml2::XML_SUCCESS) {
         std::fprintf(stderr, "cannot read %s\n", BENCH);
         std::abort();
@@ -48,8 +47,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         mwr::check_system(system, constraints, reportPath());
     } catch (const mwr::mwr_exception&) {
-    } catch (const std::string&) {
-    } catch (const char*) {
     }
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "codegen/AppMessages.h"
 
+#include "model/Exceptions.h"
 #include "model/Message.h"
 #include "model/Route.h"
 #include "model/RouteKinds.h"
@@ -90,8 +91,8 @@ void checkPolledInputDepths(const Application& app) {
     for (const auto* list : {&app.korvanInMsgs, &app.afdxInMsgs, &app.ethInMsgs})
         for (const Message* message : *list)
             if (message->isPolling && message->nbBufferApp == 0)
-                throw POLLED_DEPTH_ZERO + app.name + POLLED_DEPTH_ZERO_MESSAGE + message->name +
-                    POLLED_DEPTH_ZERO_END;
+                throw mwr_text_exception(POLLED_DEPTH_ZERO + app.name + POLLED_DEPTH_ZERO_MESSAGE +
+                                         message->name + POLLED_DEPTH_ZERO_END);
 }
 
 uint32_t inputSlots(const std::vector<Message*>& messages) {

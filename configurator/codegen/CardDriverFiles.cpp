@@ -235,14 +235,8 @@ void checkCardDirectoryName(uint16_t eqpPhyNum, const std::string& cardName) {
     checkDirectoryName(CARD_NAME, cardName, cardDriverDirectoryName(eqpPhyNum, cardName));
 }
 
-void Card::generateAppOutput(uint16_t eqpPhyNum, const std::string& directory) const {
-    OutputSet outputs;
-    generateAppOutput(eqpPhyNum, directory, outputs);
-    outputs.write();
-}
-
 void Card::generateAppOutput(uint16_t eqpPhyNum, const std::string& directory,
-                             OutputSet& outputs) const {
+                             OutputSet& outputs, const LogTracer& log) const {
     checkCardDirectoryName(eqpPhyNum, name);
     const std::string cardDirectoryName = cardDriverDirectoryName(eqpPhyNum, name);
     const std::string owner = CARD_OWNER + cardDirectoryName;
@@ -250,10 +244,10 @@ void Card::generateAppOutput(uint16_t eqpPhyNum, const std::string& directory,
     outputs.addDirectory(base, owner);
     outputs.addDirectory(base + DRIVER_DIRECTORY, owner);
     const std::string cardDirectory = base + DRIVER_DIRECTORY + cardDirectoryName;
-    LogTracer::trace(DIRECTORY_TRACE + cardDirectory);
+    log.trace(DIRECTORY_TRACE + cardDirectory);
     outputs.addDirectory(cardDirectory, owner);
 
-    GeneratedFiles files(outputs, cardDirectory + "/", owner);
+    GeneratedFiles files(outputs, cardDirectory + "/", owner, log);
     files.add("", "partition.xml", cardPartitionText(*this));
     files.add("", "mos.xml", cardMosText(*this));
     files.add("", "korvanParts1.h", korvanParts1Text(*this));

@@ -23,11 +23,11 @@ const char* const SETUP_FOLDER_OWNER = "setup sources";
 
 // Plans directory/name and builds the message lists; the directory path, with a slash.
 std::string prepareApplication(Application& app, const std::string& directory,
-                               OutputSet& outputs) {
-    LogTracer::trace(APP_TRACE + app.name);
+                               OutputSet& outputs, const LogTracer& log) {
+    log.trace(APP_TRACE + app.name);
     checkDirectoryName(APPLICATION_NAME, app.name);
     const std::string appDirectory = subDirectory(directory, app.name);
-    LogTracer::trace(DIRECTORY_TRACE + appDirectory);
+    log.trace(DIRECTORY_TRACE + appDirectory);
     const std::string owner = APPLICATION_OWNER + app.name;
     outputs.addDirectory(directory, owner);
     outputs.addDirectory(appDirectory, owner);
@@ -70,15 +70,16 @@ void checkGeneratedNames(const System& system) {
 }
 } // namespace
 
-void Application::generateOutput(std::string directory) {
+void Application::generateOutput(const std::string& directory, const LogTracer& log) {
     OutputSet outputs;
-    generateOutput(directory, outputs);
+    generateOutput(directory, outputs, log);
     outputs.write();
 }
 
-void Application::generateOutput(const std::string& directory, OutputSet& outputs) {
-    const std::string appDirectory = prepareApplication(*this, directory, outputs);
-    GeneratedFiles files(outputs, appDirectory, APPLICATION_OWNER + name);
+void Application::generateOutput(const std::string& directory, OutputSet& outputs,
+                                 const LogTracer& log) {
+    const std::string appDirectory = prepareApplication(*this, directory, outputs, log);
+    GeneratedFiles files(outputs, appDirectory, APPLICATION_OWNER + name, log);
     switch (type) {
     case LYNKWR_APP:
     case OVERSEER: addMiddlewareFiles(files, *this); break;
@@ -91,9 +92,10 @@ void Application::generateOutput(const std::string& directory, OutputSet& output
     }
 }
 
-void Overseer::generateOutput(const std::string& directory, OutputSet& outputs) {
-    const std::string appDirectory = prepareApplication(*this, directory, outputs);
-    GeneratedFiles files(outputs, appDirectory, APPLICATION_OWNER + name);
+void Overseer::generateOutput(const std::string& directory, OutputSet& outputs,
+                              const LogTracer& log) {
+    const std::string appDirectory = prepareApplication(*this, directory, outputs, log);
+    GeneratedFiles files(outputs, appDirectory, APPLICATION_OWNER + name, log);
     addLibraryFiles(files, *this);
     files.add("    generation of supSetup.h", "supSetup.h", supSetupHText());
     files.add("    generation of supSetup.c", "supSetup.c", supSetupCText(*this));
@@ -106,15 +108,15 @@ void System::generateApps(std::string directory) {
 }
 
 void System::generateApps(const std::string& directory, OutputSet& outputs) {
-    LogTracer::trace(GENERATING_TRACE);
+    log().trace(GENERATING_TRACE);
     checkGeneratedNames(*this);
     for (const auto& app : applications)
         if (app->type != Application::EXTERN_APP)
-            app->generateOutput(directory, outputs);
+            app->generateOutput(directory, outputs, log());
     for (const auto& equipment : equipments)
         for (const auto& card : equipment->cards)
             if (hostsPartitionDrivers(*card))
-                card->generateAppOutput(equipment->phyNum, directory, outputs);
+                card->generateAppOutput(equipment->phyNum, directory, outputs, log());
     // Made even when no application or card needs it; the ones that do name themselves first.
     outputs.addDirectory(directory, SETUP_FOLDER_OWNER);
 }

@@ -2,6 +2,7 @@
 #include "codegen/AppMessages.h"
 #include "codegen/Generators.h"
 #include "codegen/LineWriter.h"
+#include "model/Exceptions.h"
 
 namespace mwr {
 
@@ -44,7 +45,7 @@ std::string lynkwrDefineText(const Application& app) {
     const uint32_t ethMax = maxPayload(app.ethInMsgs, app.ethOutMsgs);
     const bool hasAfdx = !app.afdxInMsgs.empty() || !app.afdxOutMsgs.empty();
     if (hasAfdx && afdxMax < MIN_AFDX_PAYLOAD)
-        throw std::string(AFDX_PAYLOAD_TOO_SMALL);
+        throw mwr_text_exception(AFDX_PAYLOAD_TOO_SMALL);
 
     LineWriter out;
     out.line("/**");

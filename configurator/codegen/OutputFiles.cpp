@@ -1,5 +1,6 @@
 #include "codegen/OutputFiles.h"
 
+#include "model/Exceptions.h"
 #include "model/FileHelpers.h"
 #include "model/LogTracer.h"
 
@@ -14,7 +15,7 @@ const char* const BAD_DIRECTORY_NAME = " cannot be used as a directory name : ";
 void GeneratedFiles::add(const std::string& progressLine, const std::string& name,
                          std::string text) {
     if (!progressLine.empty())
-        LogTracer::trace(progressLine);
+        d_log.trace(progressLine);
     d_outputs.addFile(d_directory + name, std::move(text), d_owner);
 }
 
@@ -31,7 +32,7 @@ void checkDirectoryName(const std::string& what, const std::string& name,
     const bool leaves = component.empty() || component == "." || component == ".." ||
                         component.find_first_of("/\\") != std::string::npos;
     if (leaves)
-        throw what + BAD_DIRECTORY_NAME + name;
+        throw mwr_text_exception(what + BAD_DIRECTORY_NAME + name);
 }
 
 } // namespace mwr

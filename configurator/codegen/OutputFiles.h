@@ -1,6 +1,7 @@
 #pragma once
 // Where generated files go: every text of one output directory is rendered into the run's
 // output set, which writes them only once every output of the run was rendered.
+#include "model/LogTracer.h"
 #include "model/OutputSet.h"
 
 #include <string>
@@ -9,8 +10,10 @@ namespace mwr {
 
 class GeneratedFiles {
 public:
-    GeneratedFiles(OutputSet& outputs, std::string directory, std::string owner)
-        : d_outputs(outputs), d_directory(std::move(directory)), d_owner(std::move(owner)) {}
+    GeneratedFiles(OutputSet& outputs, std::string directory, std::string owner,
+                   const LogTracer& log)
+        : d_outputs(outputs), d_directory(std::move(directory)), d_owner(std::move(owner)),
+          d_log(log) {}
     // Prints the verbose progress line, if any, and keeps the text for writing.
     void add(const std::string& progressLine, const std::string& name, std::string text);
 
@@ -18,6 +21,7 @@ private:
     OutputSet& d_outputs;
     std::string d_directory; // ends with a separator
     std::string d_owner;
+    const LogTracer& d_log;
 };
 
 // The directory `name` inside `directory`: a slash is added unless the directory ends with

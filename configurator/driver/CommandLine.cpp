@@ -46,6 +46,12 @@ bool applyFlagOption(char option, CommandLine& line) {
 }
 } // namespace
 
+RunContext runContextFor(const DriverSettings& settings) {
+    RunContext run;
+    run.log.d_ll = settings.verbose ? 1 : 0;
+    return run;
+}
+
 CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     CommandLine line;
     for (size_t i = 0; i < arguments.size() && line.action == CommandLine::RUN; ++i) {

@@ -1,6 +1,8 @@
 #pragma once
 // Options of korvan_meshwright. Each option is one argument starting with '-' and is known
 // by its second character alone ("-input" acts as -i), except "-cc", the constraint option.
+#include "model/RunContext.h"
+
 #include <string>
 #include <vector>
 
@@ -36,6 +38,9 @@ struct CommandLine {
     Action action = RUN;
     DriverSettings settings;
 };
+
+// A fresh context for one run with the verbose level the options ask for.
+RunContext runContextFor(const DriverSettings& settings);
 
 // Reads the arguments after the program name, left to right; -v and -h end the reading at
 // once, so what follows them is never examined.

@@ -16,7 +16,8 @@ const char* const DEFAULT_DONE_SUFFIX = " configuration has been generated succe
 int runDefaultConfigurationMode(const DriverSettings& settings, std::ostream& out) {
     // An unknown kind stops here, before any file is touched.
     mwr_default_ktb_factory::TYPE_KTB kind = mwr_default_ktb_factory::strToType(settings.defaultKind);
-    System system;
+    RunContext run = runContextFor(settings);
+    System system(run);
     mwr_default_ktb_factory::fill_with_default_values(system, kind);
     // The one default bench serves all three configurations of the file.
     std::string ram = system.getKtb();

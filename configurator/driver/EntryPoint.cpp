@@ -1,5 +1,6 @@
 #include "driver/EntryPoint.h"
 
+#include "model/Exceptions.h"
 #include "model/TextSplit.h"
 
 #include <vector>
@@ -15,7 +16,7 @@ const char* const BAD_ENTRY_POINT =
 PathName parseEntryPoint(const std::string& value) {
     std::vector<std::string> pieces = splitText(value, '.');
     if (pieces.size() != 2)
-        throw std::string(BAD_ENTRY_POINT);
+        throw mwr_text_exception(BAD_ENTRY_POINT);
     return PathName(pieces[0], pieces[1], "");
 }
 

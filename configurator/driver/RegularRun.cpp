@@ -54,10 +54,10 @@ std::unique_ptr<tinyxml2::XMLDocument> loadDocument(const std::string& path) {
 
 // The flash NVM configuration always answers memory-map reads; -z only silences the others.
 Configurations readConfigurations(const tinyxml2::XMLDocument& document, const PathName& entry,
-                                  bool response) {
+                                  bool response, RunContext& run) {
     Configurations systems;
     for (auto& system : systems)
-        system = std::make_unique<System>();
+        system = std::make_unique<System>(run);
     fill_system(*systems[0], document, entry, TypeSystem::RAM, response);
     fill_system(*systems[1], document, entry, TypeSystem::FLASH_RAM_INIT, response);
     fill_system(*systems[2], document, entry, TypeSystem::FLASH_NVM);
@@ -126,7 +126,8 @@ int runRegularMode(const DriverSettings& settings, std::ostream& out, RunOutput*
     const PathName entry = readEntryPoint(settings, out, warnings);
     validateXML(settings.inputPath);
     std::unique_ptr<tinyxml2::XMLDocument> document = loadDocument(settings.inputPath);
-    Configurations systems = readConfigurations(*document, entry, settings.response);
+    RunContext run = runContextFor(settings);
+    Configurations systems = readConfigurations(*document, entry, settings.response, run);
     // The three configurations share the document's links: one check says it all.
     for (const std::string& warning : doubtfulCablingWarnings(*systems[0])) {
         std::cerr << warning << '\n';

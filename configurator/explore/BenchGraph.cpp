@@ -3,6 +3,7 @@
 #include "explore/GraphvizPlugins.h"
 #include "explore/RouteDescription.h"
 #include "explore/RouteMap.h"
+#include "model/Exceptions.h"
 #include "model/System.h"
 
 #include <graphviz/cgraph.h>
@@ -152,7 +153,7 @@ std::string renderBenchSvg(const System& system) {
     std::unique_ptr<GVC_t, ContextFree> context(gvContextPlugins(graphvizPlugins(), 0));
     std::unique_ptr<Agraph_t, GraphClose> graph(GraphBuilder(system).build(layered));
     if (gvLayout(context.get(), graph.get(), layered ? LAYERED_ENGINE : PACKED_ENGINE) != 0)
-        throw std::string(LAYOUT_FAILED);
+        throw mwr_text_exception(LAYOUT_FAILED);
     char* data = nullptr;
     unsigned int length = 0;
     const int rendered = gvRenderData(context.get(), graph.get(), "svg", &data, &length);
@@ -160,7 +161,7 @@ std::string renderBenchSvg(const System& system) {
     gvFreeRenderData(data);
     gvFreeLayout(context.get(), graph.get());
     if (svg.empty())
-        throw std::string(RENDER_FAILED);
+        throw mwr_text_exception(RENDER_FAILED);
     return svg;
 }
 

@@ -1,5 +1,7 @@
 #include "explore/GraphvizPlugins.h"
 
+#include "model/Exceptions.h"
+
 #include <dlfcn.h>
 
 #include <string>
@@ -31,7 +33,7 @@ std::vector<lt_symlist_t> loadPlugins() {
         void* library = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
         void* record = library != nullptr ? dlsym(library, plugin.symbol) : nullptr;
         if (record == nullptr)
-            throw std::string(PLUGIN_NOT_LOADED) + file;
+            throw mwr_text_exception(PLUGIN_NOT_LOADED + file);
         symbols.push_back({plugin.symbol, record});
     }
     symbols.push_back({nullptr, nullptr});

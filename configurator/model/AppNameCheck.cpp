@@ -1,5 +1,6 @@
 // Routes name the applications that produce and consume their messages; every such name
 // must be one of the bench's applications.
+#include "model/Exceptions.h"
 #include "model/System.h"
 
 namespace mwr {
@@ -19,12 +20,12 @@ void System::checkAppNames() const {
     for (const auto& route : routes) {
         for (const std::string& consumer : route->consumerAppNames)
             if (!hasApplication(applications, consumer))
-                throw NO_APP_WITH_NAME + consumer;
+                throw mwr_text_exception(NO_APP_WITH_NAME + consumer);
         // A bench that declares no application at all may still name producers: they are
         // outside software the configurator does not generate.
         const std::string& producer = route->producerAppName;
         if (!producer.empty() && !applications.empty() && !hasApplication(applications, producer))
-            throw NO_APP_WITH_NAME + producer;
+            throw mwr_text_exception(NO_APP_WITH_NAME + producer);
     }
 }
 

@@ -9,6 +9,7 @@
 namespace mwr {
 
 class Card;
+class LogTracer;
 class OutputSet;
 class Route;
 class Message;
@@ -56,9 +57,10 @@ public:
     // --- Code generation (codegen/) ---
     // Writes the application's generated sources into directory/name: the setup library of
     // a middleware application, the glue of a partitioned one, nothing for an external one.
-    void generateOutput(std::string directory);
+    void generateOutput(const std::string& directory, const LogTracer& log);
     // The same files, added to the run's output set instead of written at once.
-    virtual void generateOutput(const std::string& directory, OutputSet& outputs);
+    virtual void generateOutput(const std::string& directory, OutputSet& outputs,
+                                const LogTracer& log);
     // Sorts the messages of the input and output routes into the seven lists below.
     void buildMsgs();
     // The first input route, then the first output route, holding this very message.
@@ -96,7 +98,8 @@ public:
 
     // Writes the supervisor's setup library instead of the middleware one (codegen/).
     using Application::generateOutput;
-    void generateOutput(const std::string& directory, OutputSet& outputs) override;
+    void generateOutput(const std::string& directory, OutputSet& outputs,
+                        const LogTracer& log) override;
 
     int nbSupervisedApps = 0;
 };

@@ -1,4 +1,5 @@
 #include "model/Card.h"
+#include "model/Exceptions.h"
 
 #include <algorithm>
 #include <utility>
@@ -17,7 +18,7 @@ Card::Card(std::string cardName, const std::string& typeText, uint16_t cardPhyNu
 
 void Card::setType(const std::string& typeText) {
     if (!findCardType(typeText, type))
-        throw BAD_CARD_TYPE + typeText;
+        throw mwr_text_exception(BAD_CARD_TYPE + typeText);
 }
 
 Port* Card::findPort(const std::string& portName) const {

@@ -12,6 +12,7 @@
 
 namespace mwr {
 
+class LogTracer;
 class OutputSet;
 class Route;
 class Application;
@@ -104,10 +105,9 @@ public:
     void addBSStatusReportTemplates(uint16_t eqpPhyNum, uint16_t portPhyNum, uint32_t mask);
 
     // --- Driver files of the partitioned applications it hosts (codegen/) ---
-    // Writes directory/driver/<eqpPhyNum>.<name>/ and its four files.
-    void generateAppOutput(uint16_t eqpPhyNum, const std::string& directory) const;
-    void generateAppOutput(uint16_t eqpPhyNum, const std::string& directory,
-                           OutputSet& outputs) const;
+    // Adds directory/driver/<eqpPhyNum>.<name>/ and its four files to the run's output set.
+    void generateAppOutput(uint16_t eqpPhyNum, const std::string& directory, OutputSet& outputs,
+                           const LogTracer& log) const;
 
     // --- Frame-memory timing (tables/TrafficTiming*.cpp) ---
     // Hardware constants from the constraint document, the same on every card.

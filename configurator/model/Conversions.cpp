@@ -1,5 +1,6 @@
 #include "model/Conversions.h"
 
+#include "model/Exceptions.h"
 #include "model/TextSplit.h"
 
 #include <charconv>
@@ -35,7 +36,7 @@ bool parseDigits(const char* first, const char* last, int base, uint64_t& value)
 uint64_t parseAddressPiece(const std::string& piece, int base) {
     uint64_t value = 0;
     if (!parseDigits(piece.data(), piece.data() + piece.size(), base, value))
-        throw std::string(NUMBER_CONVERSION_FAIL);
+        throw mwr_text_exception(NUMBER_CONVERSION_FAIL);
     return value;
 }
 
@@ -46,12 +47,12 @@ std::vector<uint64_t> parseAddress(const std::string& text, char separator, size
                                    int base) {
     std::vector<std::string> pieces = splitText(text, separator);
     if (pieces.size() != count)
-        throw std::string(BAD_ADDRESS_FORMAT) + text;
+        throw mwr_text_exception(std::string(BAD_ADDRESS_FORMAT) + text);
     std::vector<uint64_t> values;
     for (const std::string& piece : pieces) {
         uint64_t value = parseAddressPiece(piece, base);
         if (value > 0xFF)
-            throw std::string(BAD_ADDRESS_FORMAT) + text;
+            throw mwr_text_exception(std::string(BAD_ADDRESS_FORMAT) + text);
         values.push_back(value);
     }
     return values;
@@ -60,13 +61,13 @@ std::vector<uint64_t> parseAddress(const std::string& text, char separator, size
 
 uint64_t hexStrToUInt64(const char* text) {
     if (text == nullptr)
-        throw std::string(NULL_STRING);
+        throw mwr_text_exception(NULL_STRING);
     if (text[0] == '\0')
         return 0;
     const char* first = hasHexPrefix(text) ? text + 2 : text;
     uint64_t value = 0;
     if (!parseDigits(first, text + std::strlen(text), 16, value))
-        throw std::string(HEX_CONVERSION_FAIL);
+        throw mwr_text_exception(HEX_CONVERSION_FAIL);
     return value;
 }
 
@@ -80,7 +81,7 @@ int32_t hexStrToInt(const char* text) {
 
 uint16_t strToTimer(const char* text) {
     if (text == nullptr)
-        throw std::string(NULL_STRING);
+        throw mwr_text_exception(NULL_STRING);
     const char* last = text + std::strlen(text);
     const char* first = text;
     int base = 10;
@@ -92,14 +93,14 @@ uint16_t strToTimer(const char* text) {
     }
     uint64_t value = 0;
     if (first != last && !parseDigits(first, last, base, value))
-        throw std::string(NUMBER_CONVERSION_FAIL);
+        throw mwr_text_exception(NUMBER_CONVERSION_FAIL);
     if (hasHexPrefix(text) && first == last)
-        throw std::string(NUMBER_CONVERSION_FAIL);
+        throw mwr_text_exception(NUMBER_CONVERSION_FAIL);
     switch (value) {
     case 0: case 1: case 2: case 4: case 8: case 16: case 32: case 64: case 128:
         return static_cast<uint16_t>(value);
     default:
-        throw std::string(BAD_TIMER);
+        throw mwr_text_exception(BAD_TIMER);
     }
 }
 
@@ -110,7 +111,7 @@ bool onOffStrToBool(const char* text) {
         return false;
     if (text != nullptr && std::strcmp(text, "On") == 0)
         return true;
-    throw std::string(BAD_ON_OFF);
+    throw mwr_text_exception(BAD_ON_OFF);
 }
 
 bool yesNoStrToBool(const char* text) {
@@ -118,7 +119,7 @@ bool yesNoStrToBool(const char* text) {
         return false;
     if (text != nullptr && std::strcmp(text, "Yes") == 0)
         return true;
-    throw std::string(BAD_ON_OFF);
+    throw mwr_text_exception(BAD_ON_OFF);
 }
 
 uint64_t MACAddrToHex64(const std::string& text) {

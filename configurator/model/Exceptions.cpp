@@ -15,6 +15,11 @@ mwr_exception::mwr_exception(std::string detailText, std::string titleText)
 
 std::string mwr_exception::toString() const { return title + " - " + detail; }
 
+mwr_text_exception::mwr_text_exception(std::string message)
+    : mwr_exception(std::move(message), std::string()) {}
+
+std::string mwr_text_exception::toString() const { return detail; }
+
 mwr_read_exception::mwr_read_exception(std::string detailText, std::string titleText)
     : mwr_exception(std::move(detailText), std::move(titleText)) {}
 

@@ -1,37 +1,54 @@
 #pragma once
-// Errors of the configurator. Most errors travel as a plain std::string holding the message;
-// the classes below carry a title and a detail for the three situations that need both
-// (document reading, route propagation, file generation). Only main() catches them.
+// Errors of the configurator: every failure of the library is thrown as one of the classes
+// below, all of the mwr_exception family, and only main() catches them. A plain error is a
+// message alone (mwr_text_exception); document reading, route propagation and file
+// generation errors also carry a title. main prints toString() and picks the exit status
+// from kind().
 #include <string>
 
 namespace mwr {
 
 class mwr_exception {
 public:
+    // What main tells apart: a reading error ends the run with its own exit status, and a
+    // plain message is printed with a line end where the titled ones are not.
+    enum class Kind { TEXT, READ, COMPILE, GENERATE };
+
     mwr_exception(std::string detail, std::string title);
     virtual ~mwr_exception() = default;
     virtual std::string toString() const;
+    virtual Kind kind() const { return Kind::TEXT; }
 
     std::string detail;
     std::string title;
+};
+
+// A plain message: toString() is the message itself.
+class mwr_text_exception : public mwr_exception {
+public:
+    explicit mwr_text_exception(std::string message);
+    std::string toString() const override;
 };
 
 class mwr_read_exception : public mwr_exception {
 public:
     mwr_read_exception(std::string detail, std::string title);
     std::string toString() const override;
+    Kind kind() const override { return Kind::READ; }
 };
 
 class mwr_compile_exception : public mwr_exception {
 public:
     mwr_compile_exception(std::string detail, std::string title);
     std::string toString() const override;
+    Kind kind() const override { return Kind::COMPILE; }
 };
 
 class mwr_generate_exception : public mwr_exception {
 public:
     explicit mwr_generate_exception(std::string detail);
     std::string toString() const override;
+    Kind kind() const override { return Kind::GENERATE; }
 };
 
 } // namespace mwr

@@ -1,4 +1,5 @@
 #include "model/FileHelpers.h"
+#include "model/Exceptions.h"
 
 #include <cstdio>
 #include <fstream>
@@ -34,12 +35,12 @@ void writeFullFile(const std::string& path, const std::string& text) {
         out.flush();
         if (!out) {
             std::remove(temporary.c_str());
-            throw cannotWriteFileMessage(path);
+            throw mwr_text_exception(cannotWriteFileMessage(path));
         }
     }
     if (std::rename(temporary.c_str(), path.c_str()) != 0) {
         std::remove(temporary.c_str());
-        throw cannotWriteFileMessage(path);
+        throw mwr_text_exception(cannotWriteFileMessage(path));
     }
 }
 
@@ -51,7 +52,7 @@ bool isDirExists(const std::string& path) {
 bool makeDir(const std::string& path) {
     bool created = mkdir(path.c_str(), 0777) == 0;
     if (!isDirExists(path))
-        throw std::string(CANNOT_CREATE_DIR);
+        throw mwr_text_exception(CANNOT_CREATE_DIR);
     return created;
 }
 

@@ -4,9 +4,7 @@
 
 namespace mwr {
 
-int LogTracer::d_ll = 0;
-
-void LogTracer::trace(const std::string& line) {
+void LogTracer::trace(const std::string& line) const {
     if (isVerbose())
         std::cout << line << '\n';
 }

@@ -1,16 +1,17 @@
 #pragma once
-// Process-wide verbose switch: progress lines are printed only at level 1 (option -V).
+// The verbose switch of one run: progress lines are printed on standard output only at
+// level 1 (option -V).
 #include <string>
 
 namespace mwr {
 
 class LogTracer {
 public:
-    static int d_ll;
+    int d_ll = 0;
 
-    static bool isVerbose() { return d_ll == 1; }
+    bool isVerbose() const { return d_ll == 1; }
     // Writes the line and a line end on standard output when verbose.
-    static void trace(const std::string& line);
+    void trace(const std::string& line) const;
 };
 
 } // namespace mwr

@@ -1,4 +1,5 @@
 #include "model/Message.h"
+#include "model/Exceptions.h"
 
 #include <utility>
 
@@ -14,7 +15,7 @@ uint32_t variableSize(const std::string& typeText, const std::string& name) {
         return 2;
     if (typeText == "char")
         return 1;
-    throw UNKNOWN_VARIABLE_TYPE + name;
+    throw mwr_text_exception(UNKNOWN_VARIABLE_TYPE + name);
 }
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "model/OutputSet.h"
 
+#include "model/Exceptions.h"
 #include "model/FileHelpers.h"
 
 #include <cerrno>
@@ -77,7 +78,8 @@ void OutputSet::checkFolder(const std::string& folder, const std::string& owner)
     }
     const std::string problem = folderProblem(trimmed);
     if (!problem.empty())
-        throw CANNOT_WRITE_FOLDER + trimmed + FOR_THE + owner + REASON_SEPARATOR + problem;
+        throw mwr_text_exception(CANNOT_WRITE_FOLDER + trimmed + FOR_THE + owner +
+                                 REASON_SEPARATOR + problem);
 }
 
 void OutputSet::check() const {
@@ -93,10 +95,10 @@ void OutputSet::check() const {
         if (isPlanned(folder))
             checkFolder(folder, file.owner);
         else if (!folderProblem(folder).empty())
-            throw cannotWriteFileMessage(file.path);
+            throw mwr_text_exception(cannotWriteFileMessage(file.path));
         // A folder in the file's place would refuse the file once others were written.
         if (isDirExists(file.path))
-            throw cannotWriteFileMessage(file.path);
+            throw mwr_text_exception(cannotWriteFileMessage(file.path));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "model/PathName.h"
 
+#include "model/Exceptions.h"
 #include "model/TextSplit.h"
 
 #include <utility>
@@ -14,7 +15,7 @@ const char* const BAD_PATH_NAME = "\" is not a correct path name.";
 PathName::PathName(const std::string& dotted) {
     std::vector<std::string> pieces = splitText(dotted, '.');
     if (pieces.size() < 2)
-        throw "\"" + dotted + BAD_PATH_NAME;
+        throw mwr_text_exception("\"" + dotted + BAD_PATH_NAME);
     equipment = pieces[0];
     card = pieces[1];
     if (pieces.size() > 2)

@@ -1,4 +1,5 @@
 #include "model/Port.h"
+#include "model/Exceptions.h"
 
 namespace mwr {
 
@@ -9,7 +10,7 @@ const char* const BAD_PORT_TYPE = "Error - Bad Port type : ";
 e_port_type Port::str2_port_type(const std::string& text) {
     e_port_type portType;
     if (!findPortType(text, portType))
-        throw BAD_PORT_TYPE + text;
+        throw mwr_text_exception(BAD_PORT_TYPE + text);
     return portType;
 }
 

@@ -40,10 +40,7 @@ const char* routeTypeText(RouteType type) {
     return ROUTE_TYPE_TEXTS.at(static_cast<size_t>(type));
 }
 
-Route::Route() {
-    if (!d_isIdInit)
-        initIdVector();
-}
+Route::Route() = default;
 
 Route::Route(const PathName& transmitterName, const PathName& receiverName) : Route() {
     transmitter = transmitterName;
@@ -58,15 +55,15 @@ Route::Route(const PathName& receiverName) : Route() {
     nbBuffers = 1;
 }
 
-std::unique_ptr<Route> Route::Clone() const {
+std::unique_ptr<Route> Route::Clone(RouteIdPool& ids) const {
     auto clone = std::make_unique<Route>();
-    Copy(*clone);
+    Copy(*clone, ids);
     return clone;
 }
 
-void Route::Copy(Route& target) const {
+void Route::Copy(Route& target, RouteIdPool& ids) const {
     target.type = type;
-    target.korvanId = takeId();
+    target.korvanId = ids.takeId();
     target.isConfigRoute = isConfigRoute;
     target.isStatusReportRoute = isStatusReportRoute;
     target.isMmResponseRoute = isMmResponseRoute;
@@ -139,7 +136,7 @@ RouteType Route::str2trt(const std::string& text) {
     for (size_t i = 0; i < ROUTE_TYPE_TEXTS.size(); ++i)
         if (text == ROUTE_TYPE_TEXTS[i])
             return static_cast<RouteType>(i);
-    throw UNKNOWN_ROUTE_TYPE + text;
+    throw mwr_text_exception(UNKNOWN_ROUTE_TYPE + text);
 }
 
 } // namespace mwr

@@ -1,9 +1,10 @@
 #pragma once
 // A traffic route: one flow of frames from a transmitter port to receiver ports. Plain Route
 // objects carry KORVAN, FIBER_CHANNEL and MIL1553 traffic; RouteKinds.h holds the others.
-// Every route draws its 16-bit identifier from one process-wide pool (0x1001 upwards).
+// Clones and routes without an identifier draw theirs from the run's pool (0x1001 upwards).
 #include "model/Message.h"
 #include "model/PathName.h"
+#include "model/RouteIdPool.h"
 
 #include <cstdint>
 #include <memory>
@@ -38,8 +39,6 @@ public:
         }
     };
 
-    static constexpr uint16_t FIRST_POOL_ID = 0x1001;
-    static constexpr uint16_t LAST_POOL_ID = 0xFFFF;
     static constexpr uint32_t DEFAULT_LENGTH_LIMIT = 1600;
     static constexpr uint32_t MIN_LMIN = 64;
 
@@ -51,9 +50,9 @@ public:
     virtual ~Route() = default;
 
     // A new route of the same class filled by Copy, so with a fresh identifier.
-    virtual std::unique_ptr<Route> Clone() const;
+    virtual std::unique_ptr<Route> Clone(RouteIdPool& ids) const;
     // Gives target this route's parameters and a fresh identifier from the pool.
-    virtual void Copy(Route& target) const;
+    virtual void Copy(Route& target, RouteIdPool& ids) const;
     virtual bool isEquivalent(const Route& other) const;
     // The identifier that names the route in the card dictionaries.
     virtual uint32_t getDicoId() const;
@@ -72,17 +71,6 @@ public:
     // Route type word of the document ("KORVAN", "ETH", ...); other texts throw
     // "cannot find route type for " + text.
     static RouteType str2trt(const std::string& text);
-
-    // --- Identifier pool ---
-    static std::vector<uint16_t> d_availableIdList;
-    static bool d_isIdInit;
-    // Puts 0xFFFF down to 0x1001 in the pool, so the smallest identifier is at the end.
-    static void initIdVector();
-    // Marks the pool for refilling by the next route constructed.
-    static void resetIdVector();
-    // Removes and returns the smallest free identifier; an empty pool throws
-    // mwr_read_exception("Error - No route korvan id available", "too much routes").
-    static uint16_t takeId();
 
     // --- Document data ---
     RouteType type = RouteType::KORVAN;

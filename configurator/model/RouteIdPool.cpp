@@ -1,7 +1,8 @@
-// The route identifier pool: every route without a document identifier, and every clone,
-// takes the smallest free identifier from 0x1001 up. Each System reading starts a full pool.
+#include "model/RouteIdPool.h"
+
 #include "model/Exceptions.h"
-#include "model/Route.h"
+
+#include <algorithm>
 
 namespace mwr {
 
@@ -10,10 +11,7 @@ const char* const NO_ID_DETAIL = "Error - No route korvan id available";
 const char* const NO_ID_TITLE = "too much routes";
 } // namespace
 
-std::vector<uint16_t> Route::d_availableIdList;
-bool Route::d_isIdInit = false;
-
-void Route::initIdVector() {
+void RouteIdPool::initIdVector() {
     d_availableIdList.clear();
     d_availableIdList.reserve(LAST_POOL_ID - FIRST_POOL_ID + 1);
     for (uint32_t id = LAST_POOL_ID; id >= FIRST_POOL_ID; --id)
@@ -21,9 +19,9 @@ void Route::initIdVector() {
     d_isIdInit = true;
 }
 
-void Route::resetIdVector() { d_isIdInit = false; }
+void RouteIdPool::resetIdVector() { d_isIdInit = false; }
 
-uint16_t Route::takeId() {
+uint16_t RouteIdPool::takeId() {
     if (!d_isIdInit)
         initIdVector();
     if (d_availableIdList.empty())
@@ -31,6 +29,17 @@ uint16_t Route::takeId() {
     uint16_t id = d_availableIdList.back();
     d_availableIdList.pop_back();
     return id;
+}
+
+void RouteIdPool::withhold(const std::vector<uint16_t>& held) {
+    if (!d_isIdInit)
+        initIdVector();
+    std::vector<char> isHeld(0x10000, 0);
+    for (uint16_t id : held)
+        isHeld[id] = 1;
+    auto& pool = d_availableIdList;
+    pool.erase(std::remove_if(pool.begin(), pool.end(), [&isHeld](uint16_t id) { return isHeld[id]; }),
+               pool.end());
 }
 
 } // namespace mwr

@@ -6,9 +6,9 @@ namespace mwr {
 
 namespace {
 template <class Kind>
-std::unique_ptr<Route> cloneAs(const Kind& source) {
+std::unique_ptr<Route> cloneAs(const Kind& source, RouteIdPool& ids) {
     auto clone = std::make_unique<Kind>();
-    source.Copy(*clone);
+    source.Copy(*clone, ids);
     return clone;
 }
 } // namespace
@@ -17,10 +17,10 @@ std::unique_ptr<Route> cloneAs(const Kind& source) {
 
 AfdxRoute::AfdxRoute() { type = RouteType::A664P7; }
 
-std::unique_ptr<Route> AfdxRoute::Clone() const { return cloneAs(*this); }
+std::unique_ptr<Route> AfdxRoute::Clone(RouteIdPool& ids) const { return cloneAs(*this, ids); }
 
-void AfdxRoute::Copy(AfdxRoute& target) const {
-    Route::Copy(target);
+void AfdxRoute::Copy(AfdxRoute& target, RouteIdPool& ids) const {
+    Route::Copy(target, ids);
     target.vlNum = vlNum;
     target.priority = priority;
     target.macSrc = macSrc;
@@ -61,15 +61,15 @@ std::unique_ptr<EthMotherRoute> EthMotherRoute::makeEmpty() const {
     return std::make_unique<EthMotherRoute>();
 }
 
-std::unique_ptr<Route> EthMotherRoute::Clone() const {
+std::unique_ptr<Route> EthMotherRoute::Clone(RouteIdPool& ids) const {
     std::unique_ptr<EthMotherRoute> clone = makeEmpty();
-    Copy(*clone);
+    Copy(*clone, ids);
     return clone;
 }
 
-std::unique_ptr<EthMotherRoute> EthMotherRoute::RevertClone() const {
+std::unique_ptr<EthMotherRoute> EthMotherRoute::RevertClone(RouteIdPool& ids) const {
     std::unique_ptr<EthMotherRoute> clone = makeEmpty();
-    RevertCopy(*clone);
+    RevertCopy(*clone, ids);
     return clone;
 }
 
@@ -81,8 +81,8 @@ void EthMotherRoute::copyEthernetMembers(EthMotherRoute& target) const {
     target.isDeterminist = isDeterminist;
 }
 
-void EthMotherRoute::Copy(EthMotherRoute& target) const {
-    Route::Copy(target);
+void EthMotherRoute::Copy(EthMotherRoute& target, RouteIdPool& ids) const {
+    Route::Copy(target, ids);
     target.macSrc = macSrc;
     target.macDst = macDst;
     target.ipSrc = ipSrc;
@@ -92,8 +92,8 @@ void EthMotherRoute::Copy(EthMotherRoute& target) const {
     copyEthernetMembers(target);
 }
 
-void EthMotherRoute::RevertCopy(EthMotherRoute& target) const {
-    Route::Copy(target);
+void EthMotherRoute::RevertCopy(EthMotherRoute& target, RouteIdPool& ids) const {
+    Route::Copy(target, ids);
     target.macSrc = macDst;
     target.macDst = macSrc;
     target.ipSrc = ipDst;
@@ -147,16 +147,16 @@ void TsnRoute::defInit() {
 
 DiscretRoute::DiscretRoute() { type = RouteType::DISCRET; }
 
-std::unique_ptr<Route> DiscretRoute::Clone() const { return cloneAs(*this); }
+std::unique_ptr<Route> DiscretRoute::Clone(RouteIdPool& ids) const { return cloneAs(*this, ids); }
 
-void DiscretRoute::Copy(DiscretRoute& target) const { Route::Copy(target); }
+void DiscretRoute::Copy(DiscretRoute& target, RouteIdPool& ids) const { Route::Copy(target, ids); }
 
 Arinc825Route::Arinc825Route() { type = RouteType::ARINC825; }
 
-std::unique_ptr<Route> Arinc825Route::Clone() const { return cloneAs(*this); }
+std::unique_ptr<Route> Arinc825Route::Clone(RouteIdPool& ids) const { return cloneAs(*this, ids); }
 
-void Arinc825Route::Copy(Arinc825Route& target) const {
-    Route::Copy(target);
+void Arinc825Route::Copy(Arinc825Route& target, RouteIdPool& ids) const {
+    Route::Copy(target, ids);
     target.arinc825Id = arinc825Id;
 }
 
@@ -167,10 +167,10 @@ bool Arinc825Route::isEquivalent(const Route& other) const {
 
 Arinc429Route::Arinc429Route() { type = RouteType::ARINC429; }
 
-std::unique_ptr<Route> Arinc429Route::Clone() const { return cloneAs(*this); }
+std::unique_ptr<Route> Arinc429Route::Clone(RouteIdPool& ids) const { return cloneAs(*this, ids); }
 
-void Arinc429Route::Copy(Arinc429Route& target) const {
-    Route::Copy(target);
+void Arinc429Route::Copy(Arinc429Route& target, RouteIdPool& ids) const {
+    Route::Copy(target, ids);
     target.labels.insert(target.labels.end(), labels.begin(), labels.end());
 }
 

@@ -14,9 +14,9 @@ public:
     static constexpr uint32_t LENGTH_LIMIT = 1518;
 
     AfdxRoute();
-    std::unique_ptr<Route> Clone() const override;
+    std::unique_ptr<Route> Clone(RouteIdPool& ids) const override;
     using Route::Copy;
-    virtual void Copy(AfdxRoute& target) const;
+    virtual void Copy(AfdxRoute& target, RouteIdPool& ids) const;
     bool isEquivalent(const Route& other) const override;
     uint32_t getDicoId() const override { return vlNum; }
     uint32_t lengthLimit() const override { return LENGTH_LIMIT; }
@@ -45,12 +45,12 @@ public:
     static constexpr uint32_t LMAX_CAP = 1518;
 
     EthMotherRoute();
-    std::unique_ptr<Route> Clone() const override;
+    std::unique_ptr<Route> Clone(RouteIdPool& ids) const override;
     using Route::Copy;
-    virtual void Copy(EthMotherRoute& target) const;
+    virtual void Copy(EthMotherRoute& target, RouteIdPool& ids) const;
     // As Copy, with source and destination exchanged: the route back to the transmitter.
-    void RevertCopy(EthMotherRoute& target) const;
-    std::unique_ptr<EthMotherRoute> RevertClone() const;
+    void RevertCopy(EthMotherRoute& target, RouteIdPool& ids) const;
+    std::unique_ptr<EthMotherRoute> RevertClone(RouteIdPool& ids) const;
     bool isEquivalent(const Route& other) const override;
     uint32_t getDicoId() const override { return ipDst; }
     void defInit() override;
@@ -108,9 +108,9 @@ protected:
 class DiscretRoute : public Route {
 public:
     DiscretRoute();
-    std::unique_ptr<Route> Clone() const override;
+    std::unique_ptr<Route> Clone(RouteIdPool& ids) const override;
     using Route::Copy;
-    virtual void Copy(DiscretRoute& target) const;
+    virtual void Copy(DiscretRoute& target, RouteIdPool& ids) const;
     uint32_t getDicoId() const override { return discretId; }
 
     uint32_t discretId = 0;
@@ -119,9 +119,9 @@ public:
 class Arinc825Route : public Route {
 public:
     Arinc825Route();
-    std::unique_ptr<Route> Clone() const override;
+    std::unique_ptr<Route> Clone(RouteIdPool& ids) const override;
     using Route::Copy;
-    virtual void Copy(Arinc825Route& target) const;
+    virtual void Copy(Arinc825Route& target, RouteIdPool& ids) const;
     bool isEquivalent(const Route& other) const override;
     uint32_t getDicoId() const override { return arinc825Id; }
 
@@ -131,9 +131,9 @@ public:
 class Arinc429Route : public Route {
 public:
     Arinc429Route();
-    std::unique_ptr<Route> Clone() const override;
+    std::unique_ptr<Route> Clone(RouteIdPool& ids) const override;
     using Route::Copy;
-    virtual void Copy(Arinc429Route& target) const;
+    virtual void Copy(Arinc429Route& target, RouteIdPool& ids) const;
     bool isEquivalent(const Route& other) const override;
 
     std::vector<uint8_t> labels;

@@ -1,4 +1,5 @@
 #include "model/System.h"
+#include "model/Exceptions.h"
 
 namespace mwr {
 
@@ -7,13 +8,15 @@ const char* const UNICITY_FAILED = "Unicity check failed : ";
 const char* const FOUND_MULTIPLE_TIMES = " found multiple times";
 } // namespace
 
-System::System() { Route::resetIdVector(); }
+System::System(RunContext& context) : runContext(&context) {}
+
+System::System() : ownRun(std::make_unique<RunContext>()), runContext(ownRun.get()) {}
 
 Equipment* System::addEquipment(std::unique_ptr<Equipment> equipment) {
     Equipment* added = equipment.get();
     const std::string name = equipment->name;
     if (!equipments.insert(std::move(equipment)).second)
-        throw UNICITY_FAILED + std::string("Equipment ") + name + FOUND_MULTIPLE_TIMES;
+        throw mwr_text_exception(UNICITY_FAILED + std::string("Equipment ") + name + FOUND_MULTIPLE_TIMES);
     return added;
 }
 
@@ -21,7 +24,7 @@ Application* System::addApplication(std::unique_ptr<Application> application) {
     Application* added = application.get();
     const std::string name = application->name;
     if (!applications.insert(std::move(application)).second)
-        throw UNICITY_FAILED + std::string("Application ") + name + FOUND_MULTIPLE_TIMES;
+        throw mwr_text_exception(UNICITY_FAILED + std::string("Application ") + name + FOUND_MULTIPLE_TIMES);
     return added;
 }
 

@@ -7,6 +7,7 @@
 #include "model/ModelTypes.h"
 #include "model/PathName.h"
 #include "model/Route.h"
+#include "model/RunContext.h"
 #include "propagation/Path.h"
 
 #include <memory>
@@ -26,7 +27,9 @@ public:
     using ApplicationSet = std::set<std::unique_ptr<Application>, ApplicationPtrComp>;
     using Link = std::pair<PathName, PathName>;
 
-    // Empty model; marks the route identifier pool for refilling.
+    // Empty model of a run: its progress lines and route identifiers are the run's.
+    explicit System(RunContext& run);
+    // Empty model with a run context of its own (quiet, full identifier pool).
     System();
     System(const System&) = delete;
     System& operator=(const System&) = delete;
@@ -158,6 +161,13 @@ public:
     PathName entryPoint;
     // Every path recorded in the ports by propagation, in recording order.
     std::vector<RecordedPath> recordedPaths;
+
+    RunContext& run() const { return *runContext; }
+    const LogTracer& log() const { return runContext->log; }
+
+private:
+    std::unique_ptr<RunContext> ownRun;
+    RunContext* runContext;
 };
 
 } // namespace mwr

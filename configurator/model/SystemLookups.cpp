@@ -1,5 +1,6 @@
 // Going between names and model objects. Names compare as exact, case-sensitive texts;
 // scans walk equipments by name, then cards and ports in physical-number order.
+#include "model/Exceptions.h"
 #include "model/System.h"
 
 #include <cstring>
@@ -38,10 +39,10 @@ Port* findPortByName(const System& system, const PathName& name, const char* noC
     Equipment* equipment = system.findEquipment(name.equipment);
     Card* card = equipment->findCard(name.card);
     if (card == nullptr)
-        throw noCard + name.asString();
+        throw mwr_text_exception(noCard + name.asString());
     Port* port = card->findPort(name.port);
     if (port == nullptr)
-        throw noPort + name.asString();
+        throw mwr_text_exception(noPort + name.asString());
     return port;
 }
 } // namespace
@@ -51,7 +52,7 @@ Equipment* System::findEquipment(const char* name) const {
     for (const auto& equipment : equipments)
         if (equipment->name == wanted)
             return equipment.get();
-    throw NO_EQUIPMENT + wanted;
+    throw mwr_text_exception(NO_EQUIPMENT + wanted);
 }
 
 PathName System::getPathnameForPort(const Port* port) const {
@@ -59,14 +60,14 @@ PathName System::getPathnameForPort(const Port* port) const {
         for (const auto& card : equipment->cards)
             if (holdsPort(*card, port))
                 return PathName(equipment->name, card->name, port->name);
-    throw NO_PATHNAME_FOR_PORT + (port != nullptr ? port->name : std::string());
+    throw mwr_text_exception(NO_PATHNAME_FOR_PORT + (port != nullptr ? port->name : std::string()));
 }
 
 PathName System::getPathnameForCard(const Card* card) const {
     for (const auto& equipment : equipments)
         if (holdsCard(*equipment, card))
             return PathName(equipment->name, card->name, "");
-    throw NO_PATHNAME_FOR_CARD + (card != nullptr ? card->name : std::string());
+    throw mwr_text_exception(NO_PATHNAME_FOR_CARD + (card != nullptr ? card->name : std::string()));
 }
 
 Card* System::getCardForPort(const Port* port) const {
@@ -74,14 +75,14 @@ Card* System::getCardForPort(const Port* port) const {
         for (const auto& card : equipment->cards)
             if (holdsPort(*card, port))
                 return card.get();
-    throw NO_CARD_FOR_PORT + (port != nullptr ? port->name : std::string());
+    throw mwr_text_exception(NO_CARD_FOR_PORT + (port != nullptr ? port->name : std::string()));
 }
 
 Equipment* System::getEquipmentForCard(const Card* card) const {
     for (const auto& equipment : equipments)
         if (holdsCard(*equipment, card))
             return equipment.get();
-    throw NO_EQUIPMENT_FOR_CARD + (card != nullptr ? card->name : std::string());
+    throw mwr_text_exception(NO_EQUIPMENT_FOR_CARD + (card != nullptr ? card->name : std::string()));
 }
 
 Card* System::getCardForPathName(const PathName& name) const {
@@ -91,7 +92,7 @@ Card* System::getCardForPathName(const PathName& name) const {
         if (Card* card = equipment->findCard(name.card))
             return card;
     }
-    throw NO_CARD_FOR_PATHNAME + name.asString();
+    throw mwr_text_exception(NO_CARD_FOR_PATHNAME + name.asString());
 }
 
 Port* System::getPortForPathname(const PathName& name) const {

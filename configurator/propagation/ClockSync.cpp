@@ -23,8 +23,8 @@ bool isPtpHopStart(const Port& port) {
     return port.ptpActive && port.type != e_port_type::PCI && port.type != e_port_type::ARM;
 }
 
-void tracePtpHop(const PathName& card, const Port& from, const Port& to) {
-    if (LogTracer::isVerbose())
+void tracePtpHop(const LogTracer& log, const PathName& card, const Port& from, const Port& to) {
+    if (log.isVerbose())
         std::cout << PTP_ADDPORT_TRACE << card.asString() << "\n    " << from.name << "\n    "
                   << to.name << "\n";
 }
@@ -75,7 +75,7 @@ void System::findPtpRoutes(Equipment* equipment, Card* card, const Card* target,
             continue;
         Path branch = path;
         branch.push_back(Hop{port.get(), linkedPort});
-        tracePtpHop(cardName, *port, *linkedPort);
+        tracePtpHop(log(), cardName, *port, *linkedPort);
         findPtpRoutes(findEquipment(linked.equipment), linkedCard, target, visited, branch, found);
     }
 }

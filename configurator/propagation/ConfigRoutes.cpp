@@ -1,5 +1,6 @@
 // Card identifiers and configuration routes: every bench card reachable from the entry point
 // gets an identifier, and a route from the entry point carries its configuration.
+#include "model/Exceptions.h"
 #include "model/System.h"
 #include "propagation/StepLookups.h"
 
@@ -43,11 +44,11 @@ bool holdsId(const std::vector<Card*>& cards, uint16_t id) {
 void checkIdentifier(const Card& card, const Card& entryCard) {
     if (card.korvanId == ENTRY_PCI_ID) {
         if (&card != &entryCard)
-            throw std::string(ENTRY_ID_ONLY);
+            throw mwr_text_exception(ENTRY_ID_ONLY);
         return;
     }
     if (card.korvanId < ENTRY_PCI_ID || card.korvanId > CARD_ID_LIMIT || card.korvanId % 2 == 0)
-        throw std::string(BAD_CARD_ID);
+        throw mwr_text_exception(BAD_CARD_ID);
 }
 
 std::unique_ptr<Route> configRoute(const PathName& from, const PathName& to, uint16_t id) {
@@ -132,7 +133,7 @@ void System::configureIdCards(PathName entry) {
     for (const auto& equipment : equipments)
         for (const auto& card : equipment->cards)
             if (card->isBenchCard() && card->korvanId == 0)
-                throw CARD_NOT_CONFIGURED + equipment->name + "/" + card->name;
+                throw mwr_text_exception(CARD_NOT_CONFIGURED + equipment->name + "/" + card->name);
 }
 
 void System::addConfigRoutes(PathName entry) {
@@ -164,7 +165,7 @@ void System::addConfigRoutesDMZ(PathName entry) {
             external.push_back(port.get());
     for (const Port* port : external) {
         if (port->linkedPort == nullptr)
-            throw std::string(NO_LINKED_PORT);
+            throw mwr_text_exception(NO_LINKED_PORT);
         const PathName from = getPathnameForPort(port->linkedPort);
         for (uint32_t id = FIRST_CARD_ID; id <= LAST_DEFAULT_CONFIG_ID;) {
             addRoute(configRoute(from, to, static_cast<uint16_t>(id)));

@@ -1,4 +1,5 @@
 // Links of the physical architecture resolved into port-to-port references.
+#include "model/Exceptions.h"
 #include "model/System.h"
 #include "propagation/SearchIndex.h"
 #include "propagation/StepLookups.h"
@@ -34,8 +35,8 @@ void System::checkSpeedLinkConsistency() {
             for (const auto& port : card->ports) {
                 const Port* linked = port->linkedPort;
                 if (linked != nullptr && linked->speed != port->speed)
-                    throw SPEED_MISMATCH + getPathnameForPort(port.get()).asString() + " and " +
-                        getPathnameForPort(linked).asString();
+                    throw mwr_text_exception(SPEED_MISMATCH + getPathnameForPort(port.get()).asString() + " and " +
+                        getPathnameForPort(linked).asString());
             }
 }
 

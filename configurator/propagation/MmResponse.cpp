@@ -1,5 +1,6 @@
 // Memory-map responses: every bench card answers the loader's memory reads back to the entry
 // point, along the reverse of the configuration routes.
+#include "model/Exceptions.h"
 #include "model/LogTracer.h"
 #include "model/System.h"
 #include "propagation/PathSearch.h"
@@ -90,7 +91,7 @@ void System::addMmResponseRoute(PathName entry) {
     const Card* entryCard = cardNamed(*this, entry, MM_NO_CARD);
     const std::vector<const Port*> receiving = receivingPorts(*entryCard);
     if (receiving.empty())
-        throw MM_NO_PORT + entry.asString();
+        throw mwr_text_exception(MM_NO_PORT + entry.asString());
     auto route = newMmResponseRoute(std::make_unique<Route>(
         PathName(entryEquipment->name, entryCard->name, receiving.front()->name)));
     for (size_t i = 1; i < receiving.size(); ++i)
@@ -105,7 +106,7 @@ void System::addMmResponseRouteBroadcast(PathName entry) {
         if (port->type == e_port_type::SERVITUDE || port->type == e_port_type::NIOS)
             continue;
         if (port->linkedPort == nullptr)
-            throw std::string(NO_LINKED_PORT);
+            throw mwr_text_exception(NO_LINKED_PORT);
         const Card* linkedCard = getCardForPort(port->linkedPort);
         route->receivers.emplace_back(getEquipmentForCard(linkedCard)->name, linkedCard->name,
                                       port->linkedPort->name);
@@ -121,11 +122,11 @@ void System::propagate_mm_response_route(Route& route) {
             if (!card->isBenchCard())
                 continue;
             const PathName cardName = cardLevelName(*equipment, *card);
-            if (LogTracer::isVerbose())
+            if (log().isVerbose())
                 std::cout << MM_TRACE << equipment->name << "." << card->name << TRACE_END << "\n";
             Port* servitude = card->findServitudePort();
             if (servitude == nullptr)
-                throw NO_SERVITUDE + cardName.asString();
+                throw mwr_text_exception(NO_SERVITUDE + cardName.asString());
             std::vector<Port*> sources{servitude};
             if (Port* nios = card->firstPortOfType(e_port_type::NIOS))
                 sources.push_back(nios);
@@ -136,7 +137,7 @@ void System::propagate_mm_response_route(Route& route) {
                     if (receiverCard == card) {
                         Port* pci = card->firstPortOfType(e_port_type::PCI);
                         if (pci == nullptr)
-                            throw NO_PCI + cardName.asString();
+                            throw mwr_text_exception(NO_PCI + cardName.asString());
                         found.push_back({{source, pci}});
                     } else {
                         for (const auto& out : card->ports) {
@@ -160,7 +161,7 @@ void System::propagate_mm_response_route(Route& route) {
                             kept.push_back(std::move(path));
                     const Path* shortest = firstShortest(kept);
                     if (shortest == nullptr || shortest->empty())
-                        throw NO_PATH + std::to_string(route.korvanId);
+                        throw mwr_text_exception(NO_PATH + std::to_string(route.korvanId));
                     propagatePath(*shortest, route);
                 }
         }

@@ -1,5 +1,6 @@
 // Path search: every loop-free path of a route from a card to its destination, the filter on
 // the kinds of traffic each hop can carry, and the recording of a chosen path in the ports.
+#include "model/Exceptions.h"
 #include "model/LogTracer.h"
 #include "model/RouteKinds.h"
 #include "model/System.h"
@@ -29,11 +30,10 @@ bool acceptsSpecialTsn(const Port& port) {
 // own copies.
 class PathFinder {
 public:
-    PathFinder(System& system, const SearchIndex& index, const Route& route,
-               const PathName& destination, PathList& found,
-               const ExitFilter* acceptsExit = nullptr)
-        : system(system), index(index), destination(destination), found(found),
-          acceptsExit(acceptsExit),
+    PathFinder(System& searched, const SearchIndex& searchIndex, const Route& route,
+               const PathName& target, PathList& paths, const ExitFilter* exitFilter = nullptr)
+        : system(searched), index(searchIndex), destination(target), found(paths),
+          acceptsExit(exitFilter),
           isConfig(route.isConfigRoute),
           isOverseer(route.isOverseerOrderRoute || route.isOverseerStatusRoute),
           isSpecialTsn(System::isSpecialTsnRoute(&route)) {
@@ -56,8 +56,8 @@ public:
 
     bool search(Equipment* equipment, Card* card, Port* in, Path& current,
                 std::vector<char>& visited) {
-        const int position = index.cardIndex(card);
-        if (position < 0 || visited[position])
+        const size_t position = index.cardIndex(card);
+        if (position == SearchIndex::NO_POSITION || visited[position])
             return false;
         const bool atDestinationCard = card == destinationCard;
         if (atDestinationCard && destination.port.empty()) {
@@ -89,7 +89,7 @@ private:
         if (isConfig) {
             current.push_back({in, nullptr});
             found.push_back(current);
-            if (LogTracer::isVerbose())
+            if (system.log().isVerbose())
                 std::cout << CONFIG_END_TRACE << PathName(equipment->name, card->name, "").asString()
                           << "    " << in->name << "\n";
             return 1;
@@ -133,9 +133,9 @@ private:
         if (peer.equipment == nullptr)
             system.findEquipment(peer.name.equipment);
         if (peer.card == nullptr)
-            throw FINDPATH_NO_CARD + peer.name.asString();
+            throw mwr_text_exception(FINDPATH_NO_CARD + peer.name.asString());
         if (peer.port == nullptr)
-            throw FINDPATH_NO_PORT + peer.name.asString();
+            throw mwr_text_exception(FINDPATH_NO_PORT + peer.name.asString());
         return peer;
     }
 
@@ -176,7 +176,7 @@ private:
 
     // Branches that cannot end at the destination are left out; they would find nothing.
     bool mayLeadTo(const SearchIndex::Peer& next, const std::vector<char>& visited) const {
-        const int card = index.cardIndex(next.card);
+        const size_t card = index.cardIndex(next.card);
         return !visited[card] && (*useful)[index.portIndex(next.port)] &&
                index.canStillReach(card, visited, *goals);
     }
@@ -199,7 +199,7 @@ private:
                 if (acceptsExit != nullptr && !(*acceptsExit)(*out))
                     continue;
                 current.push_back({in, out});
-                if (LogTracer::isVerbose())
+                if (system.log().isVerbose())
                     system.logAddPort(current.back(), PathName(equipment->name, card->name, ""));
             }
             if ((!isSpecialTsn || acceptsSpecialTsn(*next.port)) && mayLeadTo(next, visited) &&
@@ -320,7 +320,7 @@ void System::removeWrongPaths(PathList paths, Route& route, PathList& kept) cons
 }
 
 void System::propagatePath(const Path& path, Route& route, Card* card) {
-    const bool verbose = LogTracer::isVerbose();
+    const bool verbose = log().isVerbose();
     recordedPaths.push_back({&route, route.isStatusReportRoute ? card : nullptr, path});
     for (const Hop& hop : path) {
         if (hop.in != nullptr) {
@@ -348,7 +348,7 @@ void System::propagatePath(const Path& path, Route& route, Card* card) {
 }
 
 void System::logAddPort(const Hop& hop, const PathName& card) const {
-    if (!LogTracer::isVerbose())
+    if (!log().isVerbose())
         return;
     std::cout << ADD_PORT_TRACE << card.asString() << "\n";
     for (const Port* port : {hop.in, hop.out})

@@ -1,6 +1,7 @@
 // PCI timers: a KorvanPCI card paces its cyclic applications with the five timers of its PCI
 // port. Applications of the same period share a timer, so a card serves at most five periods.
 #include "model/Card.h"
+#include "model/Exceptions.h"
 #include "model/System.h"
 
 #include <string>
@@ -29,8 +30,8 @@ void assignPciTimer(Port& pciPort, Application& application, const Equipment& eq
             return;
         }
     }
-    throw TIMERS_FULL_BEGIN + application.name + TIMERS_FULL_CARD + equipment.name + "." +
-        card.name + TIMERS_FULL_END;
+    throw mwr_text_exception(TIMERS_FULL_BEGIN + application.name + TIMERS_FULL_CARD + equipment.name + "." +
+        card.name + TIMERS_FULL_END);
 }
 } // namespace
 
@@ -41,7 +42,7 @@ void System::computePciTimers() {
                 continue;
             Port* pciPort = card->firstPortOfType(e_port_type::PCI);
             if (pciPort == nullptr)
-                throw std::string(NO_PCI_PORT);
+                throw mwr_text_exception(NO_PCI_PORT);
             for (Application* application : card->applications)
                 if (application->type != Application::OVERSEER &&
                     application->timerType == Application::PCI)

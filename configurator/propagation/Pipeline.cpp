@@ -2,7 +2,6 @@
 #include "model/LogTracer.h"
 #include "model/System.h"
 
-#include <algorithm>
 #include <iostream>
 
 namespace mwr {
@@ -14,15 +13,11 @@ constexpr uint16_t DEFAULT_ENTRY_CARD_ID = 0x501;
 
 // Two routes with one identifier would corrupt the cards' tables: the identifiers the
 // document gives are taken out of the pool before any route is cloned or numbered.
-void withholdDocumentIds(const std::vector<std::unique_ptr<Route>>& routes) {
-    if (!Route::d_isIdInit)
-        Route::initIdVector();
-    std::vector<char> held(0x10000, 0);
+std::vector<uint16_t> documentIds(const std::vector<std::unique_ptr<Route>>& routes) {
+    std::vector<uint16_t> ids;
     for (const auto& route : routes)
-        held[route->korvanId] = 1;
-    auto& pool = Route::d_availableIdList;
-    pool.erase(std::remove_if(pool.begin(), pool.end(), [&held](uint16_t id) { return held[id]; }),
-               pool.end());
+        ids.push_back(route->korvanId);
+    return ids;
 }
 } // namespace
 
@@ -30,7 +25,7 @@ void withholdDocumentIds(const std::vector<std::unique_ptr<Route>>& routes) {
 // in `routes` before they are propagated, and the last steps read the recorded output ports.
 void System::configureSystem(TypeSystem typeSystem, bool withResponses) {
     const bool hasEntry = !entryPoint.isEmpty();
-    withholdDocumentIds(routes);
+    run().routeIds.withhold(documentIds(routes));
     setupLinks();
     checkSpeedLinkConsistency();
     if (hasEntry)
@@ -71,7 +66,7 @@ void System::configureDefaultSystem(PathName entry) {
 // already carry a configuration route. Routes still without an identifier then take the
 // smallest free ones, in route order.
 void System::propagateRoutes() {
-    if (LogTracer::d_ll == 1)
+    if (log().isVerbose())
         std::cout << PROPAGATE_TRACE << "\n";
     // Propagation may append nothing to `routes`, but index access keeps this safe if it did.
     for (size_t i = 0; i < routes.size(); ++i) {
@@ -86,7 +81,7 @@ void System::propagateRoutes() {
             continue;
         }
         if (route.korvanId == 0 && !route.isConfigRoute)
-            route.setKorvanId(Route::takeId());
+            route.setKorvanId(run().routeIds.takeId());
         if (route.isStatusReportRoute)
             propagate_status_report(route);
         else if (!route.isConfigRoute)

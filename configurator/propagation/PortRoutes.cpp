@@ -1,4 +1,5 @@
 // The route records of a port: which routes cross it and the ports they leave the card by.
+#include "model/Exceptions.h"
 #include "model/Port.h"
 #include "model/Route.h"
 #include "model/RouteKinds.h"
@@ -66,7 +67,7 @@ void Port::addRoute(Route* route) {
 void Port::addOutputPort(Route* route, Port* out) {
     RoutePorts* record = findRoutePorts(route);
     if (record == nullptr)
-        throw std::string(NO_ROUTE_ON_PORT);
+        throw mwr_text_exception(NO_ROUTE_ON_PORT);
     if (std::find(record->outputPorts.begin(), record->outputPorts.end(), out) ==
         record->outputPorts.end())
         record->outputPorts.push_back(out);

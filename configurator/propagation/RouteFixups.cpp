@@ -1,5 +1,6 @@
 // What is derived from the propagated routes: AFDX addresses, the redundant AFDX pairs of PCI
 // cards, the MAC addresses of Ethernet ports and the end-system marks of cards.
+#include "model/Exceptions.h"
 #include "model/PortKinds.h"
 #include "model/RouteKinds.h"
 #include "model/System.h"
@@ -58,7 +59,7 @@ AfdxRoute& afdxOf(const RedundantRecord& entry) { return static_cast<AfdxRoute&>
 
 void checkEven(const std::vector<RedundantRecord>& records) {
     if (records.size() % 2 != 0)
-        throw std::string(REDUNDANT_ODD);
+        throw mwr_text_exception(REDUNDANT_ODD);
 }
 
 std::vector<RedundantRecord> pciRedundantRecords(const Port& pci) {
@@ -97,7 +98,7 @@ void pairOnPciPort(Port& pci, std::vector<RedundantRecord>& records) {
                 for (Port* out : std::vector<Port*>(a.record->outputPorts))
                     pci.addOutputPort(b.record->route, out);
             } else {
-                throw std::string(REDUNDANT_TWO_APPS);
+                throw mwr_text_exception(REDUNDANT_TWO_APPS);
             }
         }
     }
@@ -186,7 +187,7 @@ void System::getMacForAfdxRoutes() {
                 route->macSrc = afdxSourceMac(*afdxPort);
             }
         } else if (source->type != e_port_type::EXTERN) {
-            throw AFDX_NO_SOURCE + transmitter.asString();
+            throw mwr_text_exception(AFDX_NO_SOURCE + transmitter.asString());
         }
         if (!route->macDstSet) {
             route->macDstSet = true;
@@ -202,7 +203,7 @@ void System::fixRedundantAFDXRoutesOnPciCard() {
                 continue;
             Port* pci = card->firstPortOfType(e_port_type::PCI);
             if (pci == nullptr)
-                throw REDUNDANT_NO_PCI + equipment->name + "." + card->name;
+                throw mwr_text_exception(REDUNDANT_NO_PCI + equipment->name + "." + card->name);
             std::vector<RedundantRecord> pciSide = pciRedundantRecords(*pci);
             checkEven(pciSide);
             pairOnPciPort(*pci, pciSide);

@@ -58,12 +58,12 @@ SearchIndex::SearchIndex(const System& system)
     std::vector<Equipment*> cardEquipments;
     for (const auto& equipment : system.equipments)
         for (const auto& card : equipment->cards) {
-            const int position = static_cast<int>(cards.size());
+            const size_t position = cards.size();
             cardPositions[card.get()] = position;
             cards.push_back(card.get());
             cardEquipments.push_back(equipment.get());
             for (const auto& port : card->ports) {
-                portPositions[port.get()] = static_cast<int>(ports.size());
+                portPositions[port.get()] = ports.size();
                 ports.push_back({port.get(), position});
             }
         }
@@ -92,15 +92,15 @@ SearchIndex::SearchIndex(const System& system)
     }
     moves.resize(ports.size());
     for (size_t p = 0; p < ports.size(); ++p)
-        addMoves(static_cast<int>(p));
+        addMoves(p);
     cardMoves.resize(cards.size());
     for (size_t p = 0; p < ports.size(); ++p) {
-        const int card = ports[p].card;
+        const size_t card = ports[p].card;
         const Peer* peer = peerOf(ports[p].port);
         if (peer == nullptr || peer->port == nullptr ||
             !followsLink(*cards[card], *ports[p].port, *peer->card))
             continue;
-        const int next = cardIndex(peer->card);
+        const size_t next = cardIndex(peer->card);
         auto& nexts = cardMoves[card];
         if (std::find(nexts.begin(), nexts.end(), next) == nexts.end())
             nexts.push_back(next);
@@ -111,7 +111,7 @@ SearchIndex::SearchIndex(const System& system)
 // From a card entered by `entry`, the exploration goes out by every port the entry port may
 // forward to and that the link rules let it follow. Going back out by the entry port itself
 // only returns to the card just left (already visited) when the port is in a single link.
-void SearchIndex::addMoves(int entry) {
+void SearchIndex::addMoves(size_t entry) {
     const Port& in = *ports[entry].port;
     const Card& card = *cards[ports[entry].card];
     for (const auto& owned : card.ports) {
@@ -126,7 +126,7 @@ void SearchIndex::addMoves(int entry) {
 }
 
 // The direct pass ends the search next to the destination whatever the link rules say.
-bool SearchIndex::endsNextTo(int entry, const Card* destination) const {
+bool SearchIndex::endsNextTo(size_t entry, const Card* destination) const {
     const Port& in = *ports[entry].port;
     for (const auto& owned : cards[ports[entry].card]->ports) {
         const Port* out = owned.get();
@@ -148,39 +148,39 @@ const SearchIndex::Peer* SearchIndex::peerOf(const Port* port) const {
     return found == peers.end() ? nullptr : &found->second;
 }
 
-int SearchIndex::cardIndex(const Card* card) const {
+size_t SearchIndex::cardIndex(const Card* card) const {
     auto found = cardPositions.find(card);
-    return found == cardPositions.end() ? -1 : found->second;
+    return found == cardPositions.end() ? NO_POSITION : found->second;
 }
 
-int SearchIndex::portIndex(const Port* port) const {
+size_t SearchIndex::portIndex(const Port* port) const {
     auto found = portPositions.find(port);
-    return found == portPositions.end() ? -1 : found->second;
+    return found == portPositions.end() ? NO_POSITION : found->second;
 }
 
 const std::vector<char>& SearchIndex::usefulEntries(const Card* destination) const {
-    const int target = cardIndex(destination);
+    const size_t target = cardIndex(destination);
     auto cached = usefulByDestination.find(target);
     if (cached != usefulByDestination.end())
         return cached->second;
-    std::vector<std::vector<int>> reverseMoves(ports.size());
+    std::vector<std::vector<size_t>> reverseMoves(ports.size());
     for (size_t p = 0; p < ports.size(); ++p)
-        for (int next : moves[p])
-            reverseMoves[next].push_back(static_cast<int>(p));
+        for (size_t next : moves[p])
+            reverseMoves[next].push_back(p);
     std::vector<char> useful(ports.size(), 0);
-    std::deque<int> pending;
+    std::deque<size_t> pending;
     for (size_t p = 0; p < ports.size(); ++p) {
-        const int card = ports[p].card;
+        const size_t card = ports[p].card;
         if (unresolvedCards[card] || card == target ||
-            (target >= 0 && endsNextTo(static_cast<int>(p), destination))) {
+            (target != NO_POSITION && endsNextTo(p, destination))) {
             useful[p] = 1;
-            pending.push_back(static_cast<int>(p));
+            pending.push_back(p);
         }
     }
     while (!pending.empty()) {
-        const int p = pending.front();
+        const size_t p = pending.front();
         pending.pop_front();
-        for (int previous : reverseMoves[p])
+        for (size_t previous : reverseMoves[p])
             if (!useful[previous]) {
                 useful[previous] = 1;
                 pending.push_back(previous);
@@ -190,12 +190,12 @@ const std::vector<char>& SearchIndex::usefulEntries(const Card* destination) con
 }
 
 const std::vector<char>& SearchIndex::goalCards(const Card* destination) const {
-    const int target = cardIndex(destination);
+    const size_t target = cardIndex(destination);
     auto cached = goalsByDestination.find(target);
     if (cached != goalsByDestination.end())
         return cached->second;
     std::vector<char> goals(unresolvedCards);
-    if (target >= 0) {
+    if (target != NO_POSITION) {
         goals[target] = 1;
         for (const PortPlace& place : ports) {
             const Peer* peer = peerOf(place.port);
@@ -206,7 +206,7 @@ const std::vector<char>& SearchIndex::goalCards(const Card* destination) const {
     return goalsByDestination.emplace(target, std::move(goals)).first->second;
 }
 
-bool SearchIndex::canStillReach(int from, const std::vector<char>& visited,
+bool SearchIndex::canStillReach(size_t from, const std::vector<char>& visited,
                                 const std::vector<char>& goals) const {
     if (++round == 0) {
         std::fill(seenRound.begin(), seenRound.end(), 0);
@@ -216,11 +216,11 @@ bool SearchIndex::canStillReach(int from, const std::vector<char>& visited,
     pendingCards.push_back(from);
     seenRound[from] = round;
     while (!pendingCards.empty()) {
-        const int card = pendingCards.back();
+        const size_t card = pendingCards.back();
         pendingCards.pop_back();
         if (goals[card])
             return true;
-        for (int next : cardMoves[card])
+        for (size_t next : cardMoves[card])
             if (seenRound[next] != round && !visited[next]) {
                 seenRound[next] = round;
                 pendingCards.push_back(next);

@@ -34,11 +34,14 @@ public:
     bool matches(const System& system) const;
     // Null when the port is named in no link.
     const Peer* peerOf(const Port* port) const;
-    // Scan position of a card (equipments, then cards, in order); -1 when unknown.
-    int cardIndex(const Card* card) const;
+    // Position of what the index does not know.
+    static constexpr size_t NO_POSITION = static_cast<size_t>(-1);
+
+    // Scan position of a card (equipments, then cards, in order); NO_POSITION when unknown.
+    size_t cardIndex(const Card* card) const;
     size_t cardCount() const { return cards.size(); }
-    // Scan position of a port; -1 when unknown.
-    int portIndex(const Port* port) const;
+    // Scan position of a port; NO_POSITION when unknown.
+    size_t portIndex(const Port* port) const;
     // For each port (by scan position): may a search that enters the port's card by that port,
     // coming from a card already visited, still find a path to `destination`?
     const std::vector<char>& usefulEntries(const Card* destination) const;
@@ -47,41 +50,41 @@ public:
     const std::vector<char>& goalCards(const Card* destination) const;
     // Can a search entering card `from` still reach a goal card without crossing a visited
     // card? Cards are followed along links the search may take; a no is definite.
-    bool canStillReach(int from, const std::vector<char>& visited,
+    bool canStillReach(size_t from, const std::vector<char>& visited,
                        const std::vector<char>& goals) const;
 
 private:
     struct PortPlace {
         Port* port;
-        int card;
+        size_t card;
     };
 
     static size_t shapeOf(const System& system);
-    void addMoves(int entry);
-    bool endsNextTo(int entry, const Card* destination) const;
+    void addMoves(size_t entry);
+    bool endsNextTo(size_t entry, const Card* destination) const;
 
     size_t linkCount = 0;
     size_t shape = 0;
     std::vector<Card*> cards;
-    std::unordered_map<const Card*, int> cardPositions;
+    std::unordered_map<const Card*, size_t> cardPositions;
     std::vector<PortPlace> ports;
-    std::unordered_map<const Port*, int> portPositions;
+    std::unordered_map<const Port*, size_t> portPositions;
     std::unordered_map<const Port*, Peer> peers;
     // Number of link ends naming each port (by scan position).
     std::vector<int> linkEnds;
     // For each entry port, the entry ports the search may move on to.
-    std::vector<std::vector<int>> moves;
+    std::vector<std::vector<size_t>> moves;
     // Cards with a link whose far end does not resolve: a search crossing them must run to
     // report the error, so they are never cut off.
     std::vector<char> unresolvedCards;
-    mutable std::map<int, std::vector<char>> usefulByDestination;
-    mutable std::map<int, std::vector<char>> goalsByDestination;
+    mutable std::map<size_t, std::vector<char>> usefulByDestination;
+    mutable std::map<size_t, std::vector<char>> goalsByDestination;
     // Cards the search may move to from each card, by scan position.
-    std::vector<std::vector<int>> cardMoves;
+    std::vector<std::vector<size_t>> cardMoves;
     // Scratch marks of canStillReach: a card is seen when its mark equals the current round.
     mutable std::vector<unsigned> seenRound;
     mutable unsigned round = 0;
-    mutable std::vector<int> pendingCards;
+    mutable std::vector<size_t> pendingCards;
 };
 
 } // namespace mwr

@@ -1,6 +1,7 @@
 // Status reports: every bench card periodically reports its state to one monitoring port, the
 // first port of the bench declared as monitor. One route (identifier 0x401) carries all the
 // reports; each card emits it along one shortest path to the monitor.
+#include "model/Exceptions.h"
 #include "model/LogTracer.h"
 #include "model/System.h"
 #include "propagation/StepLookups.h"
@@ -76,24 +77,24 @@ void System::buildStatusReportRoutes(PathName monitor) {
 // reports would be lost, so the run stops.
 void System::propagate_status_report(Route& route) {
     if (route.receivers.empty())
-        throw SR_NO_PATH + std::to_string(route.korvanId);
+        throw mwr_text_exception(SR_NO_PATH + std::to_string(route.korvanId));
     for (const auto& equipment : equipments) {
         for (const auto& card : equipment->cards) {
             if (!card->isBenchCard())
                 continue;
-            if (LogTracer::isVerbose())
+            if (log().isVerbose())
                 std::cout << SR_TRACE_BEGIN << route.korvanId << " " << equipment->name << "."
                           << card->name << SR_TRACE_END << "\n";
             const PathList found = findStatusReportPaths(*this, route, *equipment, *card);
-            if (LogTracer::isVerbose())
+            if (log().isVerbose())
                 std::cout << NB_PATHS_TRACE << found.size() << "\n";
             PathList kept;
             removeWrongPaths(found, route, kept);
             if (kept.empty() || fewestHops(kept) == 0)
-                throw SR_NO_PATH + std::to_string(route.korvanId);
+                throw mwr_text_exception(SR_NO_PATH + std::to_string(route.korvanId));
             const size_t shortest = fewestHops(kept);
             for (const Path& path : kept) {
-                if (LogTracer::isVerbose())
+                if (log().isVerbose())
                     std::cout << PATH_SIZE_TRACE << path.size() << "\n";
                 if (path.size() == shortest) {
                     propagatePath(path, route, card.get());

@@ -1,18 +1,19 @@
 #include "propagation/StepLookups.h"
+#include "model/Exceptions.h"
 
 namespace mwr {
 
 Card* cardNamed(const System& system, const PathName& name, const char* noCard) {
     Card* card = system.findEquipment(name.equipment)->findCard(name.card);
     if (card == nullptr)
-        throw noCard + name.asString();
+        throw mwr_text_exception(noCard + name.asString());
     return card;
 }
 
 Port* portNamed(const Card& card, const PathName& name, const char* noPort) {
     Port* port = card.findPort(name.port);
     if (port == nullptr)
-        throw noPort + name.asString();
+        throw mwr_text_exception(noPort + name.asString());
     return port;
 }
 

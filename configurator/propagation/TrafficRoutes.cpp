@@ -1,6 +1,7 @@
 // Traffic routes: which cards each route targets, the return routes, and the propagation of
 // a route from its transmitter along the paths to its receivers.
 #include "model/Conversions.h"
+#include "model/Exceptions.h"
 #include "model/LogTracer.h"
 #include "model/RouteKinds.h"
 #include "model/System.h"
@@ -40,14 +41,15 @@ bool needsEthernetReturn(const EthMotherRoute& route) {
 }
 
 // The return route of an Ethernet route towards one of its receivers.
-std::unique_ptr<Route> ethernetReturnRoute(const EthMotherRoute& route, const PathName& receiver) {
-    std::unique_ptr<EthMotherRoute> back = route.RevertClone();
+std::unique_ptr<Route> ethernetReturnRoute(const EthMotherRoute& route, const PathName& receiver,
+                                           RouteIdPool& ids) {
+    std::unique_ptr<EthMotherRoute> back = route.RevertClone(ids);
     back->transmitter = receiver;
     back->receivers = {route.transmitter};
     if (route.arpSupport) {
         back->isArpReturnRoute = true;
         if (isBroadcastIp(back->ipSrc, back->ipMaskSrc) || isBroadcastIp(back->ipDst, back->ipMaskDst))
-            throw std::string(ARP_BROADCAST);
+            throw mwr_text_exception(ARP_BROADCAST);
     }
     return back;
 }
@@ -89,10 +91,10 @@ void System::addReciprocityRoutes() {
             if (!needsEthernetReturn(ethernet))
                 continue;
             for (const PathName& receiver : route->receivers)
-                created.push_back(ethernetReturnRoute(ethernet, receiver));
+                created.push_back(ethernetReturnRoute(ethernet, receiver, run().routeIds));
         } else if (route->generateReturnRoute) {
             for (const PathName& receiver : route->receivers) {
-                std::unique_ptr<Route> back = route->Clone();
+                std::unique_ptr<Route> back = route->Clone(run().routeIds);
                 back->transmitter = receiver;
                 back->receivers = {route->transmitter};
                 created.push_back(std::move(back));
@@ -121,7 +123,8 @@ namespace {
 // each receiver, filter and recording.
 class RoutePropagation {
 public:
-    RoutePropagation(System& system, Route& route) : system(system), route(route) {}
+    RoutePropagation(System& propagating, Route& propagated)
+        : system(propagating), route(propagated) {}
 
     void run() {
         const PathName& transmitter = route.transmitter;
@@ -131,7 +134,7 @@ public:
         const bool generated = route.isConfigRoute || isOverseerRoute(route) ||
                                System::isSpecialTsnRoute(&route);
         if (own == nullptr && !generated)
-            throw PROPAGATE_NO_PORT + transmitter.asString();
+            throw mwr_text_exception(PROPAGATE_NO_PORT + transmitter.asString());
         trace(own);
         cardName = cardLevelName(*equipment, *card);
         if (own != nullptr) {
@@ -152,21 +155,21 @@ public:
                                e_port_type::PCI});
         }
         if (starts.empty())
-            throw std::string(NO_EXIT_ROUTE);
+            throw mwr_text_exception(NO_EXIT_ROUTE);
         for (Port* start : starts) {
             fromStartPort(start);
             if (configRecorded)
                 break;
         }
         if (!searched && !ownPathsBuilt)
-            throw std::string(NO_EXIT_ROUTE);
+            throw mwr_text_exception(NO_EXIT_ROUTE);
         if (!recorded && !lastSearchSucceeded)
-            throw NO_PATH + std::to_string(route.korvanId);
+            throw mwr_text_exception(NO_PATH + std::to_string(route.korvanId));
     }
 
 private:
     void trace(const Port* own) const {
-        if (!LogTracer::isVerbose())
+        if (!system.log().isVerbose())
             return;
         std::cout << PROPAGATE_TRACE
                   << (System::isSpecialTsnRoute(&route) ? std::string(TSN_SPECIAL_LABEL)
@@ -187,7 +190,7 @@ private:
     void deliverLocally() {
         Port* pci = card->firstPortOfType(e_port_type::PCI);
         if (pci == nullptr)
-            throw std::string(NO_INIT_PORT);
+            throw mwr_text_exception(NO_INIT_PORT);
         pci->addRoute(&route);
         Hop local{pci, nullptr};
         if (isOverseerRoute(route)) {
@@ -195,7 +198,7 @@ private:
             local.out = pci;
         }
         system.recordedPaths.push_back({&route, nullptr, {local}});
-        if (LogTracer::isVerbose())
+        if (system.log().isVerbose())
             std::cout << CONFIG_LOCAL_TRACE << cardName.asString() << "\n";
     }
 
@@ -286,7 +289,7 @@ private:
         system.removeWrongPaths(found, route, kept);
         if (kept.size() < found.size())
             lastSearchSucceeded = false;
-        if (LogTracer::isVerbose())
+        if (system.log().isVerbose())
             std::cout << PATH_COUNT_TRACE << found.size() << "\n";
         if (kept.empty())
             return;
@@ -296,7 +299,7 @@ private:
         for (const Path& path : kept) {
             if (route.isConfigRoute && path.size() != shortest)
                 continue;
-            if (LogTracer::isVerbose())
+            if (system.log().isVerbose())
                 std::cout << PATH_SIZE_TRACE << path.size() << "\n";
             system.propagatePath(path, route);
             recorded = true;

@@ -194,7 +194,7 @@ void ConfTable::renderBaseStation(std::string& out, const std::string& title)
         if ((i + 1) % KTB_PAGE_WORDS == 0)
             appendLine(out, header);
     }
-    const unsigned fill = baseStation.size() % KTB_PAGE_WORDS;
+    const unsigned fill = static_cast<unsigned>(baseStation.size() % KTB_PAGE_WORDS);
     for (unsigned i = fill; i < KTB_PAGE_WORDS - 1; ++i)
         appendWord(out, PADDING_WORD);
     appendWord(out, BASE_STATION_END_WORD);

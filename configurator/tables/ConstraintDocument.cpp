@@ -1,6 +1,7 @@
 #include "tables/ConstraintDocument.h"
 
 #include "model/Conversions.h"
+#include "model/Exceptions.h"
 #include "model/System.h"
 #include "xml/DocumentHelpers.h"
 
@@ -39,7 +40,7 @@ uint32_t readRamType(const tinyxml2::XMLElement& element) {
         return RLDRAM3;
     if (text && std::strcmp(text, DDR3_TEXT) == 0)
         return DDR3;
-    throw std::string(BAD_RAM_TYPE) + (text ? text : "");
+    throw mwr_text_exception(std::string(BAD_RAM_TYPE) + (text ? text : ""));
 }
 
 uint32_t readNumber(const tinyxml2::XMLElement& element, const char* name) {
@@ -63,7 +64,7 @@ void forEachCard(System& system, const std::function<void(Card&)>& apply) {
 
 const tinyxml2::XMLElement& present(const tinyxml2::XMLElement* element) {
     if (!element)
-        throw std::string(SYNTAX_INCORRECT);
+        throw mwr_text_exception(SYNTAX_INCORRECT);
     return *element;
 }
 
@@ -101,7 +102,7 @@ void add_system_info(System& system, const tinyxml2::XMLElement& element) {
 
 void readConstraintDocument(System& system, const tinyxml2::XMLDocument& document) {
     if (document.Error())
-        throw std::string(SYNTAX_INCORRECT);
+        throw mwr_text_exception(SYNTAX_INCORRECT);
     const tinyxml2::XMLElement& root = present(document.RootElement());
     const tinyxml2::XMLElement& tx = present(root.FirstChildElement());
     const tinyxml2::XMLElement& txTiming = present(tx.FirstChildElement());

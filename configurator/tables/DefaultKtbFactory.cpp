@@ -5,6 +5,7 @@
 
 #include "model/Card.h"
 #include "model/Equipment.h"
+#include "model/Exceptions.h"
 #include "model/PathName.h"
 #include "model/Port.h"
 #include "model/Route.h"
@@ -91,7 +92,7 @@ mwr_default_ktb_factory::TYPE_KTB mwr_default_ktb_factory::strToType(const std::
         return lumisel;
     if (text == "tandrel" || text == "Tandrel" || text == "TANDREL")
         return tandrel;
-    throw std::string(UNKNOWN_KTB_TYPE_MESSAGE);
+    throw mwr_text_exception(UNKNOWN_KTB_TYPE_MESSAGE);
 }
 
 void mwr_default_ktb_factory::fill_with_default_values(System& system, TYPE_KTB type)

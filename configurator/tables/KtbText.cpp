@@ -1,6 +1,7 @@
 // The configuration text of one card and of one whole System.
 #include "model/Card.h"
 #include "model/Conversions.h"
+#include "model/Exceptions.h"
 #include "model/System.h"
 
 #include <algorithm>
@@ -38,7 +39,7 @@ const Card& entryCard(const System& system)
     const Equipment* equipment = system.findEquipment(system.entryPoint.equipment);
     const Card* card = equipment->findCard(system.entryPoint.card);
     if (!card)
-        throw std::string(NO_ENTRY_CARD_MESSAGE) + system.entryPoint.asString();
+        throw mwr_text_exception(std::string(NO_ENTRY_CARD_MESSAGE) + system.entryPoint.asString());
     return *card;
 }
 

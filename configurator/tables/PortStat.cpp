@@ -1,5 +1,6 @@
 #include "tables/PortStat.h"
 
+#include "model/Exceptions.h"
 #include "model/Route.h"
 
 #include <algorithm>
@@ -36,6 +37,9 @@ float frameUnits(const Route* route) {
     return route ? static_cast<float>(std::ceil(route->frameSize * 8.0 / UNIT_BITS)) : 0.0f;
 }
 
+// The card's counters are whole numbers; the timing arithmetic is done in float.
+float asFloat(uint32_t value) { return static_cast<float>(value); }
+
 float lineBlocks(float units) { return std::ceil(units / UNITS_PER_BLOCK); }
 
 // The two access times are added by the card's 32-bit timer before any scaling.
@@ -61,7 +65,7 @@ void PortStat::setFrequency(unsigned speedIndex) {
 
 const Route* PortStat::onlyRoute(const std::vector<Route*>& routes) {
     if (routes.size() > 1)
-        throw std::string(MORE_THAN_ONE_ROUTE);
+        throw mwr_text_exception(MORE_THAN_ONE_ROUTE);
     return routes.empty() ? nullptr : routes.front();
 }
 
@@ -80,21 +84,21 @@ float PortStat::computeTxRLDRAM3ReadTime(uint32_t bsTime, uint32_t objTime) cons
     const Route* route = onlyRoute(txRoutes);
     if (frameSize(route) == 0)
         return 0;
-    float blocks = lineBlocks(frameUnits(route) + encapsSize);
-    return internalClock * (UNITS_PER_BLOCK * blocks) + accessTime(bsTime, objTime);
+    float blocks = lineBlocks(frameUnits(route) + asFloat(encapsSize));
+    return asFloat(internalClock) * (UNITS_PER_BLOCK * blocks) + accessTime(bsTime, objTime);
 }
 
 float PortStat::computeTxDDR3ReadTime(uint32_t bsTime, uint32_t objTime) const {
     const Route* route = onlyRoute(txRoutes);
     if (frameSize(route) == 0)
         return 0;
-    float blocks = lineBlocks(frameUnits(route) + encapsSize);
+    float blocks = lineBlocks(frameUnits(route) + asFloat(encapsSize));
     return accessTime(bsTime, objTime) + DDR3_CYCLES_PER_BLOCK * blocks;
 }
 
 float PortStat::computeTxDataSizePlusEncapsSize() const {
     float units = frameUnits(onlyRoute(txRoutes));
-    return units > 0 ? units + encapsSize : 0.0f;
+    return units > 0 ? units + asFloat(encapsSize) : 0.0f;
 }
 
 float PortStat::computeTxBBBandwith() const {
@@ -110,7 +114,8 @@ float PortStat::computeRxDataSize() const { return frameUnits(onlyRoute(rxRoutes
 
 float PortStat::computeRxReadReceptionTime() const {
     float units = frameUnits(onlyRoute(rxRoutes));
-    return units > 0 ? (units + interframe + encapsSize) * internalClock : 0.0f;
+    return units > 0 ? (units + asFloat(interframe) + asFloat(encapsSize)) * asFloat(internalClock)
+                     : 0.0f;
 }
 
 float PortStat::computeRxUnitRatio() const {
@@ -119,7 +124,7 @@ float PortStat::computeRxUnitRatio() const {
     float units = frameUnits(route);
     if (frameSize(route) == 0 || !(write > 0) || units == 0)
         return 0;
-    return (interframe + units + encapsSize) * internalClock / write;
+    return (asFloat(interframe) + units + asFloat(encapsSize)) * asFloat(internalClock) / write;
 }
 
 float PortStat::computeRxCorrectedRatio() const {
@@ -127,7 +132,7 @@ float PortStat::computeRxCorrectedRatio() const {
     float write = writeTime(route);
     if (frameSize(route) == 0 || !(write > 0))
         return 0;
-    return cumulatedRatio * busWait / write;
+    return cumulatedRatio * asFloat(busWait) / write;
 }
 
 float PortStat::computeRxFramePerTimeMax() const {
@@ -143,11 +148,11 @@ float PortStat::computeRxWritingTimeOfTrame(uint32_t bsTime, uint32_t objTime,
     float units = frameUnits(onlyRoute(rxRoutes));
     if (!(units > 0))
         return 0;
-    return accessTime(bsTime, objTime) + blockTime * lineBlocks(encapsSize + units);
+    return accessTime(bsTime, objTime) + asFloat(blockTime) * lineBlocks(asFloat(encapsSize) + units);
 }
 
 float PortStat::computeRxBBCorrectedRatio(float bbWrite) const {
-    return bbWrite > 0 ? busWait * cumulatedRatio / bbWrite : 0.0f;
+    return bbWrite > 0 ? asFloat(busWait) * cumulatedRatio / bbWrite : 0.0f;
 }
 
 float PortStat::computeRxBBFramePerTimeMax(float bbWrite) const {
@@ -156,7 +161,7 @@ float PortStat::computeRxBBFramePerTimeMax(float bbWrite) const {
 
 float PortStat::computeRxWritingTimeOfTrameBB(uint32_t bsTime, uint32_t objTime,
                                               uint32_t blockTime, float units) const {
-    return accessTime(bsTime, objTime) + blockTime * lineBlocks(units);
+    return accessTime(bsTime, objTime) + asFloat(blockTime) * lineBlocks(units);
 }
 
 } // namespace mwr

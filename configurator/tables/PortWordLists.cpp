@@ -22,12 +22,12 @@ const size_t MIN_WHITE_LIST_MEMBERS = 8;
 const unsigned MIN_DICHO_ENTRIES = 8;
 const uint64_t UNUSED_48_BITS = 0xFFFFFFFFFFFFULL;
 
-uint16_t portKind(uint16_t base, unsigned number) { return static_cast<uint16_t>(base + number); }
+uint16_t portKind(uint16_t base, size_t number) { return static_cast<uint16_t>(base + number); }
 
 void checkPciAfdxNumber(unsigned number)
 {
     if (number >= MAX_PCI_AFDX_PORTS)
-        throw std::string(TOO_MANY_PCI_AFDX_PORTS_MESSAGE);
+        throw mwr_text_exception(TOO_MANY_PCI_AFDX_PORTS_MESSAGE);
 }
 
 uint64_t udpIp(uint16_t udp, uint32_t ip) { return (static_cast<uint64_t>(udp) << 32) + ip; }

@@ -127,7 +127,8 @@ void CardTableBuilder::addPortWords(Port& port)
 void CardTableBuilder::addPortHeader(Port& port)
 {
     const uint8_t number = static_cast<uint8_t>(port.phyNum);
-    table_.comsetSpeed[number] = port.isConfigSpeedPort ? speedIndex(port) : NO_SPEED_SHOWN;
+    table_.comsetSpeed[number] =
+        port.isConfigSpeedPort ? static_cast<uint16_t>(speedIndex(port)) : NO_SPEED_SHOWN;
     ConfTable::Words& words = comset(port);
     words.push_back(kindWord(0x0007) + (static_cast<uint64_t>(port.phyNum) << 24));
     words.push_back(kindWord(0x0008) + portNameToKtb(port.name, 0));

@@ -1,4 +1,5 @@
 // The orders in which a port's route records enter its route tables.
+#include "model/Exceptions.h"
 #include "model/Port.h"
 #include "model/Route.h"
 #include "model/RouteKinds.h"
@@ -71,7 +72,7 @@ std::vector<Port::RoutePorts*> Port::getRoutePortsSorted() const
         if (inserted.second)
             kept.push_back(record);
         else if (!isSameEthernetFlow(route, *inserted.first->second->route))
-            throw std::string(DICHO_COLLISION_MESSAGE);
+            throw mwr_text_exception(DICHO_COLLISION_MESSAGE);
     }
     std::stable_sort(kept.begin(), kept.end(), routePortsLess);
     return kept;

@@ -1,4 +1,5 @@
 // Base-station storage words: one memory area per route crossing the card.
+#include "model/Exceptions.h"
 #include "model/RouteKinds.h"
 #include "tables/CardTableBuilder.h"
 #include "tables/TableRules.h"
@@ -62,10 +63,11 @@ void CardTableBuilder::addBSStorageParameters(StorageIndexMap& storageIndex)
         const uint32_t size = defaultSize ? DEFAULT_BUFFER_SIZE : bufferSize;
         const uint32_t unit = size + 1;
         const uint64_t flags = redundancyFlags(route, card_);
-        const uint32_t end = isOwnConfigRoute(card_, route) ? ownIndex + 1 : index + 1;
+        const uint32_t end =
+            isOwnConfigRoute(card_, route) ? static_cast<uint32_t>(ownIndex + 1) : index + 1;
         for (uint32_t j = index; j < end; ++j) {
             if (j > LAST_STORAGE_INDEX)
-                throw std::string(TOO_MANY_STORAGE_ROUTES_MESSAGE);
+                throw mwr_text_exception(TOO_MANY_STORAGE_ROUTES_MESSAGE);
             const uint64_t buffers = route.isConfigRoute ? 1 : count;
             table_.baseStation.push_back(kindWord(static_cast<uint16_t>(0x8000 + j)) + (buffers << 40) +
                                          (static_cast<uint64_t>(size) << 32) + flags + areaOffset);

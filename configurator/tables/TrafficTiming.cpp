@@ -68,7 +68,7 @@ void writeRatioLine(std::ostream& report, const char* label, float value) {
 void writeSectionEnd(std::ostream& report) { report << SECTION_END << '\n'; }
 
 int32_t addTruncating(int32_t total, float value) {
-    return truncateToInt32(static_cast<float>(total + value));
+    return truncateToInt32(static_cast<float>(total) + value);
 }
 
 int32_t truncatingSum(const std::vector<float>& values) {

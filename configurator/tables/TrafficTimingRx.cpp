@@ -157,7 +157,7 @@ void Card::computeRxTraffic(std::ostream& report) {
     }
     float fifo = fifoOccupancies.empty()
                      ? 0.0f
-                     : timing::truncatingSum(fifoOccupancies) / load.maxFramePerTime;
+                     : static_cast<float>(timing::truncatingSum(fifoOccupancies)) / load.maxFramePerTime;
     report << timing::ramLabel(ramType);
     timing::writeRatioLine(report, FIFO_LOAD, fifo);
     timing::writeSectionEnd(report);

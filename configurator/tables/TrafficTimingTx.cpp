@@ -1,6 +1,7 @@
 // Transmission estimate of a card's frame memory: how much of the longest transmission slot
 // the reads of every sending port, the backbone's included, take up.
 #include "model/Card.h"
+#include "model/Exceptions.h"
 #include "model/Route.h"
 #include "tables/TrafficTiming.h"
 
@@ -69,7 +70,7 @@ float encapsulationToBackbone(const Card& card) {
     float total = 0;
     for (const auto& port : card.ports)
         if (timing::isTimedTransmitPort(*port) && port->hasRouteTo10GoBB())
-            total += port->portStat.encapsSize;
+            total += static_cast<float>(port->portStat.encapsSize);
     return total;
 }
 
@@ -91,7 +92,7 @@ void checkBackboneFeeds(const Card& card, const TxLoad& load) {
     for (const auto& port : card.ports)
         if (timing::isTimedTransmitPort(*port) && port->hasRouteTo10GoBB() &&
             timing::countPolicedRecords(*port) > 1)
-            throw std::string(PortStat::MORE_THAN_ONE_ROUTE);
+            throw mwr_text_exception(PortStat::MORE_THAN_ONE_ROUTE);
 }
 
 void computeMaxTxTime(const Card& card, TxLoad& load) {

@@ -48,8 +48,6 @@ int main(int argc, char** argv) {
         return 0;
     } catch (const mwr::mwr_exception& error) {
         std::cerr << error.toString() << "\n";
-    } catch (const std::string& error) {
-        std::cerr << error << "\n";
     } catch (const std::exception& error) {
         std::cerr << error.what() << "\n";
     }

@@ -42,7 +42,7 @@ const char* applicationAttribute(const tinyxml2::XMLElement& element, const char
 {
     const char* text = element.Attribute(name);
     if (text == nullptr) {
-        throw "Error " + std::string(name) + " null";
+        throw mwr_text_exception("Error " + std::string(name) + " null");
     }
     return text;
 }
@@ -73,7 +73,7 @@ Card* findHostCard(const System& system, const std::string& hostCard)
     const PathName name(hostCard);
     Card* card = system.findEquipment(name.equipment)->findCard(name.card);
     if (card == nullptr) {
-        throw std::string(CARD_NOT_FOUND);
+        throw mwr_text_exception(CARD_NOT_FOUND);
     }
     return card;
 }
@@ -99,7 +99,7 @@ void readApplication(System& system, const tinyxml2::XMLElement& element)
 
 void getApplications(System& system, const tinyxml2::XMLElement& applicationsList)
 {
-    LogTracer::trace(FILL_APPLICATIONS);
+    system.log().trace(FILL_APPLICATIONS);
     for (const tinyxml2::XMLElement* element = applicationsList.FirstChildElement(); element != nullptr;
          element = element->NextSiblingElement()) {
         readApplication(system, *element);

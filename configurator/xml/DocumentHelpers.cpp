@@ -5,6 +5,7 @@
 #include <tinyxml2.h>
 
 #include "model/Conversions.h"
+#include "model/Exceptions.h"
 
 namespace mwr {
 
@@ -21,10 +22,10 @@ const uint64_t MASK_48_BITS = 0xFFFFFFFFFFFFull;
 void check_tag_name(const tinyxml2::XMLElement* element, const char* name)
 {
     if (element == nullptr || name == nullptr) {
-        throw std::string(NULL_TAG);
+        throw mwr_text_exception(NULL_TAG);
     }
     if (!isTag(*element, name)) {
-        throw std::string(BAD_TAG) + name + BAD_TAG_GOT + element->Name();
+        throw mwr_text_exception(std::string(BAD_TAG) + name + BAD_TAG_GOT + element->Name());
     }
 }
 
@@ -40,7 +41,7 @@ std::string requiredAttribute(const tinyxml2::XMLElement& element, const char* n
 {
     const char* text = element.Attribute(name);
     if (text == nullptr) {
-        throw std::string(MISSING_ATTRIBUTE) + name + " in " + element.Name();
+        throw mwr_text_exception(std::string(MISSING_ATTRIBUTE) + name + " in " + element.Name());
     }
     return text;
 }

@@ -5,6 +5,7 @@
 #include <tinyxml2.h>
 
 #include "model/Conversions.h"
+#include "model/Exceptions.h"
 #include "model/LogTracer.h"
 #include "model/System.h"
 #include "xml/DocumentHelpers.h"
@@ -54,18 +55,18 @@ void checkRestrictivePorts(const Card& card)
     for (const auto& port : card.ports) {
         for (const std::string& name : port->restrictivePorts) {
             if (card.findPort(name) == nullptr) {
-                throw BAD_RESTRICTIVE_PORT + name;
+                throw mwr_text_exception(BAD_RESTRICTIVE_PORT + name);
             }
         }
     }
 }
 
-std::unique_ptr<Card> readCard(const tinyxml2::XMLElement& element)
+std::unique_ptr<Card> readCard(const tinyxml2::XMLElement& element, const LogTracer& log)
 {
     auto card = std::make_unique<Card>(requiredAttribute(element, "cardName"), requiredAttribute(element, "cardType"),
                                        static_cast<uint16_t>(hexAttribute(element, "cardPhyNum")));
     readCardAttributes(*card, element);
-    fill_ports(*card, element);
+    fill_ports(*card, element, log);
     checkRestrictivePorts(*card);
     return card;
 }
@@ -79,7 +80,7 @@ const tinyxml2::XMLElement& firstCheckedCard(const tinyxml2::XMLElement& equipme
     check_tag_name(card, "CARD");
     const std::string cardType = attributeOr(*card, "cardType", "");
     if (!isCardTypeAllowedInEquipment(cardType, equipmentType)) {
-        throw INCOMPATIBLE_CARD + cardType + INCOMPATIBLE_CARD_EQUIPMENT + equipmentType;
+        throw mwr_text_exception(INCOMPATIBLE_CARD + cardType + INCOMPATIBLE_CARD_EQUIPMENT + equipmentType);
     }
     return *card;
 }
@@ -88,7 +89,7 @@ EquipmentType readEquipmentType(const std::string& text)
 {
     EquipmentType type = EquipmentType::HOST;
     if (!findEquipmentType(text, type)) {
-        throw BAD_EQUIPMENT_TYPE + text;
+        throw mwr_text_exception(BAD_EQUIPMENT_TYPE + text);
     }
     return type;
 }
@@ -101,9 +102,9 @@ void readEquipment(System& system, const tinyxml2::XMLElement& element)
     auto equipment = std::make_unique<Equipment>(requiredAttribute(element, "eqpName"),
                                                  static_cast<uint16_t>(hexAttribute(element, "eqpPhyNum")));
     equipment->type = readEquipmentType(equipmentType);
-    LogTracer::trace(EQUIPMENT_ADDED + equipment->name + ADDED);
+    system.log().trace(EQUIPMENT_ADDED + equipment->name + ADDED);
     for (const tinyxml2::XMLElement* card = &firstCard; card != nullptr; card = card->NextSiblingElement()) {
-        equipment->addCard(readCard(*card));
+        equipment->addCard(readCard(*card, system.log()));
     }
     system.addEquipment(std::move(equipment));
 }
@@ -112,7 +113,7 @@ void readEquipment(System& system, const tinyxml2::XMLElement& element)
 
 void readEquipments(System& system, const tinyxml2::XMLElement& equipmentsList)
 {
-    LogTracer::trace(FILL_EQUIPMENTS);
+    system.log().trace(FILL_EQUIPMENTS);
     for (const tinyxml2::XMLElement* element = equipmentsList.FirstChildElement(); element != nullptr;
          element = element->NextSiblingElement()) {
         readEquipment(system, *element);
@@ -126,7 +127,7 @@ void readLinks(System& system, const tinyxml2::XMLElement& linksList)
         const std::string first = requiredAttribute(*element, "portName1");
         const std::string second = requiredAttribute(*element, "portName2");
         system.links.emplace_back(PathName(first), PathName(second));
-        LogTracer::trace(LINK_ADDED + first + " : " + second);
+        system.log().trace(LINK_ADDED + first + " : " + second);
     }
 }
 

@@ -73,7 +73,7 @@ uint8_t wordCode(const std::array<const char*, N>& words, const std::string& tex
 {
     const std::size_t index = wordIndex(words, text);
     if (index == N) {
-        throw error;
+        throw mwr_text_exception(error);
     }
     return static_cast<uint8_t>(index);
 }
@@ -172,13 +172,13 @@ void readArinc429Element(Arinc429Port& port, const tinyxml2::XMLElement& element
 std::array<bool, GATE_COUNT> readGates(const std::string& text)
 {
     if (text.size() != GATE_COUNT) {
-        throw std::string(GATE_SIZE);
+        throw mwr_text_exception(GATE_SIZE);
     }
     std::array<bool, GATE_COUNT> open{};
     for (std::size_t i = 0; i < GATE_COUNT; ++i) {
         const char letter = text[i];
         if (letter != 'O' && letter != 'o' && letter != 'C' && letter != 'c') {
-            throw std::string(GATE_LETTER);
+            throw mwr_text_exception(GATE_LETTER);
         }
         open[GATE_COUNT - 1 - i] = letter == 'O' || letter == 'o';
     }
@@ -193,7 +193,7 @@ std::unique_ptr<TsnAdminControl> readAdminControl(const tinyxml2::XMLElement& el
     ifAttribute(element, "slotDuration", [&](const char* text) { control->slotDuration = hexStrToUInt(text); });
     const std::string gates = attributeOr(element, "perTraficGate", "");
     if (slot > MAX_SLOT) {
-        throw std::string(SLOT_TOO_HIGH);
+        throw mwr_text_exception(SLOT_TOO_HIGH);
     }
     control->slot = static_cast<uint16_t>(slot);
     control->gateOpen = readGates(gates);
@@ -208,7 +208,7 @@ void readAdminControlList(TsnPort& port, const tinyxml2::XMLElement& list)
         std::unique_ptr<TsnAdminControl> control = readAdminControl(*element);
         for (const auto& earlier : port.adminControlList) {
             if (earlier->slot == control->slot) {
-                throw SLOT_REPEATED + std::to_string(control->slot);
+                throw mwr_text_exception(SLOT_REPEATED + std::to_string(control->slot));
             }
         }
         port.adminControlList.push_back(std::move(control));
@@ -300,7 +300,7 @@ void readTsnParameters(TsnPort& port, const tinyxml2::XMLElement& portElement)
                             [&](const tinyxml2::XMLElement& element) { readTsnElement(port, element); });
     // The gate schedule starts at slot 0: a TSN port cannot run without it.
     if (!hasSlotZero(port)) {
-        throw std::string(SLOT_0_MISSING);
+        throw mwr_text_exception(SLOT_0_MISSING);
     }
 }
 

@@ -31,7 +31,7 @@ const char* const IFG_DETAIL = "The port speed and minRXIFG must be coherent :  
 const std::size_t KTB_PORT_NAME_LENGTH = 12;
 const unsigned MIN_RX_IFG_1G = 12;
 const unsigned MIN_RX_IFG_OTHER = 4;
-const int PCI_TIMER_COUNT = 5;
+const size_t PCI_TIMER_COUNT = 5;
 
 void checkMinRxIfg(const Port& port)
 {
@@ -49,7 +49,7 @@ void readPortParameters(Port& port, const tinyxml2::XMLElement& element)
     ifAttribute(element, "isBackbone", [&](const char* text) { port.isBackbone = yesNoStrToBool(text); });
     ifAttribute(element, "portFreq", [&](const char* text) {
         if (!findPortSpeed(text, port.speed)) {
-            throw std::string(BAD_SPEED);
+            throw mwr_text_exception(BAD_SPEED);
         }
     });
     ifAttribute(element, "statusReportMonitor", [&](const char* text) { port.statusReportMonitor = onOffStrToBool(text); });
@@ -70,20 +70,20 @@ void readRestrictivePorts(Port& port, const tinyxml2::XMLElement& element)
 void readPciParameters(Port& port, const tinyxml2::XMLElement& element)
 {
     ifAttribute(element, "timer0Period", [&](const char* text) { port.timer0Enabled = yesNoStrToBool(text); });
-    for (int timer = 1; timer <= PCI_TIMER_COUNT; ++timer) {
+    for (size_t timer = 1; timer <= PCI_TIMER_COUNT; ++timer) {
         const std::string name = "timer" + std::to_string(timer) + "Period";
         ifAttribute(element, name.c_str(), [&](const char* text) { port.timerPeriod[timer] = strToTimer(text); });
     }
 }
 
 // The members every port reads from its PORT element, whatever its kind.
-void readPortBase(Port& port, const tinyxml2::XMLElement& element)
+void readPortBase(Port& port, const tinyxml2::XMLElement& element, const LogTracer& log)
 {
     const std::string ptpText = attributeOr(element, "ptpActive", "Off");
     port.phyNum = static_cast<uint16_t>(hexAttribute(element, "portPhyNum"));
     port.name = requiredAttribute(element, "portName");
     if (port.name.size() > KTB_PORT_NAME_LENGTH) {
-        LogTracer::trace(LONG_NAME + port.name + LONG_NAME_END);
+        log.trace(LONG_NAME + port.name + LONG_NAME_END);
     }
     port.type = Port::str2_port_type(requiredAttribute(element, "portType"));
     port.ptpActive = onOffStrToBool(ptpText.c_str());
@@ -100,10 +100,11 @@ void readPortBase(Port& port, const tinyxml2::XMLElement& element)
 }
 
 template <typename Kind>
-std::unique_ptr<Port> readKind(const tinyxml2::XMLElement& element, void (*readParameters)(Kind&, const tinyxml2::XMLElement&))
+std::unique_ptr<Port> readKind(const tinyxml2::XMLElement& element, void (*readParameters)(Kind&, const tinyxml2::XMLElement&),
+                               const LogTracer& log)
 {
     auto port = std::make_unique<Kind>();
-    readPortBase(*port, element);
+    readPortBase(*port, element, log);
     if (readParameters != nullptr) {
         readParameters(*port, element);
     }
@@ -114,39 +115,39 @@ void checkPortAllowed(const Card& card, const std::string& portType, e_port_type
 {
     const std::string cardType = cardTypeText(card.type);
     if (!isPortTypeAllowedOnCard(type, cardType) || state != "On") {
-        throw INCOMPATIBLE_PORT + portType + INCOMPATIBLE_PORT_CARD + cardType;
+        throw mwr_text_exception(INCOMPATIBLE_PORT + portType + INCOMPATIBLE_PORT_CARD + cardType);
     }
 }
 
 } // namespace
 
-std::unique_ptr<Port> readPort(const tinyxml2::XMLElement& element)
+std::unique_ptr<Port> readPort(const tinyxml2::XMLElement& element, const LogTracer& log)
 {
     switch (Port::str2_port_type(requiredAttribute(element, "portType"))) {
     case e_port_type::ETH:
-        return readKind<EthernetPort>(element, nullptr);
+        return readKind<EthernetPort>(element, nullptr, log);
     case e_port_type::A664P7:
-        return readKind<AfdxPort>(element, readAfdxParameters);
+        return readKind<AfdxPort>(element, readAfdxParameters, log);
     case e_port_type::TSN:
-        return readKind<TsnPort>(element, readTsnParameters);
+        return readKind<TsnPort>(element, readTsnParameters, log);
     case e_port_type::DISCRET:
-        return readKind<DiscretPort>(element, readDiscretParameters);
+        return readKind<DiscretPort>(element, readDiscretParameters, log);
     case e_port_type::FIBER_CHANNEL:
-        return readKind<FiberChannelPort>(element, readFiberChannelParameters);
+        return readKind<FiberChannelPort>(element, readFiberChannelParameters, log);
     case e_port_type::MIL1553:
-        return readKind<MIL1553Port>(element, readMil1553Parameters);
+        return readKind<MIL1553Port>(element, readMil1553Parameters, log);
     case e_port_type::ARINC825:
-        return readKind<Arinc825Port>(element, readArinc825Parameters);
+        return readKind<Arinc825Port>(element, readArinc825Parameters, log);
     case e_port_type::ARINC429:
-        return readKind<Arinc429Port>(element, readArinc429Parameters);
+        return readKind<Arinc429Port>(element, readArinc429Parameters, log);
     default:
-        return readKind<Port>(element, nullptr);
+        return readKind<Port>(element, nullptr, log);
     }
 }
 
-void fill_ports(Card& card, const tinyxml2::XMLElement& cardElement)
+void fill_ports(Card& card, const tinyxml2::XMLElement& cardElement, const LogTracer& log)
 {
-    LogTracer::trace(FILL_PORTS_BEGIN + card.name + FILL_PORTS_END);
+    log.trace(FILL_PORTS_BEGIN + card.name + FILL_PORTS_END);
     const tinyxml2::XMLElement* list = cardElement.FirstChildElement();
     check_tag_name(list, "PORTS_LIST");
     for (const tinyxml2::XMLElement* element = list->FirstChildElement(); element != nullptr;
@@ -155,8 +156,8 @@ void fill_ports(Card& card, const tinyxml2::XMLElement& cardElement)
         const std::string portType = requiredAttribute(*element, "portType");
         const e_port_type type = Port::str2_port_type(portType);
         checkPortAllowed(card, portType, type, attributeOr(*element, "portState", "On"));
-        std::unique_ptr<Port> port = readPort(*element);
-        LogTracer::trace(PORT_ADDED + std::to_string(port->phyNum) + ADDED);
+        std::unique_ptr<Port> port = readPort(*element, log);
+        log.trace(PORT_ADDED + std::to_string(port->phyNum) + ADDED);
         card.addPort(std::move(port));
     }
 }

@@ -48,7 +48,7 @@ uint32_t readStorageMethod(const tinyxml2::XMLElement& element)
 uint16_t readRouteKorvanId(const char* text)
 {
     const uint64_t id = hexStrToUInt64(text);
-    if (id < Route::FIRST_POOL_ID || id > Route::LAST_POOL_ID) {
+    if (id < RouteIdPool::FIRST_POOL_ID || id > RouteIdPool::LAST_POOL_ID) {
         throw mwr_read_exception(ROUTE_ID_DETAIL, ROUTE_ID_TITLE);
     }
     return static_cast<uint16_t>(id);
@@ -61,7 +61,7 @@ void readRouteAttributes(Route& route, const tinyxml2::XMLElement& element)
     ifAttribute(element, "frameSize", [&](const char* text) { route.frameSize = std::max(route.frameSize, hexStrToUInt(text)); });
     ifAttribute(element, "interframe", [&](const char* text) { route.interframe = hexStrToUInt(text); });
     ifAttribute(element, "routeKorvanId", [&](const char* text) { route.korvanId = readRouteKorvanId(text); });
-    ifAttribute(element, "bandwidth", [&](const char* text) { route.bandwidth = hexStrToUInt(text) / BANDWIDTH_UNIT; });
+    ifAttribute(element, "bandwidth", [&](const char* text) { route.bandwidth = static_cast<float>(hexStrToUInt(text)) / BANDWIDTH_UNIT; });
     ifAttribute(element, "producerAppName", [&](const char* text) { route.producerAppName = text; });
     ifAttribute(element, "generateReturnRoute", [&](const char* text) { route.generateReturnRoute = yesNoStrToBool(text); });
     ifAttribute(element, "nbBuffers", [&](const char* text) { route.nbBuffers = hexStrToUInt(text); });
@@ -94,7 +94,7 @@ const char* requiredVariableAttribute(const tinyxml2::XMLElement& element, const
 {
     const char* text = element.Attribute(name);
     if (text == nullptr) {
-        throw std::string(error);
+        throw mwr_text_exception(error);
     }
     return text;
 }
@@ -107,7 +107,7 @@ void readVariables(Message& message, const tinyxml2::XMLElement& list)
         const char* offset = requiredVariableAttribute(*element, "offset", NO_OFFSET);
         const std::string type = requiredVariableAttribute(*element, "varType", NO_VAR_TYPE);
         if (!message.addVariable(std::make_unique<Variable>(name, hexStrToUInt(offset), type))) {
-            throw VARIABLE_TWICE + name + FOUND_TWICE;
+            throw mwr_text_exception(VARIABLE_TWICE + name + FOUND_TWICE);
         }
     }
 }
@@ -128,7 +128,7 @@ void readMessages(Route& route, const tinyxml2::XMLElement& list)
             readVariables(*message, *first);
         }
         if (!route.addMessage(std::move(message))) {
-            throw MESSAGE_TWICE + name + FOUND_TWICE;
+            throw mwr_text_exception(MESSAGE_TWICE + name + FOUND_TWICE);
         }
     }
 }
@@ -147,7 +147,7 @@ void readConsumers(Route& route, const tinyxml2::XMLElement& list)
 void readRouteChildren(Route& route, const tinyxml2::XMLElement& element)
 {
     if (element.FirstChildElement() == nullptr) {
-        throw std::string(NO_RECEIVERS);
+        throw mwr_text_exception(NO_RECEIVERS);
     }
     for (const tinyxml2::XMLElement* child = element.FirstChildElement(); child != nullptr;
          child = child->NextSiblingElement()) {
@@ -175,7 +175,7 @@ void capLmaxToFrameSize(Route& route, unsigned limit)
 void readRouteBase(Route& route, const tinyxml2::XMLElement* element)
 {
     if (element == nullptr) {
-        throw std::string(NO_ELEMENT);
+        throw mwr_text_exception(NO_ELEMENT);
     }
     route.lmax = 0;
     route.lmin = 0;

@@ -71,7 +71,7 @@ std::unique_ptr<Route> readAfdxRoute(const tinyxml2::XMLElement& element)
     uint64_t priority = 0;
     if (!forEachChild(element, "A664P7_PARAMETERS",
                       [&](const tinyxml2::XMLElement& child) { readAfdxParameters(*route, child, priority); })) {
-        throw std::string(NO_AFDX_PARAMETERS);
+        throw mwr_text_exception(NO_AFDX_PARAMETERS);
     }
     if (priority > MAX_PRIORITY) {
         throw mwr_read_exception(PRIORITY_DETAIL, PRIORITY_TITLE);
@@ -110,7 +110,7 @@ void readEthernetRoute(EthMotherRoute& route, const tinyxml2::XMLElement& elemen
     capLmaxToFrameSize(route, EthMotherRoute::LMAX_CAP);
     if (!forEachChild(element, "ETH_PARAMETERS",
                       [&](const tinyxml2::XMLElement& child) { readEthernetParameters(route, child); })) {
-        throw std::string(NO_ETH_PARAMETERS);
+        throw mwr_text_exception(NO_ETH_PARAMETERS);
     }
 }
 
@@ -149,7 +149,7 @@ std::unique_ptr<Route> readArinc825Route(const tinyxml2::XMLElement& element)
     if (!forEachChild(element, "ARINC825_PARAMETERS", [&](const tinyxml2::XMLElement& child) {
             route->arinc825Id = static_cast<uint32_t>(hexAttribute(child, "arinc825_id"));
         })) {
-        throw std::string(NO_A825_PARAMETERS);
+        throw mwr_text_exception(NO_A825_PARAMETERS);
     }
     return route;
 }
@@ -165,7 +165,7 @@ std::unique_ptr<Route> readArinc429Route(const tinyxml2::XMLElement& element)
                 route->labels.push_back(static_cast<uint8_t>(hexAttribute(*label, "id") & 0xFF));
             }
         })) {
-        throw std::string(NO_A429_PARAMETERS);
+        throw mwr_text_exception(NO_A429_PARAMETERS);
     }
     return route;
 }
@@ -205,7 +205,7 @@ std::unique_ptr<Route> readRoute(const tinyxml2::XMLElement& element)
     if (type == "TSN") {
         return readTsnRoute(element);
     }
-    throw UNKNOWN_TYPE + type;
+    throw mwr_text_exception(UNKNOWN_TYPE + type);
 }
 
 } // namespace mwr

@@ -2,6 +2,7 @@
 
 #include <tinyxml2.h>
 
+#include "model/Exceptions.h"
 #include "model/LogTracer.h"
 #include "model/System.h"
 #include "xml/ApplicationReader.h"
@@ -26,16 +27,16 @@ void checkDocumentLoaded(const tinyxml2::XMLDocument& document)
     case tinyxml2::XML_ERROR_FILE_COULD_NOT_BE_OPENED:
     case tinyxml2::XML_ERROR_FILE_READ_ERROR:
     case tinyxml2::XML_ERROR_EMPTY_DOCUMENT:
-        throw std::string(CANNOT_OPEN);
+        throw mwr_text_exception(CANNOT_OPEN);
     default:
-        throw std::string(SYNTAX_INCORRECT);
+        throw mwr_text_exception(SYNTAX_INCORRECT);
     }
 }
 
 const tinyxml2::XMLElement& requireElement(const tinyxml2::XMLElement* element)
 {
     if (element == nullptr) {
-        throw std::string(SYNTAX_INCORRECT);
+        throw mwr_text_exception(SYNTAX_INCORRECT);
     }
     return *element;
 }
@@ -49,7 +50,7 @@ void readPhysicalArchitecture(System& system, const tinyxml2::XMLElement& physic
     readEquipments(system, *equipments);
     const tinyxml2::XMLElement* links = equipments->NextSiblingElement();
     if (links == nullptr || !isTag(*links, "PORTS_LINKS_LIST")) {
-        throw std::string(SYNTAX_INCORRECT);
+        throw mwr_text_exception(SYNTAX_INCORRECT);
     }
     readLinks(system, *links);
 }
@@ -57,7 +58,7 @@ void readPhysicalArchitecture(System& system, const tinyxml2::XMLElement& physic
 void readRoutes(System& system, const tinyxml2::XMLElement* routesList)
 {
     check_tag_name(routesList, "TRAFFIC_ROUTES_LIST");
-    LogTracer::trace(FILL_ROUTES);
+    system.log().trace(FILL_ROUTES);
     for (const tinyxml2::XMLElement* element = routesList->FirstChildElement(); element != nullptr;
          element = element->NextSiblingElement()) {
         check_tag_name(element, "TRAFFIC_ROUTE");
@@ -87,7 +88,7 @@ void readSystem(System& system, const tinyxml2::XMLDocument& document, const Pat
 {
     system.entryPoint = PathName(entryPoint.equipment, entryPoint.card, entryPoint.port);
     checkDocumentLoaded(document);
-    Route::resetIdVector();
+    system.run().routeIds.resetIdVector();
     const tinyxml2::XMLElement* root = document.RootElement();
     const tinyxml2::XMLElement& physical = requireElement(root != nullptr ? root->FirstChildElement() : nullptr);
     readPhysicalArchitecture(system, physical);

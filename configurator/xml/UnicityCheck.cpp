@@ -2,6 +2,7 @@
 #include <set>
 #include <string>
 
+#include "model/Exceptions.h"
 #include "model/System.h"
 #include "xml/SystemReader.h"
 
@@ -18,12 +19,12 @@ void checkPorts(const Card& card, const Equipment& equipment)
     std::set<std::string> names;
     for (const auto& port : card.ports) {
         if (!numbers.insert(port->phyNum).second) {
-            throw "Port " + std::to_string(port->phyNum) + " found multiple times in " + "Card " +
-                std::to_string(card.phyNum) + " Equipment " + std::to_string(equipment.phyNum);
+            throw mwr_text_exception("Port " + std::to_string(port->phyNum) + " found multiple times in " + "Card " +
+                std::to_string(card.phyNum) + " Equipment " + std::to_string(equipment.phyNum));
         }
         if (!names.insert(port->name).second) {
-            throw "Port " + port->name + " found multiple times in " + "Card " + card.name + " Equipment " +
-                equipment.name;
+            throw mwr_text_exception("Port " + port->name + " found multiple times in " + "Card " + card.name + " Equipment " +
+                equipment.name);
         }
     }
 }
@@ -33,11 +34,11 @@ void checkCards(const Equipment& equipment, std::set<uint16_t>& korvanIds)
     std::set<uint16_t> numbers;
     for (const auto& card : equipment.cards) {
         if (!numbers.insert(card->phyNum).second) {
-            throw "Card " + std::to_string(card->phyNum) + IN_EQUIPMENT + std::to_string(equipment.phyNum);
+            throw mwr_text_exception("Card " + std::to_string(card->phyNum) + IN_EQUIPMENT + std::to_string(equipment.phyNum));
         }
         // Identifier 0 means "none given": the pipeline assigns one later.
         if (card->korvanId != 0 && !korvanIds.insert(card->korvanId).second) {
-            throw "Card korvanId " + std::to_string(card->korvanId) + FOUND_TWICE;
+            throw mwr_text_exception("Card korvanId " + std::to_string(card->korvanId) + FOUND_TWICE);
         }
         checkPorts(*card, equipment);
     }
@@ -48,7 +49,7 @@ void checkApplications(const System& system)
     std::set<std::string> names;
     for (const auto& application : system.applications) {
         if (!names.insert(application->name).second) {
-            throw "Application " + application->name + " found multiple times.";
+            throw mwr_text_exception("Application " + application->name + " found multiple times.");
         }
     }
 }
@@ -61,7 +62,7 @@ void unicityCheck(const System& system)
     std::set<uint16_t> korvanIds;
     for (const auto& equipment : system.equipments) {
         if (!equipmentNumbers.insert(equipment->phyNum).second) {
-            throw "Equipment " + std::to_string(equipment->phyNum) + FOUND_TWICE;
+            throw mwr_text_exception("Equipment " + std::to_string(equipment->phyNum) + FOUND_TWICE);
         }
         checkCards(*equipment, korvanIds);
     }

@@ -2,6 +2,7 @@
 #include "driver/CommandLine.h"
 #include "driver/EntryPoint.h"
 #include "driver/KtbAssembly.h"
+#include "model/Exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -84,8 +85,8 @@ TEST(OptionParsing, ActionsStopTheReading) {
 TEST(EntryPointValue, SplitsIntoEquipmentAndCard) {
     EXPECT_EQ(parseEntryPoint("HOST1.PCI_1"), PathName("HOST1", "PCI_1", ""));
     EXPECT_EQ(parseEntryPoint("HOST1.PCI_1."), PathName("HOST1", "PCI_1", ""));
-    EXPECT_THROW(parseEntryPoint("HOST1"), std::string);
-    EXPECT_THROW(parseEntryPoint("HOST1.PCI_1.PORT"), std::string);
+    EXPECT_THROW(parseEntryPoint("HOST1"), mwr::mwr_text_exception);
+    EXPECT_THROW(parseEntryPoint("HOST1.PCI_1.PORT"), mwr::mwr_text_exception);
 }
 
 TEST(KtbAssembly, ThreeConfigurationsBetweenTheirMarkers) {

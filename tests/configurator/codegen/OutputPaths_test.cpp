@@ -7,6 +7,7 @@
 #include "model/Equipment.h"
 #include "model/Port.h"
 #include "model/System.h"
+#include "model/Exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,8 @@ namespace fs = std::filesystem;
 std::string directoryNameError(const std::string& name) {
     try {
         checkDirectoryName("The application name", name);
-    } catch (const std::string& message) {
+    } catch (const mwr::mwr_text_exception& thrown) {
+        const std::string message = thrown.toString();
         return message;
     }
     return "";
@@ -60,7 +62,8 @@ System& benchWithApplication(System& system, const std::string& cardName, const 
 std::string generationError(System& system, const std::string& output) {
     try {
         system.generateApps(output);
-    } catch (const std::string& message) {
+    } catch (const mwr::mwr_text_exception& thrown) {
+        const std::string message = thrown.toString();
         return message;
     }
     return "";

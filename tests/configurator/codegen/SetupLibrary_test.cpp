@@ -1,7 +1,9 @@
 // Texts of the middleware setup library: sizes, paddings, table order and the AFDX limit.
+#include "model/LogTracer.h"
 #include "app_fixture.h"
 
 #include "codegen/Generators.h"
+#include "model/Exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -148,16 +150,17 @@ TEST(SetupLibrary, AfdxPayloadBelow45IsRefused) {
         {
             try {
                 lynkwrDefineText(fixture.built());
-            } catch (const std::string& message) {
+            } catch (const mwr::mwr_text_exception& thrown) {
+                const std::string message = thrown.toString();
                 EXPECT_EQ(message, "Lynkwr value LYNKWR_AFDX_PAYLOAD_SIZE_MAX cannot be < 45");
                 throw;
             }
         },
-        std::string);
+        mwr::mwr_text_exception);
 
     // Nothing of the application is written when one of its files fails.
     const std::string folder = freshFolder("afdx_limit");
-    EXPECT_THROW(fixture.app().generateOutput(folder), std::string);
+    EXPECT_THROW(fixture.app().generateOutput(folder, mwr::LogTracer()), mwr::mwr_text_exception);
     const std::string appFolder = folder + "/APP";
     EXPECT_FALSE(std::ifstream(appFolder + "/Makefile").good());
     EXPECT_FALSE(std::ifstream(appFolder + "/lynkwrDefine.h").good());

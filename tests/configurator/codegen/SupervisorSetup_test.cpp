@@ -1,4 +1,5 @@
 // The supervisor's setup library: one table of order and status entries.
+#include "model/LogTracer.h"
 #include "app_fixture.h"
 
 #include "codegen/Generators.h"
@@ -69,7 +70,7 @@ TEST(SupervisorSetup, OtherRouteKindsKeepTheirRowAndOrdinaryInputsOnlyEnlargeThe
 TEST(SupervisorSetup, OverseerWritesItsOwnFilesOnly) {
     AppFixture fixture("SUP", Application::OVERSEER);
     const std::string folder = freshFolder("overseer");
-    fixture.app().generateOutput(folder);
+    fixture.app().generateOutput(folder, mwr::LogTracer());
     for (const char* name : {"Makefile", "lynkwrDefine.h", "supSetup.h", "supSetup.c"})
         EXPECT_TRUE(std::ifstream(folder + "/SUP/" + name).good()) << name;
     for (const char* name : {"lynkwrSetup.h", "lynkwrSetup.c", "lynkwrNoHardwareSetup.c"})

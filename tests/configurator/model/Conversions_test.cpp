@@ -1,4 +1,5 @@
 #include "model/Conversions.h"
+#include "model/Exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,8 @@ void checkCases(const std::string& helper, const std::function<uint64_t(const ch
         try {
             convert(c.text);
             ADD_FAILURE() << "no error";
-        } catch (const std::string& message) {
+        } catch (const mwr::mwr_text_exception& thrown) {
+            const std::string message = thrown.toString();
             EXPECT_EQ(message, c.error);
         }
     }

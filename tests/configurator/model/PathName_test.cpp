@@ -1,5 +1,6 @@
 #include "model/PathName.h"
 #include "model/TextSplit.h"
+#include "model/Exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,8 @@ TEST(PathName, RefusesFewerThanTwoPieces) {
         try {
             PathName name(text);
             ADD_FAILURE() << text;
-        } catch (const std::string& message) {
+        } catch (const mwr::mwr_text_exception& thrown) {
+            const std::string message = thrown.toString();
             EXPECT_EQ(message, "\"" + text + "\" is not a correct path name.");
         }
     }

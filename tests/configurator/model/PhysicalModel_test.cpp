@@ -1,5 +1,6 @@
 #include "model/Equipment.h"
 #include "model/PortKinds.h"
+#include "model/Exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,8 @@ TEST(PhysicalModel, TypeWordsAreExact) {
     try {
         Card card("C", "korvanBS", 0);
         ADD_FAILURE();
-    } catch (const std::string& message) {
+    } catch (const mwr::mwr_text_exception& thrown) {
+        const std::string message = thrown.toString();
         EXPECT_EQ(message, "Error - Bad Card type : korvanBS");
     }
     EXPECT_EQ(Port::str2_port_type("FIBER_CHANNEL"), e_port_type::FIBER_CHANNEL);
@@ -45,7 +47,8 @@ TEST(PhysicalModel, TypeWordsAreExact) {
     try {
         Port::str2_port_type("Eth");
         ADD_FAILURE();
-    } catch (const std::string& message) {
+    } catch (const mwr::mwr_text_exception& thrown) {
+        const std::string message = thrown.toString();
         EXPECT_EQ(message, "Error - Bad Port type : Eth");
     }
 }

@@ -1,35 +1,42 @@
 #include "model/Exceptions.h"
 #include "model/Route.h"
+#include "model/RouteIdPool.h"
 
 #include <gtest/gtest.h>
 
 using namespace mwr;
 
 TEST(RouteIdPool, HandsOutTheSmallestFreeIdentifierFirst) {
-    Route::resetIdVector();
+    RouteIdPool ids;
     Route source;
-    ASSERT_EQ(Route::d_availableIdList.size(), 0xFFFFu - 0x1001u + 1u);
-    EXPECT_EQ(source.Clone()->korvanId, 0x1001);
-    EXPECT_EQ(source.Clone()->korvanId, 0x1002);
-    // A reset refills the pool at the next route constructed.
-    Route::resetIdVector();
+    EXPECT_EQ(source.Clone(ids)->korvanId, 0x1001);
+    ASSERT_EQ(ids.d_availableIdList.size(), 0xFFFFu - 0x1001u);
+    EXPECT_EQ(source.Clone(ids)->korvanId, 0x1002);
+    // A reset refills the pool before the next identifier is taken.
+    ids.resetIdVector();
     Route afterReset;
-    EXPECT_EQ(afterReset.Clone()->korvanId, 0x1001);
+    EXPECT_EQ(afterReset.Clone(ids)->korvanId, 0x1001);
 }
 
 TEST(RouteIdPool, AnEmptyPoolStopsTheCopy) {
-    Route::resetIdVector();
+    RouteIdPool ids;
     Route source;
     for (unsigned i = 0; i < 61439; ++i)
-        Route::takeId();
-    EXPECT_TRUE(Route::d_availableIdList.empty());
+        ids.takeId();
+    EXPECT_TRUE(ids.d_availableIdList.empty());
     Route target;
     try {
-        source.Copy(target);
+        source.Copy(target, ids);
         ADD_FAILURE() << "copy without identifier";
     } catch (const mwr_read_exception& error) {
         EXPECT_EQ(error.title, "too much routes");
         EXPECT_EQ(error.detail, "Error - No route korvan id available");
     }
-    Route::resetIdVector();
+}
+
+TEST(RouteIdPool, DocumentIdentifiersAreWithheld) {
+    RouteIdPool ids;
+    ids.withhold({0x1001, 0x1003});
+    EXPECT_EQ(ids.takeId(), 0x1002);
+    EXPECT_EQ(ids.takeId(), 0x1004);
 }

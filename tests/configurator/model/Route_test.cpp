@@ -83,7 +83,7 @@ TEST(Route, PipelineConstructorsSetTheirFlags) {
 }
 
 TEST(Route, CopyTakesParametersButNotPayload) {
-    Route::resetIdVector();
+    RouteIdPool ids;
     Route source;
     source.korvanId = 0x2000;
     source.storageMethod = 3;
@@ -97,7 +97,7 @@ TEST(Route, CopyTakesParametersButNotPayload) {
     source.receivers = {PathName("E", "C", "P")};
     Route target;
     target.frameSize = 500;
-    source.Copy(target);
+    source.Copy(target, ids);
     EXPECT_EQ(target.korvanId, 0x1001);
     EXPECT_EQ(target.storageMethod, 3u);
     EXPECT_EQ(target.nbBuffers, 1u); // only queue2queue keeps its buffer count
@@ -111,21 +111,22 @@ TEST(Route, CopyTakesParametersButNotPayload) {
 }
 
 TEST(Route, ClonesKeepTheirKindAndKindMembers) {
+    RouteIdPool ids;
     TsnRoute tsn;
     tsn.ipDst = 0x0A000001;
-    std::unique_ptr<Route> tsnClone = tsn.Clone();
+    std::unique_ptr<Route> tsnClone = tsn.Clone(ids);
     ASSERT_NE(dynamic_cast<TsnRoute*>(tsnClone.get()), nullptr);
     EXPECT_EQ(tsnClone->type, RouteType::TSN);
     EXPECT_EQ(tsnClone->getDicoId(), 0x0A000001u);
 
     Arinc429Route labels;
     labels.labels = {1, 2};
-    auto labelClone = labels.Clone();
+    auto labelClone = labels.Clone(ids);
     EXPECT_EQ(dynamic_cast<Arinc429Route&>(*labelClone).labels, labels.labels);
 
     AfdxRoute afdx;
     afdx.vlNum = 42;
-    auto afdxClone = afdx.Clone();
+    auto afdxClone = afdx.Clone(ids);
     EXPECT_EQ(afdxClone->getDicoId(), 42u);
     EXPECT_TRUE(afdxClone->isEquivalent(afdx));
 }
@@ -138,7 +139,8 @@ TEST(Route, RevertCopyExchangesSourceAndDestination) {
     route.macDst = 0x2;
     route.ipMaskSrc = 0xFFFF0000;
     route.arpSupport = true;
-    auto back = route.RevertClone();
+    RouteIdPool ids;
+    auto back = route.RevertClone(ids);
     ASSERT_NE(dynamic_cast<EthRoute*>(back.get()), nullptr);
     EXPECT_EQ(back->ipSrc, 0x0A000002u);
     EXPECT_EQ(back->ipDst, 0x0A000001u);
@@ -203,7 +205,8 @@ TEST(Route, TypeWords) {
     try {
         Route::str2trt("mil1553");
         ADD_FAILURE();
-    } catch (const std::string& message) {
+    } catch (const mwr::mwr_text_exception& thrown) {
+        const std::string message = thrown.toString();
         EXPECT_EQ(message, "cannot find route type for mil1553");
     }
 }
@@ -221,7 +224,8 @@ TEST(Message, ReadAndWriteMethodsAndVariables) {
     try {
         Variable bad("speed", 0, "float");
         ADD_FAILURE();
-    } catch (const std::string& text) {
+    } catch (const mwr::mwr_text_exception& thrown) {
+        const std::string text = thrown.toString();
         EXPECT_EQ(text, "Unknown type for variable speed");
     }
     Route route;

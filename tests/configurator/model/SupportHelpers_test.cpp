@@ -22,12 +22,12 @@ TEST(Exceptions, TextFormsCarryTheStageTitleAndDetail) {
 }
 
 TEST(LogTracer, QuietUnlessLevelOne) {
-    EXPECT_EQ(LogTracer::d_ll, 0);
+    LogTracer log;
+    EXPECT_EQ(log.d_ll, 0);
     testing::internal::CaptureStdout();
-    LogTracer::trace("hidden");
-    LogTracer::d_ll = 1;
-    LogTracer::trace("shown");
-    LogTracer::d_ll = 0;
+    log.trace("hidden");
+    log.d_ll = 1;
+    log.trace("shown");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "shown\n");
 }
 
@@ -51,7 +51,8 @@ TEST_F(Files, WholeFilesAreReplacedOrTheWriteFails) {
     try {
         writeFullFile(dir + "/no/such/dir/out.txt", "x");
         ADD_FAILURE();
-    } catch (const std::string& message) {
+    } catch (const mwr::mwr_text_exception& thrown) {
+        const std::string message = thrown.toString();
         EXPECT_EQ(message, "Error - cannot write the file " + dir + "/no/such/dir/out.txt");
     }
 }
@@ -64,7 +65,7 @@ TEST_F(Files, DirectoriesAreMadeOnce) {
     EXPECT_TRUE(isDirExists(sub));
     writeFullFile(dir + "/plain", "");
     EXPECT_FALSE(isDirExists(dir + "/plain"));
-    EXPECT_THROW(makeDir(dir + "/plain"), std::string);
+    EXPECT_THROW(makeDir(dir + "/plain"), mwr::mwr_text_exception);
 }
 
 TEST(DirectoryPaths, SlashIsAddedOnlyWhenMissing) {

@@ -46,7 +46,8 @@ protected:
     static std::string messageOf(const std::function<void()>& action) {
         try {
             action();
-        } catch (const std::string& message) {
+        } catch (const mwr::mwr_text_exception& thrown) {
+            const std::string message = thrown.toString();
             return message;
         }
         return "";
@@ -154,7 +155,7 @@ TEST(Applications, PeriodsTypesAndOrder) {
     EXPECT_EQ(Application("A", "lynkwrApp", "0x80", Application::PCI).period, 128);
     EXPECT_EQ(Application("A", "lynkwrApp", "0x80", Application::CPU).period, 128);
     EXPECT_EQ(Application("A", "vxworksIos", "0x100", Application::CPU).period, 256);
-    EXPECT_THROW(Application("A", "lynkwrApp", "0x100", Application::PCI), std::string);
+    EXPECT_THROW(Application("A", "lynkwrApp", "0x100", Application::PCI), mwr::mwr_text_exception);
     try {
         Application("A", "lynkwr", "1", Application::PCI);
         ADD_FAILURE();
@@ -176,5 +177,5 @@ TEST(Applications, PeriodsTypesAndOrder) {
     for (const auto& application : system.applications)
         names.push_back(application->name);
     EXPECT_EQ(names, (std::vector<std::string>{"B", "a", "b"}));
-    EXPECT_THROW(system.addApplication(std::make_unique<Overseer>("a")), std::string);
+    EXPECT_THROW(system.addApplication(std::make_unique<Overseer>("a")), mwr::mwr_text_exception);
 }

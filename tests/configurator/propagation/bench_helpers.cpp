@@ -4,6 +4,7 @@
 #include "model/PortKinds.h"
 #include "model/RouteKinds.h"
 #include "propagation/RouteRecordsView.h"
+#include "model/Exceptions.h"
 
 #include <sstream>
 #include <stdexcept>
@@ -228,7 +229,8 @@ std::string recordsOrError(const std::string& text, const std::string& entry,
                            TypeSystem typeSystem, bool withResponses) {
     try {
         return describeRouteRecords(*configuredBench(text, entry, typeSystem, withResponses));
-    } catch (const std::string& message) {
+    } catch (const mwr::mwr_text_exception& thrown) {
+        const std::string message = thrown.toString();
         return "error: " + message;
     }
 }

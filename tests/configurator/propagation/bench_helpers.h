@@ -10,6 +10,7 @@
 //       ipsrc=A.B.C.D, ipdst=A.B.C.D, mask=A.B.C.D (both masks), macsrc=HEX, macdst=HEX,
 //       frame=N, buffers=N, storage=N
 #include "model/System.h"
+#include "model/Exceptions.h"
 
 #include <memory>
 #include <string>
@@ -25,7 +26,8 @@ std::unique_ptr<System> configuredBench(const std::string& text, const std::stri
 template <typename Call> std::string errorOf(Call call) {
     try {
         call();
-    } catch (const std::string& message) {
+    } catch (const mwr::mwr_text_exception& thrown) {
+        const std::string message = thrown.toString();
         return message;
     }
     return "";

@@ -3,6 +3,7 @@
 
 #include "model/Conversions.h"
 #include "propagation/RouteRecordsView.h"
+#include "model/Exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -178,7 +179,8 @@ TEST(CardIdentifiers, AssignedAndChecked) {
                 for (const auto& card : equipment->cards)
                     actual += equipment->name + "/" + card->name + " " +
                               hexUintToStrComment(card->korvanId) + " ";
-        } catch (const std::string& message) {
+        } catch (const mwr::mwr_text_exception& thrown) {
+            const std::string message = thrown.toString();
             actual = "error: " + message;
         }
         EXPECT_EQ(actual, c.expected);

@@ -2,6 +2,7 @@
 #include "model/System.h"
 #include "propagation/RouteRecordsView.h"
 #include "xml/SystemReader.h"
+#include "model/Exceptions.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
@@ -19,7 +20,8 @@ TEST(ExampleBench, ConfiguresFromItsEntryPoint) {
         std::string failure;
         try {
             fill_system(system, document, PathName(std::string("HOST1.PCI_1")), typeSystem, true);
-        } catch (const std::string& message) {
+        } catch (const mwr::mwr_text_exception& thrown) {
+            const std::string message = thrown.toString();
             failure = message;
         }
         ASSERT_EQ(failure, "");

@@ -6,6 +6,7 @@
 #include "model/PortKinds.h"
 #include "model/RouteKinds.h"
 #include "propagation/RouteRecordsView.h"
+#include "model/Exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -163,7 +164,8 @@ TEST(RedundantAfdx, PairsOnPciCards) {
         std::string actual;
         try {
             actual = recordsOfCard(*configuredBench(AFDX_HOST + c.routes, ""), "H1/C");
-        } catch (const std::string& message) {
+        } catch (const mwr::mwr_text_exception& thrown) {
+            const std::string message = thrown.toString();
             actual = "error: " + message;
         }
         EXPECT_EQ(actual, c.expected);

@@ -31,18 +31,29 @@ std::string benchText(const std::string& fileName, const Substitutions& substitu
     return text;
 }
 
-std::unique_ptr<System> configure(const std::string& xml, TypeSystem typeSystem) {
+namespace {
+std::unique_ptr<System> fill(std::unique_ptr<System> system, const std::string& xml,
+                             TypeSystem typeSystem) {
     tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
     document.Parse(xml.c_str(), xml.size());
-    auto system = std::make_unique<System>();
     fill_system(*system, document, PathName(), typeSystem);
     return system;
+}
+} // namespace
+
+std::unique_ptr<System> configure(const std::string& xml, TypeSystem typeSystem) {
+    return fill(std::make_unique<System>(), xml, typeSystem);
+}
+
+std::unique_ptr<System> configure(const std::string& xml, RunContext& run, TypeSystem typeSystem) {
+    return fill(std::make_unique<System>(run), xml, typeSystem);
 }
 
 std::string configureError(const std::string& xml, TypeSystem typeSystem) {
     try {
         configure(xml, typeSystem);
-    } catch (const std::string& message) {
+    } catch (const mwr::mwr_text_exception& thrown) {
+        const std::string message = thrown.toString();
         return message;
     } catch (const mwr_exception& error) {
         return error.toString();

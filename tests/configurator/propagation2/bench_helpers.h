@@ -18,6 +18,9 @@ std::string benchText(const std::string& fileName, const Substitutions& substitu
 // Reads the document into a System and runs the configuration pipeline on it.
 std::unique_ptr<mwr::System> configure(const std::string& xml,
                                        mwr::TypeSystem typeSystem = mwr::TypeSystem::RAM);
+// The same within a given run (its verbose level, its identifier pool).
+std::unique_ptr<mwr::System> configure(const std::string& xml, mwr::RunContext& run,
+                                       mwr::TypeSystem typeSystem = mwr::TypeSystem::RAM);
 // The message the reading or the pipeline stops with, as the configurator prints it; empty
 // when the bench is configured without error.
 std::string configureError(const std::string& xml,

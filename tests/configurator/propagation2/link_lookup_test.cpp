@@ -1,6 +1,7 @@
 // The PTP search and the status report search name the far end of a link they cannot find.
 // The pipeline resolves links first, so these are reached only by calling the steps alone.
 #include "model/System.h"
+#include "model/Exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,8 @@ std::string messageOf(void (*step)(System&), const PathName& farEnd) {
     const auto system = benchWithLinkTo(farEnd);
     try {
         step(*system);
-    } catch (const std::string& message) {
+    } catch (const mwr::mwr_text_exception& thrown) {
+        const std::string message = thrown.toString();
         return message;
     }
     return "";

@@ -137,11 +137,11 @@ TEST(StatusReport, LongerCompatiblePathIsTakenWhenTheShortestIsRefused) {
 }
 
 TEST(StatusReport, VerboseRunTracesEachCard) {
-    LogTracer::d_ll = 1;
+    RunContext verbose;
+    verbose.log.d_ll = 1;
     testing::internal::CaptureStdout();
-    configure(statusReportBench("On", "Off"));
+    configure(statusReportBench("On", "Off"), verbose);
     const std::string trace = testing::internal::GetCapturedStdout();
-    LogTracer::d_ll = 0;
     using testing::HasSubstr;
     EXPECT_THAT(trace, HasSubstr(" ------------------- Propagate Status report Route 1025 "
                                  "HOST1.PCI1 ------------------- \n"));

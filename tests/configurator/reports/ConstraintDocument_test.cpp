@@ -2,6 +2,7 @@
 #include "ReportBench.h"
 
 #include "tables/ConstraintDocument.h"
+#include "model/Exceptions.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
@@ -20,7 +21,8 @@ std::string readError(ReportBench& bench, const std::string& text) {
     document.Parse(text.c_str());
     try {
         readConstraintDocument(bench.system, document);
-    } catch (const std::string& error) {
+    } catch (const mwr::mwr_text_exception& thrown) {
+        const std::string error = thrown.toString();
         return error;
     }
     return "";

@@ -2,6 +2,7 @@
 
 #include "model/FileHelpers.h"
 #include "tables/MemoryReport.h"
+#include "model/Exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -77,7 +78,8 @@ TEST(MemoryReportTest, AnUnwritablePathIsAnErrorNamingIt) {
     try {
         print_memory(bench.system, path);
         FAIL() << "the report was said written";
-    } catch (const std::string& error) {
+    } catch (const mwr::mwr_text_exception& thrown) {
+        const std::string error = thrown.toString();
         EXPECT_EQ(error, "Error - cannot write the file " + path);
     }
 }

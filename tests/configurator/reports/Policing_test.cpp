@@ -3,6 +3,7 @@
 
 #include "model/FileHelpers.h"
 #include "tables/PolicingCheck.h"
+#include "model/Exceptions.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
@@ -23,7 +24,8 @@ std::string runCheck(System& system, const std::string& constraints, const std::
     document.Parse(constraints.c_str());
     try {
         check_system(system, document, path);
-    } catch (const std::string& error) {
+    } catch (const mwr::mwr_text_exception& thrown) {
+        const std::string error = thrown.toString();
         return error;
     }
     return "";

@@ -1,6 +1,7 @@
 #include "ReportBench.h"
 
 #include "tables/PortStat.h"
+#include "model/Exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -156,7 +157,8 @@ TEST(PortStatTest, OneIdentifierIsListedOnceAndASecondRouteCannotBeTimed) {
         try {
             estimates[i](stat);
             ADD_FAILURE() << "estimate " << i << " timed two routes";
-        } catch (const std::string& error) {
+        } catch (const mwr::mwr_text_exception& thrown) {
+            const std::string error = thrown.toString();
             EXPECT_EQ(error, expected) << i;
         }
     }

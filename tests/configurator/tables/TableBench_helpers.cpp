@@ -10,7 +10,8 @@ std::string thrownText(const std::function<void()>& action)
 {
     try {
         action();
-    } catch (const std::string& message) {
+    } catch (const mwr::mwr_text_exception& thrown) {
+        const std::string message = thrown.toString();
         return message;
     } catch (const mwr_exception& error) {
         return error.toString();

@@ -12,12 +12,15 @@
 namespace mwr_test {
 
 // Loads the text as the configurator loads its document and fills a System from it.
+// With a run context the System belongs to that run (its verbose level, its identifiers).
 std::unique_ptr<mwr::System> readBench(const std::string& document, mwr::TypeSystem type = mwr::TypeSystem::RAM,
-                                       const mwr::PathName& entryPoint = mwr::PathName());
+                                       const mwr::PathName& entryPoint = mwr::PathName(),
+                                       mwr::RunContext* run = nullptr);
 
 // "" when the document is read, else what the configurator would report: the plain text
 // of a text error, or the toString() of a read exception.
-std::string readFailure(const std::string& document, mwr::TypeSystem type = mwr::TypeSystem::RAM);
+std::string readFailure(const std::string& document, mwr::TypeSystem type = mwr::TypeSystem::RAM,
+                        mwr::RunContext* run = nullptr);
 
 // A text replacement: the first occurrence of `find` becomes `replace`.
 struct Edit {

@@ -10,20 +10,21 @@
 namespace mwr_test {
 
 std::unique_ptr<mwr::System> readBench(const std::string& document, mwr::TypeSystem type,
-                                       const mwr::PathName& entryPoint)
+                                       const mwr::PathName& entryPoint, mwr::RunContext* run)
 {
     tinyxml2::XMLDocument xml(true, tinyxml2::PRESERVE_WHITESPACE);
     xml.Parse(document.c_str(), document.size());
-    auto system = std::make_unique<mwr::System>();
+    auto system = run != nullptr ? std::make_unique<mwr::System>(*run) : std::make_unique<mwr::System>();
     mwr::fill_system(*system, xml, entryPoint, type);
     return system;
 }
 
-std::string readFailure(const std::string& document, mwr::TypeSystem type)
+std::string readFailure(const std::string& document, mwr::TypeSystem type, mwr::RunContext* run)
 {
     try {
-        readBench(document, type);
-    } catch (const std::string& text) {
+        readBench(document, type, mwr::PathName(), run);
+    } catch (const mwr::mwr_text_exception& thrown) {
+        const std::string text = thrown.toString();
         return text;
     } catch (const mwr::mwr_exception& error) {
         return error.toString();

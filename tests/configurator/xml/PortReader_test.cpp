@@ -141,9 +141,9 @@ TEST(PortReader, LongPortNameIsAcceptedWithAWarning)
 {
     const std::string document = replaceOnce(baseBench(), "<PORT portName=\"KOR_3\"", "<PORT portName=\"KOR_3_ABCDEFGH\"");
     testing::internal::CaptureStdout();
-    mwr::LogTracer::d_ll = 1;
-    std::string failure = readFailure(document);
-    mwr::LogTracer::d_ll = 0;
+    mwr::RunContext verbose;
+    verbose.log.d_ll = 1;
+    std::string failure = readFailure(document, mwr::TypeSystem::RAM, &verbose);
     const std::string output = testing::internal::GetCapturedStdout();
     EXPECT_EQ(failure, "");
     EXPECT_NE(output.find("Warning : the port name KOR_3_ABCDEFGH is exceeding 12 characters, it will be truncated in the ktb\n"),

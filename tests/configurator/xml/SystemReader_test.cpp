@@ -155,7 +155,8 @@ TEST(SystemReader, DocumentLoadFailures)
         try {
             mwr::fill_system(system, document, mwr::PathName(), TypeSystem::RAM);
             ADD_FAILURE() << "document read";
-        } catch (const std::string& text) {
+        } catch (const mwr::mwr_text_exception& thrown) {
+            const std::string text = thrown.toString();
             EXPECT_EQ(text, test.expected);
         }
     }
@@ -242,9 +243,9 @@ TEST(SystemReader, UniquenessChecks)
 TEST(SystemReader, VerboseTraceNamesWhatIsRead)
 {
     testing::internal::CaptureStdout();
-    mwr::LogTracer::d_ll = 1;
-    const std::string failure = readFailure(baseBench());
-    mwr::LogTracer::d_ll = 0;
+    mwr::RunContext verbose;
+    verbose.log.d_ll = 1;
+    const std::string failure = readFailure(baseBench(), mwr::TypeSystem::RAM, &verbose);
     const std::string output = testing::internal::GetCapturedStdout();
     EXPECT_EQ(failure, "");
     for (const char* line : {" =================== Fill equipments ======================= \n",
