@@ -63,7 +63,14 @@ int main(int argc, char** argv) {
     case mwr::CommandLine::SHOW_HELP:
         mwr::printUsage(std::cout);
         return 0;
+    case mwr::CommandLine::SHOW_LONG_HELP:
+        mwr::printLongHelp(std::cout);
+        return 0;
+    case mwr::CommandLine::SHOW_PROJECT_VERSION:
+        mwr::printProjectVersion(std::cout);
+        return 0;
     case mwr::CommandLine::USAGE_ERROR:
+        std::cerr << line.error << '\n';
         mwr::printUsage(std::cout);
         return EXIT_USAGE;
     case mwr::CommandLine::RUN:

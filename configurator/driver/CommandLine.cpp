@@ -3,6 +3,10 @@
 namespace mwr {
 
 namespace {
+const char* const UNKNOWN_OPTION = "unknown option ";
+const char* const MISSING_VALUE = "missing value for option ";
+const char* const REFUSED_VALUE = "a value beginning with '-' is not accepted by option ";
+
 // Where an option's value goes, and whether a value that looks like an option is refused.
 struct ValueOption {
     std::string DriverSettings::*target;
@@ -44,7 +48,80 @@ bool applyFlagOption(char option, CommandLine& line) {
     default: return false;
     }
 }
+
+const char* const UNEXPECTED_ARGUMENT = "unexpected argument ";
+
+void refuse(CommandLine& line, const std::string& reason, const std::string& argument) {
+    line.action = CommandLine::USAGE_ERROR;
+    line.error = reason + argument;
+}
+
+// Reads the long option at arguments[i]; returns the index of the last argument it used.
+size_t readLongOption(const std::vector<std::string>& arguments, size_t i, CommandLine& line) {
+    const std::string& argument = arguments[i];
+    const LongOption* option = findLongOption(argument);
+    if (option == nullptr) {
+        refuse(line, UNKNOWN_OPTION, argument);
+        return i;
+    }
+    if (option->valueName == nullptr) {
+        option->apply(line, std::string());
+        return i;
+    }
+    if (i + 1 >= arguments.size()) {
+        refuse(line, MISSING_VALUE, argument);
+        return i;
+    }
+    option->apply(line, arguments[i + 1]);
+    return i + 1;
+}
+
+// Reads the short option at arguments[i]; returns the index of the last argument it used.
+size_t readShortOption(const std::vector<std::string>& arguments, size_t i, CommandLine& line) {
+    const std::string& argument = arguments[i];
+    ValueOption option{};
+    if (!findValueOption(argument, option)) {
+        if (!applyFlagOption(argument[1], line))
+            refuse(line, UNKNOWN_OPTION, argument);
+        return i;
+    }
+    if (i + 1 >= arguments.size()) {
+        refuse(line, MISSING_VALUE, argument);
+        return i;
+    }
+    if (option.refusesDashValue && arguments[i + 1][0] == '-') {
+        refuse(line, REFUSED_VALUE, argument + " : " + arguments[i + 1]);
+        return i;
+    }
+    line.settings.*option.target = arguments[i + 1];
+    if (option.flag != nullptr)
+        line.settings.*option.flag = true;
+    // One -o names the output of both the regular and the default configuration.
+    if (option.target == &S::ktbPath)
+        line.settings.defaultKtbPath = line.settings.ktbPath;
+    return i + 1;
+}
+
+bool isLongOption(const std::string& argument) { return argument.compare(0, 2, "--") == 0; }
 } // namespace
+
+// Options of this project's own, beyond the short ones: to add one, add a row.
+const std::vector<LongOption>& longOptions() {
+    static const std::vector<LongOption> options = {
+        {"--help", nullptr, "print the usage and a description of every option, then exit",
+         [](CommandLine& line, const std::string&) { line.action = CommandLine::SHOW_LONG_HELP; }},
+        {"--version", nullptr, "print the version of the korvan project, then exit",
+         [](CommandLine& line, const std::string&) { line.action = CommandLine::SHOW_PROJECT_VERSION; }},
+    };
+    return options;
+}
+
+const LongOption* findLongOption(const std::string& argument) {
+    for (const LongOption& option : longOptions())
+        if (argument == option.name)
+            return &option;
+    return nullptr;
+}
 
 RunContext runContextFor(const DriverSettings& settings) {
     RunContext run;
@@ -56,26 +133,12 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     CommandLine line;
     for (size_t i = 0; i < arguments.size() && line.action == CommandLine::RUN; ++i) {
         const std::string& argument = arguments[i];
-        if (argument.size() < 2 || argument[0] != '-') {
-            line.action = CommandLine::USAGE_ERROR;
-            break;
-        }
-        ValueOption option{};
-        if (findValueOption(argument, option)) {
-            bool hasValue = i + 1 < arguments.size();
-            if (!hasValue || (option.refusesDashValue && arguments[i + 1][0] == '-')) {
-                line.action = CommandLine::USAGE_ERROR;
-                break;
-            }
-            line.settings.*option.target = arguments[++i];
-            if (option.flag != nullptr)
-                line.settings.*option.flag = true;
-            // One -o names the output of both the regular and the default configuration.
-            if (option.target == &S::ktbPath)
-                line.settings.defaultKtbPath = line.settings.ktbPath;
-        } else if (!applyFlagOption(argument[1], line)) {
-            line.action = CommandLine::USAGE_ERROR;
-        }
+        if (argument.size() < 2 || argument[0] != '-')
+            refuse(line, UNEXPECTED_ARGUMENT, argument);
+        else if (isLongOption(argument))
+            i = readLongOption(arguments, i, line);
+        else
+            i = readShortOption(arguments, i, line);
     }
     return line;
 }

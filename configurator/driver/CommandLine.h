@@ -1,6 +1,8 @@
 #pragma once
 // Options of korvan_meshwright. Each option is one argument starting with '-' and is known
 // by its second character alone ("-input" acts as -i), except "-cc", the constraint option.
+// An argument starting with "--" is a long option of this project, looked up by its whole
+// name in one table (longOptions), so the short options keep every meaning they had.
 #include "model/RunContext.h"
 
 #include <string>
@@ -34,10 +36,25 @@ struct DriverSettings {
 };
 
 struct CommandLine {
-    enum Action { RUN, SHOW_VERSION, SHOW_HELP, USAGE_ERROR };
+    enum Action { RUN, SHOW_VERSION, SHOW_HELP, SHOW_LONG_HELP, SHOW_PROJECT_VERSION, USAGE_ERROR };
     Action action = RUN;
     DriverSettings settings;
+    // For USAGE_ERROR: what was wrong, naming the argument ("unknown option -q").
+    std::string error;
 };
+
+// One long option: its name, the name of its value (null when it takes none), the line
+// --help prints for it, and what it does to the command line.
+struct LongOption {
+    const char* name;
+    const char* valueName;
+    const char* description;
+    void (*apply)(CommandLine& line, const std::string& value);
+};
+
+const std::vector<LongOption>& longOptions();
+// Null when the argument is no long option of the table.
+const LongOption* findLongOption(const std::string& argument);
 
 // A fresh context for one run with the verbose level the options ask for.
 RunContext runContextFor(const DriverSettings& settings);

@@ -1,10 +1,17 @@
 #include "driver/Usage.h"
 
+#include "driver/CommandLine.h"
+
+#include <string>
+
 namespace mwr {
 
 namespace {
 const char* const VERSION_PREFIX = "Korvan meshwright version ";
 const char* const VERSION = "03.05.001";
+const char* const PROJECT_VERSION_LINE = "korvan_meshwright " KORVAN_PROJECT_VERSION;
+const char* const LONG_OPTIONS_TITLE = "Long options:";
+const char* const LONG_OPTION_INDENT = "\t      ";
 
 const char* const USAGE_LINES[] = {
     "Usage for ktb and lynkwr generation : korvan_meshwright -M <output_memory.vlmi> -i <input.xml> -o <output.ktb> -m <lynkware Path> -e <card entry point> ",
@@ -41,5 +48,18 @@ void printUsage(std::ostream& out) {
 }
 
 void printVersion(std::ostream& out) { out << VERSION_PREFIX << VERSION << '\n'; }
+
+void printLongHelp(std::ostream& out) {
+    printUsage(out);
+    out << LONG_OPTIONS_TITLE << '\n';
+    for (const LongOption& option : longOptions()) {
+        std::string name = option.name;
+        if (option.valueName != nullptr)
+            name += std::string(" ") + option.valueName;
+        out << LONG_OPTION_INDENT << name << " : " << option.description << '\n';
+    }
+}
+
+void printProjectVersion(std::ostream& out) { out << PROJECT_VERSION_LINE << '\n'; }
 
 } // namespace mwr

@@ -42,33 +42,61 @@ TEST(CommandLine, VersionIsPrintedTheMomentItIsMet) {
     }
 }
 
-TEST(CommandLine, BadArgumentsPrintTheUsageAndExitWith3) {
+TEST(CommandLine, BadArgumentsAreNamedThenTheUsageIsPrintedWithStatus3) {
     TempFolder folder;
-    const std::vector<std::vector<std::string>> cases = {
-        {"-q"},
-        {"input.xml"},
-        {"-"},
-        {""},
-        {"-q", "-v"}, // the bad option stops the reading before -v
-        {"-i"},
-        {"-o"},
-        {"-m"},
-        {"-e"},
-        {"-x"},
-        {"-d"},
-        {"-cc"},
-        {"-M"},
-        {"-c"},
-        {"-M", "-report.vlmi"},
-        {"-c", "-report.pol"},
-        {"-c", "report.pol", "-M", "-x"},
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string error;
     };
-    for (const auto& arguments : cases) {
-        ProgramRun run = runMeshwright(arguments, folder.path());
-        EXPECT_EQ(run.status, 3) << arguments.back();
+    const std::vector<Case> cases = {
+        {{"-q"}, "unknown option -q"},
+        {{"input.xml"}, "unexpected argument input.xml"},
+        {{"-"}, "unexpected argument -"},
+        {{""}, "unexpected argument "},
+        {{"-q", "-v"}, "unknown option -q"}, // the bad option stops the reading before -v
+        {{"-i"}, "missing value for option -i"},
+        {{"-o"}, "missing value for option -o"},
+        {{"-m"}, "missing value for option -m"},
+        {{"-e"}, "missing value for option -e"},
+        {{"-x"}, "missing value for option -x"},
+        {{"-d"}, "missing value for option -d"},
+        {{"-cc"}, "missing value for option -cc"},
+        {{"-M"}, "missing value for option -M"},
+        {{"-c"}, "missing value for option -c"},
+        {{"-M", "-report.vlmi"},
+         "a value beginning with '-' is not accepted by option -M : -report.vlmi"},
+        {{"-c", "-report.pol"},
+         "a value beginning with '-' is not accepted by option -c : -report.pol"},
+        {{"-c", "report.pol", "-M", "-x"},
+         "a value beginning with '-' is not accepted by option -M : -x"},
+        {{"--q"}, "unknown option --q"},
+        {{"--", "-h"}, "unknown option --"},
+        {{"--helpme"}, "unknown option --helpme"},
+    };
+    for (const Case& c : cases) {
+        ProgramRun run = runMeshwright(c.arguments, folder.path());
+        EXPECT_EQ(run.status, 3) << c.arguments.back();
         EXPECT_EQ(run.out, USAGE_TEXT);
-        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.err, c.error + "\n");
     }
+}
+
+TEST(CommandLine, LongHelpDescribesEveryOptionAndLongVersionNamesTheProject) {
+    TempFolder folder;
+    ProgramRun help = runMeshwright({"-z", "--help", "-q"}, folder.path());
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.err, "");
+    const std::string usage = USAGE_TEXT;
+    ASSERT_EQ(help.out.compare(0, usage.size(), usage), 0);
+    const std::string longPart = help.out.substr(usage.size());
+    EXPECT_EQ(longPart.compare(0, 15, "Long options:\n"), 0) << longPart;
+    for (const char* option : {"\t      --help : ", "\t      --version : "})
+        EXPECT_NE(longPart.find(option), std::string::npos) << option;
+
+    ProgramRun version = runMeshwright({"--version"}, folder.path());
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "korvan_meshwright " KORVAN_PROJECT_VERSION "\n");
+    EXPECT_EQ(version.err, "");
 }
 
 TEST(CommandLine, ValuesThatLookLikeOptionsAreTakenByOtherOptions) {
