@@ -89,7 +89,7 @@ TEST(CommandLine, LongHelpDescribesEveryOptionAndLongVersionNamesTheProject) {
     const std::string usage = USAGE_TEXT;
     ASSERT_EQ(help.out.compare(0, usage.size(), usage), 0);
     const std::string longPart = help.out.substr(usage.size());
-    EXPECT_EQ(longPart.compare(0, 15, "Long options:\n"), 0) << longPart;
+    EXPECT_EQ(longPart.rfind("Long options:\n", 0), 0) << longPart;
     for (const char* option : {"\t      --help : ", "\t      --version : "})
         EXPECT_NE(longPart.find(option), std::string::npos) << option;
 
