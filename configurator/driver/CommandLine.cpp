@@ -21,10 +21,6 @@ bool findValueOption(const std::string& argument, ValueOption& option) {
         option = {&S::constraintPath, nullptr, false};
         return true;
     }
-    if (argument == "--explore") {
-        option = {&S::exploreDir, &S::exploreWanted, false};
-        return true;
-    }
     switch (argument[1]) {
     case 'M': option = {&S::memoryReportPath, &S::memoryReportWanted, true}; return true;
     case 'i': option = {&S::inputPath, nullptr, false}; return true;
@@ -112,6 +108,12 @@ const std::vector<LongOption>& longOptions() {
          [](CommandLine& line, const std::string&) { line.action = CommandLine::SHOW_LONG_HELP; }},
         {"--version", nullptr, "print the version of the korvan project, then exit",
          [](CommandLine& line, const std::string&) { line.action = CommandLine::SHOW_PROJECT_VERSION; }},
+        {"--explore", "DIR",
+         "also write the bench explorer into DIR: routes.json, bench.svg and bench.html",
+         [](CommandLine& line, const std::string& folder) {
+             line.settings.exploreDir = folder;
+             line.settings.exploreWanted = true;
+         }},
     };
     return options;
 }

@@ -72,6 +72,7 @@ TEST(CommandLine, BadArgumentsAreNamedThenTheUsageIsPrintedWithStatus3) {
         {{"--q"}, "unknown option --q"},
         {{"--", "-h"}, "unknown option --"},
         {{"--helpme"}, "unknown option --helpme"},
+        {{"-i", "bench.xml", "--explore"}, "missing value for option --explore"},
     };
     for (const Case& c : cases) {
         ProgramRun run = runMeshwright(c.arguments, folder.path());
@@ -90,7 +91,8 @@ TEST(CommandLine, LongHelpDescribesEveryOptionAndLongVersionNamesTheProject) {
     ASSERT_EQ(help.out.compare(0, usage.size(), usage), 0);
     const std::string longPart = help.out.substr(usage.size());
     EXPECT_EQ(longPart.rfind("Long options:\n", 0), 0) << longPart;
-    for (const char* option : {"\t      --help : ", "\t      --version : "})
+    for (const char* option :
+         {"\t      --help : ", "\t      --version : ", "\t      --explore DIR : "})
         EXPECT_NE(longPart.find(option), std::string::npos) << option;
 
     ProgramRun version = runMeshwright({"--version"}, folder.path());
