@@ -6,7 +6,8 @@ namespace mwr {
 
 std::string jsonQuoted(const std::string& text) {
     std::string quoted = "\"";
-    for (unsigned char c : text) {
+    for (char character : text) {
+        const auto c = static_cast<unsigned char>(character);
         switch (c) {
         case '"': quoted += "\\\""; break;
         case '\\': quoted += "\\\\"; break;
