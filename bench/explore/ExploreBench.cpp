@@ -3,7 +3,6 @@
 #include "driver/KtbAssembly.h"
 #include "explore/BenchGraph.h"
 #include "explore/BenchPage.h"
-#include "explore/DocumentLines.h"
 #include "explore/Explorer.h"
 #include "explore/KtbLineMap.h"
 #include "explore/RouteMap.h"
@@ -60,11 +59,10 @@ BENCHMARK(KtbLineMap)->Unit(benchmark::kMillisecond);
 
 void RouteMapText(benchmark::State& state) {
     const LargeBench& bench = largeBench();
-    const DocumentLines lines = readDocumentLines(bench.document);
     const std::vector<KtbSectionRange> ktb = mapKtbLines(bench.ktb, bench.result().systems);
     for (auto _ : state)
         benchmark::DoNotOptimize(renderRouteMap(
-            {bench.settings.inputPath, bench.settings.entryPoint, *bench.systems[0], lines, bench.warnings, ktb}));
+            {bench.settings.inputPath, bench.settings.entryPoint, *bench.systems[0], bench.warnings, ktb}));
 }
 BENCHMARK(RouteMapText)->Unit(benchmark::kMillisecond);
 

@@ -1,7 +1,7 @@
 #include "explore/BenchGraph.h"
 
 #include "explore/GraphvizPlugins.h"
-#include "explore/RouteDescription.h"
+#include "model/RouteDescription.h"
 #include "explore/RouteMap.h"
 #include "model/Exceptions.h"
 #include "model/System.h"

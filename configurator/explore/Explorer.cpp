@@ -2,7 +2,6 @@
 
 #include "explore/BenchGraph.h"
 #include "explore/BenchPage.h"
-#include "explore/DocumentLines.h"
 #include "explore/KtbLineMap.h"
 #include "explore/RouteMap.h"
 #include "model/FileHelpers.h"
@@ -24,11 +23,10 @@ const char* const SVG_PROLOGUE = "<?xml version=\"1.0\" encoding=\"UTF-8\" stand
 
 ExplorerFiles renderExplorer(const RegularRunResult& result) {
     const System& ram = *result.systems[0];
-    const DocumentLines lines = readDocumentLines(result.document);
     const std::vector<KtbSectionRange> ktb = mapKtbLines(result.ktb, result.systems);
     const std::string entryPoint = result.settings.entryPointGiven ? result.settings.entryPoint : "";
     ExplorerFiles files;
-    files.routeMap = renderRouteMap({result.settings.inputPath, entryPoint, ram, lines, result.warnings, ktb});
+    files.routeMap = renderRouteMap({result.settings.inputPath, entryPoint, ram, result.warnings, ktb});
     const std::string svg = renderBenchSvg(ram);
     files.picture = SVG_PROLOGUE + svg;
     files.page = renderBenchPage(result.settings.inputPath, svg, files.routeMap);

@@ -2,7 +2,7 @@
 
 #include "explore/CardUsage.h"
 #include "explore/JsonWriter.h"
-#include "explore/RouteDescription.h"
+#include "model/RouteDescription.h"
 #include "model/System.h"
 
 #include <algorithm>
@@ -69,7 +69,7 @@ private:
         json_.key("name").value(name);
         json_.key("type").value(cardTypeText(card.type));
         json_.key("korvanId").value(idText(card.korvanId));
-        writeLine(in_.lines.cards, name);
+        writeLine(card.place);
         json_.key("equipment").value(equipment.name);
         json_.key("ports").beginArray();
         for (const auto& port : card.ports)
@@ -103,11 +103,11 @@ private:
         json_.endObject();
     }
 
-    void writeLine(const std::map<std::string, int>& lines, const std::string& name) {
-        auto found = lines.find(name);
+    // The element's line in the bench document; null for what the configurator made.
+    void writeLine(const SourcePlace& place) {
         json_.key("line");
-        if (found != lines.end())
-            json_.value(static_cast<int64_t>(found->second));
+        if (place.known())
+            json_.value(static_cast<int64_t>(place.line));
         else
             json_.null();
     }
@@ -120,11 +120,7 @@ private:
             json_.key("a").value(dottedName(links[i].first));
             json_.key("b").value(dottedName(links[i].second));
             json_.key("speed").value(linkSpeed(links[i].first));
-            json_.key("line");
-            if (i < in_.lines.links.size())
-                json_.value(static_cast<int64_t>(in_.lines.links[i]));
-            else
-                json_.null();
+            writeLine(i < in_.system.linkPlaces.size() ? in_.system.linkPlaces[i] : SourcePlace());
             json_.endObject();
         }
         json_.endArray();
@@ -150,14 +146,12 @@ private:
                          [&](size_t a, size_t b) { return routes[a]->korvanId < routes[b]->korvanId; });
         json_.key("routes").beginArray();
         for (size_t index : order)
-            writeRoute(*routes[index], index, paths[routes[index].get()]);
+            writeRoute(*routes[index], paths[routes[index].get()]);
         json_.endArray();
     }
 
-    void writeRoute(const Route& route, size_t index, const std::vector<const RecordedPath*>& paths) {
-        const bool fromDocument = index < in_.lines.routes.size();
-        const RouteDescription description =
-            fromDocument ? describeDocumentRoute(route, index + 1) : describeAddedRoute(route);
+    void writeRoute(const Route& route, const std::vector<const RecordedPath*>& paths) {
+        const RouteDescription description = describeRoute(route);
         json_.beginObject();
         json_.key("korvanId").value(idText(route.korvanId));
         json_.key("kind").value(description.kind);
@@ -168,11 +162,7 @@ private:
         for (const PathName& receiver : route.receivers)
             json_.value(dottedName(receiver));
         json_.endArray();
-        json_.key("line");
-        if (fromDocument)
-            json_.value(static_cast<int64_t>(in_.lines.routes[index]));
-        else
-            json_.null();
+        writeLine(route.place);
         json_.key("addedFor").textOrNull(description.addedFor);
         json_.key("paths").beginArray();
         for (const RecordedPath* path : paths)
@@ -203,7 +193,7 @@ private:
             json_.key("cyclic").value(!application->isNotified);
             writeRouteIds("reads", application->inputRoutes);
             writeRouteIds("writes", application->outputRoutes);
-            writeLine(in_.lines.applications, application->name);
+            writeLine(application->place);
             json_.endObject();
         }
         json_.endArray();

@@ -1,8 +1,8 @@
 #pragma once
 // The route map (routes.json): every card, link, route, recorded path and application of the
 // RAM configuration, the run's warnings, and the line ranges of the configuration file, so
-// that any word of the file traces back to its card and port. docs/route-map.md describes it.
-#include "explore/DocumentLines.h"
+// that any word of the file traces back to its card and port; the lines of the bench
+// document are those the model keeps. docs/route-map.md describes it.
 #include "explore/KtbLineMap.h"
 
 #include <string>
@@ -16,7 +16,6 @@ struct RouteMapInput {
     std::string bench;      // the bench document as given
     std::string entryPoint; // "EQUIPMENT.CARD", or empty
     const System& system;
-    const DocumentLines& lines;
     const std::vector<std::string>& warnings;
     const std::vector<KtbSectionRange>& ktb;
 };

@@ -1,6 +1,8 @@
 #pragma once
 // Software that runs on the bench: middleware applications, external applications, the
 // overseer and partitioned-target applications, with the routes they produce and consume.
+#include "model/SourcePlace.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -68,6 +70,7 @@ public:
 
     // --- Document data ---
     std::string name;
+    SourcePlace place;
     AppType type = LYNKWR_APP;
     uint16_t period = 0; // milliseconds
     TimerType timerType = PCI;

@@ -2,6 +2,7 @@
 // A korvan card (or an external card) of an equipment, owning its ports.
 #include "model/ModelTypes.h"
 #include "model/Port.h"
+#include "model/SourcePlace.h"
 #include "tables/ConfTable.h"
 
 #include <cstdint>
@@ -34,6 +35,7 @@ public:
 
     // --- Document data ---
     std::string name;
+    SourcePlace place;
     TYPE_CARD type = TYPE_CARD::KorvanPCI;
     uint16_t phyNum = 0;
     uint16_t korvanId = 0;

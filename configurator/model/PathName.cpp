@@ -31,4 +31,13 @@ bool PathName::operator==(const PathName& other) const {
 
 std::string PathName::asString() const { return equipment + "/" + card + "/" + port; }
 
+std::string dottedName(const PathName& name) {
+    std::string text = name.equipment;
+    if (!name.card.empty() || !name.port.empty())
+        text += "." + name.card;
+    if (!name.port.empty())
+        text += "." + name.port;
+    return text;
+}
+
 } // namespace mwr

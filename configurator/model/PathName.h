@@ -24,4 +24,7 @@ public:
     std::string port;
 };
 
+// "EQUIPMENT.CARD[.PORT]" as the bench document spells it; empty when all parts are empty.
+std::string dottedName(const PathName& name);
+
 } // namespace mwr

@@ -2,6 +2,7 @@
 // A port of a card. The base class is the port of kinds without parameters (KORVAN, PCI,
 // EXTERN, ARM, NIOS, SERVITUDE); PortKinds.h holds the eight kinds with parameters.
 #include "model/ModelTypes.h"
+#include "model/SourcePlace.h"
 #include "tables/PortStat.h"
 
 #include <array>
@@ -40,6 +41,7 @@ public:
     bool isBackbone = false;
     PortSpeed speed = PortSpeed::SPEED_1G;
     std::string name;
+    SourcePlace place;
     e_port_type type = e_port_type::KORVAN;
     bool ptpActive = false;
     uint32_t msbMask = 0;

@@ -5,6 +5,7 @@
 #include "model/Message.h"
 #include "model/PathName.h"
 #include "model/RouteIdPool.h"
+#include "model/SourcePlace.h"
 
 #include <cstdint>
 #include <memory>
@@ -73,6 +74,8 @@ public:
     static RouteType str2trt(const std::string& text);
 
     // --- Document data ---
+    // Known for routes read from the document only: copies and added routes have none.
+    SourcePlace place;
     RouteType type = RouteType::KORVAN;
     uint16_t korvanId = 0;
     PathName transmitter;

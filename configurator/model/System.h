@@ -156,6 +156,8 @@ public:
     EquipmentSet equipments;
     std::vector<std::unique_ptr<Route>> routes;
     std::vector<Link> links;
+    // Where the document declares each link, in the order of links.
+    std::vector<SourcePlace> linkPlaces;
     ApplicationSet applications;
     // The card that emits the configuration; all parts empty when none was given.
     PathName entryPoint;

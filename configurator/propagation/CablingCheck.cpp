@@ -14,11 +14,6 @@ const char* const SHARED_PORT_MIDDLE = " is named in several links, the route pa
                                        "which one is used : ";
 const char* const LINK_SEPARATOR = ", ";
 
-// The port as the bench document names it.
-std::string dottedName(const PathName& name) {
-    return name.equipment + "." + name.card + "." + name.port;
-}
-
 std::string linkText(const System::Link& link) {
     return dottedName(link.first) + " <-> " + dottedName(link.second);
 }

@@ -87,6 +87,7 @@ void readApplication(System& system, const tinyxml2::XMLElement& element)
     const std::string period = applicationAttribute(element, "appPeriod");
     const std::string hostCard = applicationAttribute(element, "hostCard");
     std::unique_ptr<Application> application = makeApplication(name, type, period, timer);
+    application->place = {element.GetLineNum(), name};
     ifAttribute(element, "dataMode", [&](const char* text) { application->isNotified = readNotified(text); });
     Card* card = findHostCard(system, hostCard);
     application->hostCard = card;

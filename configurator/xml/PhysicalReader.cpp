@@ -19,6 +19,7 @@ const char* const FILL_EQUIPMENTS = " =================== Fill equipments ======
 const char* const EQUIPMENT_ADDED = " + equipment: ";
 const char* const ADDED = " added";
 const char* const LINK_ADDED = " + added link: ";
+const char* const LINK_NAME = "PORTS_LINK #";
 const char* const INCOMPATIBLE_CARD = "Card type ";
 const char* const INCOMPATIBLE_CARD_EQUIPMENT = " incompatible with equipement ";
 const char* const BAD_RESTRICTIVE_PORT = "Bad restrictive port name ";
@@ -61,10 +62,12 @@ void checkRestrictivePorts(const Card& card)
     }
 }
 
-std::unique_ptr<Card> readCard(const tinyxml2::XMLElement& element, const LogTracer& log)
+std::unique_ptr<Card> readCard(const tinyxml2::XMLElement& element, const std::string& equipmentName,
+                               const LogTracer& log)
 {
     auto card = std::make_unique<Card>(requiredAttribute(element, "cardName"), requiredAttribute(element, "cardType"),
                                        static_cast<uint16_t>(hexAttribute(element, "cardPhyNum")));
+    card->place = {element.GetLineNum(), equipmentName + "." + card->name};
     readCardAttributes(*card, element);
     fill_ports(*card, element, log);
     checkRestrictivePorts(*card);
@@ -104,7 +107,7 @@ void readEquipment(System& system, const tinyxml2::XMLElement& element)
     equipment->type = readEquipmentType(equipmentType);
     system.log().trace(EQUIPMENT_ADDED + equipment->name + ADDED);
     for (const tinyxml2::XMLElement* card = &firstCard; card != nullptr; card = card->NextSiblingElement()) {
-        equipment->addCard(readCard(*card, system.log()));
+        equipment->addCard(readCard(*card, equipment->name, system.log()));
     }
     system.addEquipment(std::move(equipment));
 }
@@ -127,6 +130,7 @@ void readLinks(System& system, const tinyxml2::XMLElement& linksList)
         const std::string first = requiredAttribute(*element, "portName1");
         const std::string second = requiredAttribute(*element, "portName2");
         system.links.emplace_back(PathName(first), PathName(second));
+        system.linkPlaces.push_back({element->GetLineNum(), LINK_NAME + std::to_string(system.links.size())});
         system.log().trace(LINK_ADDED + first + " : " + second);
     }
 }

@@ -157,6 +157,7 @@ void fill_ports(Card& card, const tinyxml2::XMLElement& cardElement, const LogTr
         const e_port_type type = Port::str2_port_type(portType);
         checkPortAllowed(card, portType, type, attributeOr(*element, "portState", "On"));
         std::unique_ptr<Port> port = readPort(*element, log);
+        port->place = {element->GetLineNum(), card.place.name + "." + port->name};
         log.trace(PORT_ADDED + std::to_string(port->phyNum) + ADDED);
         card.addPort(std::move(port));
     }

@@ -17,6 +17,7 @@ namespace {
 const char* const CANNOT_OPEN = "Error while trying to open the file";
 const char* const SYNTAX_INCORRECT = "File XML syntax incorrect";
 const char* const FILL_ROUTES = " =================== Fill Routes ======================= ";
+const char* const ROUTE_NAME = "TRAFFIC_ROUTE #";
 
 void checkDocumentLoaded(const tinyxml2::XMLDocument& document)
 {
@@ -59,10 +60,13 @@ void readRoutes(System& system, const tinyxml2::XMLElement* routesList)
 {
     check_tag_name(routesList, "TRAFFIC_ROUTES_LIST");
     system.log().trace(FILL_ROUTES);
+    int position = 0;
     for (const tinyxml2::XMLElement* element = routesList->FirstChildElement(); element != nullptr;
          element = element->NextSiblingElement()) {
         check_tag_name(element, "TRAFFIC_ROUTE");
-        system.addRoute(readRoute(*element));
+        std::unique_ptr<Route> route = readRoute(*element);
+        route->place = {element->GetLineNum(), ROUTE_NAME + std::to_string(++position)};
+        system.addRoute(std::move(route));
     }
 }
 

@@ -1,4 +1,4 @@
-#include "explore/RouteDescription.h"
+#include "model/RouteDescription.h"
 
 #include "model/PathName.h"
 #include "model/RouteKinds.h"
@@ -13,7 +13,6 @@ const char* const KIND_STATUS_REPORT = "status report";
 const char* const KIND_MM_RESPONSE = "memory-map response";
 const char* const KIND_CLOCK_SYNC = "clock synchronisation";
 const char* const KIND_APPLICATION = "application";
-const char* const DOCUMENT_ROUTE_NAME = "TRAFFIC_ROUTE #";
 
 std::string cardOf(const PathName& name) {
     return dottedName(PathName(name.equipment, name.card, ""));
@@ -32,21 +31,7 @@ const TsnRoute* asSpecialTsn(const Route& route) {
     return tsn != nullptr && tsn->isSpecial() ? tsn : nullptr;
 }
 
-} // namespace
-
-std::string dottedName(const PathName& name) {
-    std::string text = name.equipment;
-    if (!name.card.empty() || !name.port.empty())
-        text += "." + name.card;
-    if (!name.port.empty())
-        text += "." + name.port;
-    return text;
-}
-
-RouteDescription describeDocumentRoute(const Route&, size_t documentPosition) {
-    return {KIND_TRAFFIC, DOCUMENT_ROUTE_NAME + std::to_string(documentPosition), ""};
-}
-
+// A route the configurator added.
 RouteDescription describeAddedRoute(const Route& route) {
     const std::string transmitter = dottedName(route.transmitter);
     if (route.isMmResponseRoute)
@@ -65,6 +50,14 @@ RouteDescription describeAddedRoute(const Route& route) {
         return {KIND_APPLICATION, "overseer status from " + transmitter, cardOf(route.transmitter)};
     return {KIND_TRAFFIC, "return route from " + transmitter + " to " + firstReceiver(route),
             firstReceiverCard(route)};
+}
+
+} // namespace
+
+RouteDescription describeRoute(const Route& route) {
+    if (route.place.known())
+        return {KIND_TRAFFIC, route.place.name, ""};
+    return describeAddedRoute(route);
 }
 
 } // namespace mwr
