@@ -32,11 +32,14 @@ int runMode(const mwr::DriverSettings& settings) {
 
 // What reaches main is either a configurator error, printed as its own text with the exit
 // status of its kind, or an error of a kind the configurator does not throw itself (a
-// standard-library failure, say), reported too rather than left to abort the process.
-int reportError(const mwr::mwr_exception& error) {
+// standard-library failure, say), reported too rather than left to abort the process. An
+// error about an element of the bench is followed by the line that leads to it.
+int reportError(const mwr::DriverSettings& settings, const mwr::mwr_exception& error) {
     std::cerr << error.toString();
-    if (error.kind() == mwr::mwr_exception::Kind::TEXT)
+    if (error.kind() == mwr::mwr_exception::Kind::TEXT || error.context)
         std::cerr << '\n';
+    if (error.context)
+        std::cerr << mwr::contextLine(settings.inputPath, *error.context) << '\n';
     return error.kind() == mwr::mwr_exception::Kind::READ ? EXIT_READ_ERROR : EXIT_OTHER_ERROR;
 }
 
@@ -44,7 +47,7 @@ int runReportingErrors(const mwr::DriverSettings& settings) {
     try {
         return runMode(settings);
     } catch (const mwr::mwr_exception& error) {
-        return reportError(error);
+        return reportError(settings, error);
     } catch (const std::exception& error) {
         std::cerr << UNEXPECTED_ERROR << error.what() << '\n';
         return EXIT_OTHER_ERROR;

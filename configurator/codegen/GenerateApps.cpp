@@ -6,7 +6,9 @@
 
 #include "model/Application.h"
 #include "model/Card.h"
+#include "model/Describe.h"
 #include "model/FileHelpers.h"
+#include "model/InContext.h"
 #include "model/LogTracer.h"
 #include "model/System.h"
 
@@ -62,11 +64,12 @@ bool hostsPartitionDrivers(const Card& card) {
 void checkGeneratedNames(const System& system) {
     for (const auto& app : system.applications)
         if (app->type != Application::EXTERN_APP)
-            checkDirectoryName(APPLICATION_NAME, app->name);
+            inContext([&] { return describe(*app); }, [&] { checkDirectoryName(APPLICATION_NAME, app->name); });
     for (const auto& equipment : system.equipments)
         for (const auto& card : equipment->cards)
             if (hostsPartitionDrivers(*card))
-                checkCardDirectoryName(equipment->phyNum, card->name);
+                inContext([&] { return describe(*card); },
+                          [&] { checkCardDirectoryName(equipment->phyNum, card->name); });
 }
 } // namespace
 
@@ -112,11 +115,12 @@ void System::generateApps(const std::string& directory, OutputSet& outputs) {
     checkGeneratedNames(*this);
     for (const auto& app : applications)
         if (app->type != Application::EXTERN_APP)
-            app->generateOutput(directory, outputs, log());
+            inContext([&] { return describe(*app); }, [&] { app->generateOutput(directory, outputs, log()); });
     for (const auto& equipment : equipments)
         for (const auto& card : equipment->cards)
             if (hostsPartitionDrivers(*card))
-                card->generateAppOutput(equipment->phyNum, directory, outputs, log());
+                inContext([&] { return describe(*card); },
+                          [&] { card->generateAppOutput(equipment->phyNum, directory, outputs, log()); });
     // Made even when no application or card needs it; the ones that do name themselves first.
     outputs.addDirectory(directory, SETUP_FOLDER_OWNER);
 }

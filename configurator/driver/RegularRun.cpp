@@ -129,9 +129,9 @@ int runRegularMode(const DriverSettings& settings, std::ostream& out, RunOutput*
     RunContext run = runContextFor(settings);
     Configurations systems = readConfigurations(*document, entry, settings.response, run);
     // The three configurations share the document's links: one check says it all.
-    for (const std::string& warning : doubtfulCablingWarnings(*systems[0])) {
-        std::cerr << warning << '\n';
-        warnings.push_back(warning);
+    for (const CablingWarning& warning : doubtfulCablingWarnings(*systems[0])) {
+        std::cerr << warning.text << '\n' << contextLine(settings.inputPath, warning.context) << '\n';
+        warnings.push_back(warning.text);
     }
 
     renderOutputs(systems, settings, *document, warnings, extra).write();

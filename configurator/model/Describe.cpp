@@ -7,6 +7,7 @@ namespace mwr {
 
 namespace {
 
+const char* const EQUIPMENT = "equipment ";
 const char* const CARD = "card ";
 const char* const PORT = "port ";
 const char* const APPLICATION = "application ";
@@ -15,10 +16,11 @@ const char* const TO = " to ";
 const char* const BETWEEN = " between ";
 const char* const AND = " and ";
 const char* const LIST_SEPARATOR = ", ";
-const char* const ADDED = ", a route added by the configurator";
+const char* const ADDED_ROUTE = ", a route added by the configurator";
 const char* const ADDED_FOR = " for card ";
 const char* const ADDED_PORT = ", added by the configurator";
-const char* const UNKNOWN_LINK = "PORTS_LINK #";
+const char* const ROUTE_NAME = "TRAFFIC_ROUTE #";
+const char* const LINK_NAME = "PORTS_LINK #";
 
 // The card the document names "EQUIPMENT.CARD", if the bench has it.
 const Card* cardNamed(const System& system, const std::string& dotted) {
@@ -39,40 +41,66 @@ std::string receiversText(const Route& route) {
 ErrorContext describeAddedRoute(const System& system, const Route& route) {
     const RouteDescription description = describeRoute(route);
     if (description.addedFor.empty())
-        return {0, description.name + ADDED};
+        return {0, description.name + ADDED_ROUTE};
     const Card* served = cardNamed(system, description.addedFor);
     return {served != nullptr ? served->place.line : 0,
-            description.name + ADDED + ADDED_FOR + description.addedFor};
+            description.name + ADDED_ROUTE + ADDED_FOR + description.addedFor};
 }
 
 } // namespace
 
+std::string routeName(size_t position) { return ROUTE_NAME + std::to_string(position); }
+
+std::string linkName(size_t position) { return LINK_NAME + std::to_string(position); }
+
+ErrorContext equipmentContext(int line, const std::string& name) { return {line, EQUIPMENT + name}; }
+
+ErrorContext cardContext(int line, const std::string& dottedName) { return {line, CARD + dottedName}; }
+
+ErrorContext portContext(int line, const std::string& dottedName) { return {line, PORT + dottedName}; }
+
+ErrorContext applicationContext(int line, const std::string& name) { return {line, APPLICATION + name}; }
+
+ErrorContext routeContext(int line, const std::string& name, const std::string& transmitter,
+                          const std::string& receivers) {
+    std::string words = name + FROM + transmitter;
+    if (!receivers.empty())
+        words += TO + receivers;
+    return {line, words};
+}
+
+ErrorContext linkContext(int line, const std::string& name, const std::string& first,
+                         const std::string& second) {
+    return {line, name + BETWEEN + first + AND + second};
+}
+
 ErrorContext describe(const Card& card) {
-    return {card.place.line, CARD + card.place.name};
+    return cardContext(card.place.line, card.place.known() ? card.place.name : card.name);
 }
 
 ErrorContext describe(const Port& port) {
     if (!port.place.known())
-        return {0, PORT + port.name + ADDED_PORT};
-    return {port.place.line, PORT + port.place.name};
+        return portContext(0, port.name + ADDED_PORT);
+    return portContext(port.place.line, port.place.name);
 }
 
 ErrorContext describe(const Application& application) {
-    return {application.place.line, APPLICATION + application.name};
+    return applicationContext(application.place.line, application.name);
 }
 
 ErrorContext describe(const System& system, const Route& route) {
     if (!route.place.known())
         return describeAddedRoute(system, route);
-    return {route.place.line,
-            route.place.name + FROM + dottedName(route.transmitter) + TO + receiversText(route)};
+    return routeContext(route.place.line, route.place.name, dottedName(route.transmitter),
+                        receiversText(route));
 }
 
 ErrorContext describeLink(const System& system, size_t index) {
     const System::Link& link = system.links.at(index);
-    const SourcePlace place =
-        index < system.linkPlaces.size() ? system.linkPlaces[index] : SourcePlace{0, UNKNOWN_LINK + std::to_string(index + 1)};
-    return {place.line, place.name + BETWEEN + dottedName(link.first) + AND + dottedName(link.second)};
+    const SourcePlace place = index < system.linkPlaces.size()
+                                  ? system.linkPlaces[index]
+                                  : SourcePlace{0, linkName(index + 1)};
+    return linkContext(place.line, place.name, dottedName(link.first), dottedName(link.second));
 }
 
 } // namespace mwr

@@ -4,6 +4,9 @@
 // message alone (mwr_text_exception); document reading, route propagation and file
 // generation errors also carry a title. main prints toString() and picks the exit status
 // from kind().
+#include "model/ErrorContext.h"
+
+#include <optional>
 #include <string>
 
 namespace mwr {
@@ -21,6 +24,9 @@ public:
 
     std::string detail;
     std::string title;
+    // The bench element the error is about, when the code that knows it has said so; main
+    // prints it on a line of its own after the message.
+    std::optional<ErrorContext> context;
 };
 
 // A plain message: toString() is the message itself.

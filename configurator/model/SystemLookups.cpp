@@ -1,5 +1,7 @@
 // Going between names and model objects. Names compare as exact, case-sensitive texts;
 // scans walk equipments by name, then cards and ports in physical-number order.
+#include "model/Describe.h"
+#include "model/InContext.h"
 #include "model/Exceptions.h"
 #include "model/System.h"
 
@@ -114,16 +116,18 @@ PathName System::getPortLinked(const PathName& name) const {
 }
 
 void System::checkPathNames() const {
-    for (const Link& link : links) {
-        checkName(link.first);
-        checkName(link.second);
-    }
-    for (const auto& route : routes) {
-        if (!route->transmitter.isEmpty())
-            checkName(route->transmitter);
-        for (const PathName& receiver : route->receivers)
-            checkName(receiver);
-    }
+    for (size_t i = 0; i < links.size(); ++i)
+        inContext([&] { return describeLink(*this, i); }, [&] {
+            checkName(links[i].first);
+            checkName(links[i].second);
+        });
+    for (const auto& route : routes)
+        inContext([&] { return describe(*this, *route); }, [&] {
+            if (!route->transmitter.isEmpty())
+                checkName(route->transmitter);
+            for (const PathName& receiver : route->receivers)
+                checkName(receiver);
+        });
 }
 
 } // namespace mwr

@@ -1,5 +1,6 @@
 #include "propagation/CablingCheck.h"
 
+#include "model/Describe.h"
 #include "model/System.h"
 
 #include <algorithm>
@@ -35,18 +36,22 @@ std::string sharedPortWarning(const PathName& port,
 }
 } // namespace
 
-std::vector<std::string> doubtfulCablingWarnings(const System& system) {
-    std::vector<std::string> warnings;
+std::vector<CablingWarning> doubtfulCablingWarnings(const System& system) {
+    std::vector<CablingWarning> warnings;
     std::vector<PathName> reported;
+    const auto linkContext = [&](const System::Link* link) {
+        return describeLink(system, static_cast<size_t>(link - system.links.data()));
+    };
     for (const System::Link& link : system.links) {
         if (link.first == link.second)
-            warnings.push_back(SELF_LINK + dottedName(link.first) + SELF_LINK_END + linkText(link));
+            warnings.push_back({SELF_LINK + dottedName(link.first) + SELF_LINK_END + linkText(link),
+                                linkContext(&link)});
         for (const PathName* end : {&link.first, &link.second}) {
             if (std::find(reported.begin(), reported.end(), *end) != reported.end())
                 continue;
             const std::vector<const System::Link*> links = linksNaming(system, *end);
             if (links.size() > 1) {
-                warnings.push_back(sharedPortWarning(*end, links));
+                warnings.push_back({sharedPortWarning(*end, links), linkContext(links[1])});
                 reported.push_back(*end);
             }
         }

@@ -1,5 +1,7 @@
 // Card identifiers and configuration routes: every bench card reachable from the entry point
 // gets an identifier, and a route from the entry point carries its configuration.
+#include "model/Describe.h"
+#include "model/InContext.h"
 #include "model/Exceptions.h"
 #include "model/System.h"
 #include "propagation/StepLookups.h"
@@ -126,14 +128,16 @@ void System::configureIdCards(PathName entry) {
     findCards(entryEquipment, entryCard, found);
     for (const Card* card : found)
         if (card->isBenchCard() && card->korvanId != 0)
-            checkIdentifier(*card, *entryCard);
+            inContext([&] { return describe(*card); }, [&] { checkIdentifier(*card, *entryCard); });
     for (Card* card : found)
         if (card->isBenchCard() && card->korvanId == 0)
             card->korvanId = getNextId(found);
     for (const auto& equipment : equipments)
         for (const auto& card : equipment->cards)
             if (card->isBenchCard() && card->korvanId == 0)
-                throw mwr_text_exception(CARD_NOT_CONFIGURED + equipment->name + "/" + card->name);
+                inContext([&] { return describe(*card); }, [&] {
+                    throw mwr_text_exception(CARD_NOT_CONFIGURED + equipment->name + "/" + card->name);
+                });
 }
 
 void System::addConfigRoutes(PathName entry) {

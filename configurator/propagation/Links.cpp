@@ -1,4 +1,6 @@
 // Links of the physical architecture resolved into port-to-port references.
+#include "model/Describe.h"
+#include "model/InContext.h"
 #include "model/Exceptions.h"
 #include "model/System.h"
 #include "propagation/SearchIndex.h"
@@ -16,15 +18,24 @@ const char* const SPEED_MISMATCH = "Port speed non consistent ";
 Port* linkEnd(const System& system, const PathName& name, const char* noCard, const char* noPort) {
     return portNamed(*cardNamed(system, name, noCard), name, noPort);
 }
+void checkLinkedSpeed(const System& system, const Port& port) {
+    const Port* linked = port.linkedPort;
+    if (linked != nullptr && linked->speed != port.speed)
+        throw mwr_text_exception(SPEED_MISMATCH + system.getPathnameForPort(&port).asString() + " and " +
+                                 system.getPathnameForPort(linked).asString());
+}
 } // namespace
 
 // A port named in several links ends up linked to the port of the last of them.
 void System::setupLinks() {
-    for (const Link& link : links) {
-        Port* first = linkEnd(*this, link.first, FIRST_END_NO_CARD, FIRST_END_NO_PORT);
-        Port* second = linkEnd(*this, link.second, SECOND_END_NO_CARD, SECOND_END_NO_PORT);
-        first->linkedPort = second;
-        second->linkedPort = first;
+    for (size_t i = 0; i < links.size(); ++i) {
+        const Link& link = links[i];
+        inContext([&] { return describeLink(*this, i); }, [&] {
+            Port* first = linkEnd(*this, link.first, FIRST_END_NO_CARD, FIRST_END_NO_PORT);
+            Port* second = linkEnd(*this, link.second, SECOND_END_NO_CARD, SECOND_END_NO_PORT);
+            first->linkedPort = second;
+            second->linkedPort = first;
+        });
     }
     d_searchIndex.reset();
 }
@@ -32,12 +43,8 @@ void System::setupLinks() {
 void System::checkSpeedLinkConsistency() {
     for (const auto& equipment : equipments)
         for (const auto& card : equipment->cards)
-            for (const auto& port : card->ports) {
-                const Port* linked = port->linkedPort;
-                if (linked != nullptr && linked->speed != port->speed)
-                    throw mwr_text_exception(SPEED_MISMATCH + getPathnameForPort(port.get()).asString() + " and " +
-                        getPathnameForPort(linked).asString());
-            }
+            for (const auto& port : card->ports)
+                inContext([&] { return describe(*port); }, [&] { checkLinkedSpeed(*this, *port); });
 }
 
 } // namespace mwr

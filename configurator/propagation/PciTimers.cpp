@@ -1,6 +1,8 @@
 // PCI timers: a KorvanPCI card paces its cyclic applications with the five timers of its PCI
 // port. Applications of the same period share a timer, so a card serves at most five periods.
 #include "model/Card.h"
+#include "model/Describe.h"
+#include "model/InContext.h"
 #include "model/Exceptions.h"
 #include "model/System.h"
 
@@ -33,6 +35,12 @@ void assignPciTimer(Port& pciPort, Application& application, const Equipment& eq
     throw mwr_text_exception(TIMERS_FULL_BEGIN + application.name + TIMERS_FULL_CARD + equipment.name + "." +
         card.name + TIMERS_FULL_END);
 }
+Port* pciPortOf(const Card& card) {
+    Port* pciPort = card.firstPortOfType(e_port_type::PCI);
+    if (pciPort == nullptr)
+        throw mwr_text_exception(NO_PCI_PORT);
+    return pciPort;
+}
 } // namespace
 
 void System::computePciTimers() {
@@ -40,13 +48,12 @@ void System::computePciTimers() {
         for (const auto& card : equipment->cards) {
             if (card->type != TYPE_CARD::KorvanPCI)
                 continue;
-            Port* pciPort = card->firstPortOfType(e_port_type::PCI);
-            if (pciPort == nullptr)
-                throw mwr_text_exception(NO_PCI_PORT);
+            Port* pciPort = inContext([&] { return describe(*card); }, [&] { return pciPortOf(*card); });
             for (Application* application : card->applications)
                 if (application->type != Application::OVERSEER &&
                     application->timerType == Application::PCI)
-                    assignPciTimer(*pciPort, *application, *equipment, *card);
+                    inContext([&] { return describe(*application); },
+                              [&] { assignPciTimer(*pciPort, *application, *equipment, *card); });
         }
     }
 }

@@ -1,4 +1,6 @@
 // The configuration pipeline: the fixed order in which a read System is completed.
+#include "model/Describe.h"
+#include "model/InContext.h"
 #include "model/LogTracer.h"
 #include "model/System.h"
 
@@ -19,6 +21,20 @@ std::vector<uint16_t> documentIds(const std::vector<std::unique_ptr<Route>>& rou
         ids.push_back(route->korvanId);
     return ids;
 }
+// Memory-map responses, then every route but the configuration ones, each with an identifier.
+void propagateInSecondPass(System& system, Route& route) {
+    if (route.isMmResponseRoute) {
+        system.propagate_mm_response_route(route);
+        return;
+    }
+    if (route.korvanId == 0 && !route.isConfigRoute)
+        route.setKorvanId(system.run().routeIds.takeId());
+    if (route.isStatusReportRoute)
+        system.propagate_status_report(route);
+    else if (!route.isConfigRoute)
+        system.propagate_route(route);
+}
+
 } // namespace
 
 // Card identifiers exist before any generated route names a card, every generated route is
@@ -72,20 +88,11 @@ void System::propagateRoutes() {
     for (size_t i = 0; i < routes.size(); ++i) {
         Route& route = *routes[i];
         if (route.isConfigRoute && !route.isMmResponseRoute)
-            propagate_route(route);
+            inContext([&] { return describe(*this, route); }, [&] { propagate_route(route); });
     }
     for (size_t i = 0; i < routes.size(); ++i) {
         Route& route = *routes[i];
-        if (route.isMmResponseRoute) {
-            propagate_mm_response_route(route);
-            continue;
-        }
-        if (route.korvanId == 0 && !route.isConfigRoute)
-            route.setKorvanId(run().routeIds.takeId());
-        if (route.isStatusReportRoute)
-            propagate_status_report(route);
-        else if (!route.isConfigRoute)
-            propagate_route(route);
+        inContext([&] { return describe(*this, route); }, [&] { propagateInSecondPass(*this, route); });
     }
 }
 

@@ -1,6 +1,8 @@
 // Traffic routes: which cards each route targets, the return routes, and the propagation of
 // a route from its transmitter along the paths to its receivers.
 #include "model/Conversions.h"
+#include "model/Describe.h"
+#include "model/InContext.h"
 #include "model/Exceptions.h"
 #include "model/LogTracer.h"
 #include "model/RouteKinds.h"
@@ -91,7 +93,8 @@ void System::addReciprocityRoutes() {
             if (!needsEthernetReturn(ethernet))
                 continue;
             for (const PathName& receiver : route->receivers)
-                created.push_back(ethernetReturnRoute(ethernet, receiver, run().routeIds));
+                created.push_back(inContext([&] { return describe(*this, *route); },
+                                            [&] { return ethernetReturnRoute(ethernet, receiver, run().routeIds); }));
         } else if (route->generateReturnRoute) {
             for (const PathName& receiver : route->receivers) {
                 std::unique_ptr<Route> back = route->Clone(run().routeIds);

@@ -1,7 +1,19 @@
 // The order in which a card's configuration table is generated.
+#include "model/Describe.h"
+#include "model/InContext.h"
 #include "tables/CardTableBuilder.h"
 
 namespace mwr {
+
+namespace {
+const char* const CARRIES = ", which carries ";
+const char* const ROUTES = " routes";
+
+ErrorContext withRouteCount(ErrorContext port, size_t routes) {
+    port.element += CARRIES + std::to_string(routes) + ROUTES;
+    return port;
+}
+} // namespace
 
 void Card::generateConfTable(uint16_t eqpPhyNum)
 {
@@ -11,7 +23,7 @@ void Card::generateConfTable(uint16_t eqpPhyNum)
     }
     // A failed generation leaves no half-filled table behind.
     try {
-        CardTableBuilder(*this, eqpPhyNum).build();
+        inContext([&] { return describe(*this); }, [&] { CardTableBuilder(*this, eqpPhyNum).build(); });
     } catch (...) {
         confTable = ConfTable();
         throw;
@@ -28,8 +40,10 @@ void CardTableBuilder::build()
 {
     addBaseStationWords();
     for (auto& port : card_.ports) {
-        addPortWords(*port);
-        addRouteTables(*port);
+        inContext([&] { return describe(*port); }, [&] { addPortWords(*port); });
+        // A port's route tables have room for so many routes: say how many it was given.
+        inContext([&] { return withRouteCount(describe(*port), port->routePorts.size()); },
+                  [&] { addRouteTables(*port); });
     }
 }
 

@@ -1,6 +1,9 @@
 // The policing report: the reception and transmission sections of every switch card, after
 // each of its ports has been given the routes it receives and sends.
+#include "model/Describe.h"
 #include "model/FileHelpers.h"
+#include "model/InContext.h"
+#include "model/RouteDescription.h"
 #include "model/System.h"
 #include "tables/TrafficTiming.h"
 
@@ -11,6 +14,14 @@ namespace mwr {
 namespace {
 
 const char* const POLICING_FOR = "Policing for ";
+const char* const RECEIVES = ", which receives ";
+const char* const SENDS = ", which sends ";
+const char* const ROUTE_SEPARATOR = ", ";
+
+ErrorContext withRoutes(ErrorContext port, const char* how, const std::string& routes) {
+    port.element += how + routes;
+    return port;
+}
 
 // Fills the port statistics of the card afresh: the card constants, each port's speed, and
 // every policed route on the port it arrives by and on the ports it leaves by.
@@ -32,11 +43,32 @@ void loadPortStats(Card& card) {
     }
 }
 
+std::string routeNames(const std::vector<Route*>& routes) {
+    std::string text;
+    for (const Route* route : routes)
+        text += (text.empty() ? "" : ROUTE_SEPARATOR) + describeRoute(*route).name;
+    return text;
+}
+
+// A port is timed for one route at a time: the first port given several, in the order the
+// check times them (receptions, then transmissions), is the one the error is about.
+ErrorContext policingContext(const Card& card) {
+    for (const auto& port : card.ports)
+        if (port->portStat.rxRoutes.size() > 1)
+            return withRoutes(describe(*port), RECEIVES, routeNames(port->portStat.rxRoutes));
+    for (const auto& port : card.ports)
+        if (port->portStat.txRoutes.size() > 1)
+            return withRoutes(describe(*port), SENDS, routeNames(port->portStat.txRoutes));
+    return describe(card);
+}
+
 void writeCardPolicing(std::ostream& report, const std::string& equipmentName, Card& card) {
     report << POLICING_FOR << equipmentName << '.' << card.name << '\n';
     loadPortStats(card);
-    card.computeRxTraffic(report);
-    card.computeTxTraffic(report);
+    inContext([&] { return policingContext(card); }, [&] {
+        card.computeRxTraffic(report);
+        card.computeTxTraffic(report);
+    });
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 
 #include "model/Application.h"
 #include "model/Exceptions.h"
+#include "model/Describe.h"
+#include "model/InContext.h"
 #include "model/LogTracer.h"
 #include "model/System.h"
 #include "xml/DocumentHelpers.h"
@@ -103,7 +105,8 @@ void getApplications(System& system, const tinyxml2::XMLElement& applicationsLis
     system.log().trace(FILL_APPLICATIONS);
     for (const tinyxml2::XMLElement* element = applicationsList.FirstChildElement(); element != nullptr;
          element = element->NextSiblingElement()) {
-        readApplication(system, *element);
+        inContext([&] { return applicationContext(element->GetLineNum(), attributeOr(*element, "appName", "")); },
+                  [&] { readApplication(system, *element); });
     }
 }
 

@@ -5,6 +5,8 @@
 #include <tinyxml2.h>
 
 #include "model/Conversions.h"
+#include "model/Describe.h"
+#include "model/InContext.h"
 #include "model/Exceptions.h"
 #include "model/LogTracer.h"
 #include "model/System.h"
@@ -19,7 +21,6 @@ const char* const FILL_EQUIPMENTS = " =================== Fill equipments ======
 const char* const EQUIPMENT_ADDED = " + equipment: ";
 const char* const ADDED = " added";
 const char* const LINK_ADDED = " + added link: ";
-const char* const LINK_NAME = "PORTS_LINK #";
 const char* const INCOMPATIBLE_CARD = "Card type ";
 const char* const INCOMPATIBLE_CARD_EQUIPMENT = " incompatible with equipement ";
 const char* const BAD_RESTRICTIVE_PORT = "Bad restrictive port name ";
@@ -107,7 +108,8 @@ void readEquipment(System& system, const tinyxml2::XMLElement& element)
     equipment->type = readEquipmentType(equipmentType);
     system.log().trace(EQUIPMENT_ADDED + equipment->name + ADDED);
     for (const tinyxml2::XMLElement* card = &firstCard; card != nullptr; card = card->NextSiblingElement()) {
-        equipment->addCard(readCard(*card, equipment->name, system.log()));
+        inContext([&] { return cardContext(card->GetLineNum(), equipment->name + "." + attributeOr(*card, "cardName", "")); },
+                  [&] { equipment->addCard(readCard(*card, equipment->name, system.log())); });
     }
     system.addEquipment(std::move(equipment));
 }
@@ -119,7 +121,8 @@ void readEquipments(System& system, const tinyxml2::XMLElement& equipmentsList)
     system.log().trace(FILL_EQUIPMENTS);
     for (const tinyxml2::XMLElement* element = equipmentsList.FirstChildElement(); element != nullptr;
          element = element->NextSiblingElement()) {
-        readEquipment(system, *element);
+        inContext([&] { return equipmentContext(element->GetLineNum(), attributeOr(*element, "eqpName", "")); },
+                  [&] { readEquipment(system, *element); });
     }
 }
 
@@ -129,8 +132,10 @@ void readLinks(System& system, const tinyxml2::XMLElement& linksList)
          element = element->NextSiblingElement()) {
         const std::string first = requiredAttribute(*element, "portName1");
         const std::string second = requiredAttribute(*element, "portName2");
-        system.links.emplace_back(PathName(first), PathName(second));
-        system.linkPlaces.push_back({element->GetLineNum(), LINK_NAME + std::to_string(system.links.size())});
+        const SourcePlace place{element->GetLineNum(), linkName(system.links.size() + 1)};
+        inContext([&] { return linkContext(place.line, place.name, first, second); },
+                  [&] { system.links.emplace_back(PathName(first), PathName(second)); });
+        system.linkPlaces.push_back(place);
         system.log().trace(LINK_ADDED + first + " : " + second);
     }
 }

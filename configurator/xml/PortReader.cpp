@@ -5,6 +5,8 @@
 #include "model/Card.h"
 #include "model/Conversions.h"
 #include "model/Exceptions.h"
+#include "model/Describe.h"
+#include "model/InContext.h"
 #include "model/LogTracer.h"
 #include "model/PortKinds.h"
 #include "xml/DocumentHelpers.h"
@@ -119,6 +121,18 @@ void checkPortAllowed(const Card& card, const std::string& portType, e_port_type
     }
 }
 
+void readPortElement(Card& card, const tinyxml2::XMLElement& element, const SourcePlace& place, const LogTracer& log)
+{
+    check_tag_name(&element, "PORT");
+    const std::string portType = requiredAttribute(element, "portType");
+    const e_port_type type = Port::str2_port_type(portType);
+    checkPortAllowed(card, portType, type, attributeOr(element, "portState", "On"));
+    std::unique_ptr<Port> port = readPort(element, log);
+    port->place = place;
+    log.trace(PORT_ADDED + std::to_string(port->phyNum) + ADDED);
+    card.addPort(std::move(port));
+}
+
 } // namespace
 
 std::unique_ptr<Port> readPort(const tinyxml2::XMLElement& element, const LogTracer& log)
@@ -152,14 +166,8 @@ void fill_ports(Card& card, const tinyxml2::XMLElement& cardElement, const LogTr
     check_tag_name(list, "PORTS_LIST");
     for (const tinyxml2::XMLElement* element = list->FirstChildElement(); element != nullptr;
          element = element->NextSiblingElement()) {
-        check_tag_name(element, "PORT");
-        const std::string portType = requiredAttribute(*element, "portType");
-        const e_port_type type = Port::str2_port_type(portType);
-        checkPortAllowed(card, portType, type, attributeOr(*element, "portState", "On"));
-        std::unique_ptr<Port> port = readPort(*element, log);
-        port->place = {element->GetLineNum(), card.place.name + "." + port->name};
-        log.trace(PORT_ADDED + std::to_string(port->phyNum) + ADDED);
-        card.addPort(std::move(port));
+        const SourcePlace place{element->GetLineNum(), card.place.name + "." + attributeOr(*element, "portName", "")};
+        inContext([&] { return portContext(place.line, place.name); }, [&] { readPortElement(card, *element, place, log); });
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <tinyxml2.h>
 
+#include "model/Describe.h"
+#include "model/InContext.h"
 #include "model/Exceptions.h"
 #include "model/LogTracer.h"
 #include "model/System.h"
@@ -17,7 +19,6 @@ namespace {
 const char* const CANNOT_OPEN = "Error while trying to open the file";
 const char* const SYNTAX_INCORRECT = "File XML syntax incorrect";
 const char* const FILL_ROUTES = " =================== Fill Routes ======================= ";
-const char* const ROUTE_NAME = "TRAFFIC_ROUTE #";
 
 void checkDocumentLoaded(const tinyxml2::XMLDocument& document)
 {
@@ -60,13 +61,17 @@ void readRoutes(System& system, const tinyxml2::XMLElement* routesList)
 {
     check_tag_name(routesList, "TRAFFIC_ROUTES_LIST");
     system.log().trace(FILL_ROUTES);
-    int position = 0;
+    size_t position = 0;
     for (const tinyxml2::XMLElement* element = routesList->FirstChildElement(); element != nullptr;
          element = element->NextSiblingElement()) {
-        check_tag_name(element, "TRAFFIC_ROUTE");
-        std::unique_ptr<Route> route = readRoute(*element);
-        route->place = {element->GetLineNum(), ROUTE_NAME + std::to_string(++position)};
-        system.addRoute(std::move(route));
+        const SourcePlace place{element->GetLineNum(), routeName(++position)};
+        inContext([&] { return routeContext(place.line, place.name, attributeOr(*element, "transmitterPortName", ""), ""); },
+                  [&] {
+                      check_tag_name(element, "TRAFFIC_ROUTE");
+                      std::unique_ptr<Route> route = readRoute(*element);
+                      route->place = place;
+                      system.addRoute(std::move(route));
+                  });
     }
 }
 
