@@ -118,7 +118,7 @@ TEST(ConfigurationOutput, AFailingOutputLeavesEveryOtherOutputAsItWas) {
 }
 
 // Cabling that the links accept but that depends on which link wins is named on standard
-// error; the run goes on as before.
+// error, with the link that makes it doubtful; the run goes on as before.
 TEST(ConfigurationOutput, DoubtfulCablingIsWarnedAboutAndTheRunGoesOn) {
     const std::string secondPort = "<PORT portName=\"KOR_1\" portType=\"KORVAN\" portPhyNum=\"0x1\"/>\n"
                                    "              <PORT portName=\"KOR_2\" portType=\"KORVAN\" portPhyNum=\"0x2\"/>";
@@ -133,11 +133,13 @@ TEST(ConfigurationOutput, DoubtfulCablingIsWarnedAboutAndTheRunGoesOn) {
          "<PORTS_LINK portName1=\"RACK1.LS_1.KOR_2\" portName2=\"HOST1.PCI_1.KOR_1\"/>",
          "Warning : the port HOST1.PCI_1.KOR_1 is named in several links, the route paths depend "
          "on which one is used : HOST1.PCI_1.KOR_1 <-> RACK1.LS_1.KOR_1, RACK1.LS_1.KOR_2 <-> "
-         "HOST1.PCI_1.KOR_1\n"},
+         "HOST1.PCI_1.KOR_1\n"
+         "  at bench.xml, line 31: PORTS_LINK #2 between RACK1.LS_1.KOR_2 and HOST1.PCI_1.KOR_1\n"},
         {"port linked to itself",
          "<PORTS_LINK portName1=\"RACK1.LS_1.KOR_2\" portName2=\"RACK1.LS_1.KOR_2\"/>",
          "Warning : the port RACK1.LS_1.KOR_2 is linked to itself by the link RACK1.LS_1.KOR_2 <-> "
-         "RACK1.LS_1.KOR_2\n"},
+         "RACK1.LS_1.KOR_2\n"
+         "  at bench.xml, line 31: PORTS_LINK #2 between RACK1.LS_1.KOR_2 and RACK1.LS_1.KOR_2\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
