@@ -74,6 +74,10 @@ ErrorContext linkContext(int line, const std::string& name, const std::string& f
     return {line, name + BETWEEN + first + AND + second};
 }
 
+ErrorContext describe(const Equipment& equipment) {
+    return equipmentContext(equipment.place.line, equipment.name);
+}
+
 ErrorContext describe(const Card& card) {
     return cardContext(card.place.line, card.place.known() ? card.place.name : card.name);
 }

@@ -11,6 +11,7 @@ namespace mwr {
 
 class Application;
 class Card;
+class Equipment;
 class Port;
 class Route;
 class System;
@@ -35,6 +36,7 @@ ErrorContext routeContext(int line, const std::string& name, const std::string& 
 ErrorContext linkContext(int line, const std::string& name, const std::string& first,
                          const std::string& second);
 
+ErrorContext describe(const Equipment& equipment);
 ErrorContext describe(const Card& card);
 ErrorContext describe(const Port& port);
 ErrorContext describe(const Application& application);

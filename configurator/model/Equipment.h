@@ -21,6 +21,7 @@ public:
     Card* addCard(std::unique_ptr<Card> card);
 
     std::string name;
+    SourcePlace place;
     EquipmentType type = EquipmentType::HOST;
     uint16_t phyNum = 0;
     std::vector<std::unique_ptr<Card>> cards;

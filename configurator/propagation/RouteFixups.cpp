@@ -1,6 +1,8 @@
 // What is derived from the propagated routes: AFDX addresses, the redundant AFDX pairs of PCI
 // cards, the MAC addresses of Ethernet ports and the end-system marks of cards.
+#include "model/Describe.h"
 #include "model/Exceptions.h"
+#include "model/InContext.h"
 #include "model/PortKinds.h"
 #include "model/RouteKinds.h"
 #include "model/System.h"
@@ -167,54 +169,57 @@ void spreadKeptRoutes(Card& card, const std::vector<RedundantRecord>& records) {
         for (const auto& port : card.ports)
             port->removeRoute(route);
 }
+
+void setAfdxAddresses(const System& system, AfdxRoute& route) {
+    const PathName& transmitter = route.transmitter;
+    const Card* card = cardNamed(system, transmitter, AFDX_NO_CARD);
+    Port* source = portNamed(*card, transmitter, AFDX_NO_PORT);
+    if (source->type == e_port_type::PCI)
+        if (Port* exit = afdxExitOf(*source, route))
+            source = exit;
+    if (source->type == e_port_type::A664P7) {
+        const auto* afdxPort = dynamic_cast<const AfdxPort*>(source);
+        if (!route.macSrcSet && afdxPort != nullptr) {
+            route.macSrcSet = true;
+            route.macSrc = afdxSourceMac(*afdxPort);
+        }
+    } else if (source->type != e_port_type::EXTERN) {
+        throw mwr_text_exception(AFDX_NO_SOURCE + transmitter.asString());
+    }
+    if (!route.macDstSet) {
+        route.macDstSet = true;
+        route.macDst = AFDX_MAC_DST_BASE + route.vlNum;
+    }
+}
+
+void fixRedundantRoutesOfCard(const Equipment& equipment, Card& card) {
+    Port* pci = card.firstPortOfType(e_port_type::PCI);
+    if (pci == nullptr)
+        throw mwr_text_exception(REDUNDANT_NO_PCI + equipment.name + "." + card.name);
+    std::vector<RedundantRecord> pciSide = pciRedundantRecords(*pci);
+    checkEven(pciSide);
+    pairOnPciPort(*pci, pciSide);
+    for (const RedundantRecord& entry : pciSide)
+        if (entry.state == RedundantRecord::MERGED)
+            pci->removeRoute(entry.record->route);
+    std::vector<RedundantRecord> networkSide = networkRedundantRecords(card);
+    checkEven(networkSide);
+    pairOnNetworkPorts(networkSide);
+    spreadKeptRoutes(card, networkSide);
+}
 } // namespace
 
 void System::getMacForAfdxRoutes() {
-    for (const auto& owned : routes) {
-        AfdxRoute* route = asAfdx(*owned);
-        if (route == nullptr)
-            continue;
-        const PathName& transmitter = route->transmitter;
-        const Card* card = cardNamed(*this, transmitter, AFDX_NO_CARD);
-        Port* source = portNamed(*card, transmitter, AFDX_NO_PORT);
-        if (source->type == e_port_type::PCI)
-            if (Port* exit = afdxExitOf(*source, *route))
-                source = exit;
-        if (source->type == e_port_type::A664P7) {
-            const auto* afdxPort = dynamic_cast<const AfdxPort*>(source);
-            if (!route->macSrcSet && afdxPort != nullptr) {
-                route->macSrcSet = true;
-                route->macSrc = afdxSourceMac(*afdxPort);
-            }
-        } else if (source->type != e_port_type::EXTERN) {
-            throw mwr_text_exception(AFDX_NO_SOURCE + transmitter.asString());
-        }
-        if (!route->macDstSet) {
-            route->macDstSet = true;
-            route->macDst = AFDX_MAC_DST_BASE + route->vlNum;
-        }
-    }
+    for (const auto& owned : routes)
+        if (AfdxRoute* route = asAfdx(*owned))
+            inContext([&] { return describe(*this, *route); }, [&] { setAfdxAddresses(*this, *route); });
 }
 
 void System::fixRedundantAFDXRoutesOnPciCard() {
     for (const auto& equipment : equipments)
-        for (const auto& card : equipment->cards) {
-            if (card->type != TYPE_CARD::KorvanPCI)
-                continue;
-            Port* pci = card->firstPortOfType(e_port_type::PCI);
-            if (pci == nullptr)
-                throw mwr_text_exception(REDUNDANT_NO_PCI + equipment->name + "." + card->name);
-            std::vector<RedundantRecord> pciSide = pciRedundantRecords(*pci);
-            checkEven(pciSide);
-            pairOnPciPort(*pci, pciSide);
-            for (const RedundantRecord& entry : pciSide)
-                if (entry.state == RedundantRecord::MERGED)
-                    pci->removeRoute(entry.record->route);
-            std::vector<RedundantRecord> networkSide = networkRedundantRecords(*card);
-            checkEven(networkSide);
-            pairOnNetworkPorts(networkSide);
-            spreadKeptRoutes(*card, networkSide);
-        }
+        for (const auto& card : equipment->cards)
+            if (card->type == TYPE_CARD::KorvanPCI)
+                inContext([&] { return describe(*card); }, [&] { fixRedundantRoutesOfCard(*equipment, *card); });
 }
 
 void System::setMacAddrPortByRoute() {

@@ -16,6 +16,7 @@ namespace {
 const char* const POLICING_FOR = "Policing for ";
 const char* const RECEIVES = ", which receives ";
 const char* const SENDS = ", which sends ";
+const char* const CARRIES = ", which carries ";
 const char* const ROUTE_SEPARATOR = ", ";
 
 ErrorContext withRoutes(ErrorContext port, const char* how, const std::string& routes) {
@@ -50,15 +51,28 @@ std::string routeNames(const std::vector<Route*>& routes) {
     return text;
 }
 
-// A port is timed for one route at a time: the first port given several, in the order the
-// check times them (receptions, then transmissions), is the one the error is about.
+std::vector<Route*> policedRoutes(const Port& port) {
+    std::vector<Route*> routes;
+    for (const Port::RoutePorts* record : port.getRoutePortsSortedByKorvanId())
+        if (timing::isPolicedRoute(*record->route))
+            routes.push_back(record->route);
+    return routes;
+}
+
+// The check times a port for one route at a time: the first port it meets with several, in
+// the order it meets them (receiving ports that are not backbones, then sending ports, then
+// ports that feed a 10G backbone), is the one a failed check is about.
 ErrorContext policingContext(const Card& card) {
     for (const auto& port : card.ports)
-        if (port->portStat.rxRoutes.size() > 1)
+        if (timing::isNetworkPort(*port) && !port->isBackbone && port->portStat.rxRoutes.size() > 1)
             return withRoutes(describe(*port), RECEIVES, routeNames(port->portStat.rxRoutes));
     for (const auto& port : card.ports)
-        if (port->portStat.txRoutes.size() > 1)
+        if (timing::isTimedTransmitPort(*port) && port->portStat.txRoutes.size() > 1)
             return withRoutes(describe(*port), SENDS, routeNames(port->portStat.txRoutes));
+    for (const auto& port : card.ports)
+        if (timing::isTimedTransmitPort(*port) && port->hasRouteTo10GoBB() &&
+            timing::countPolicedRecords(*port) > 1)
+            return withRoutes(describe(*port), CARRIES, routeNames(policedRoutes(*port)));
     return describe(card);
 }
 

@@ -105,6 +105,7 @@ void readEquipment(System& system, const tinyxml2::XMLElement& element)
     const tinyxml2::XMLElement& firstCard = firstCheckedCard(element, equipmentType);
     auto equipment = std::make_unique<Equipment>(requiredAttribute(element, "eqpName"),
                                                  static_cast<uint16_t>(hexAttribute(element, "eqpPhyNum")));
+    equipment->place = {element.GetLineNum(), equipment->name};
     equipment->type = readEquipmentType(equipmentType);
     system.log().trace(EQUIPMENT_ADDED + equipment->name + ADDED);
     for (const tinyxml2::XMLElement* card = &firstCard; card != nullptr; card = card->NextSiblingElement()) {

@@ -75,7 +75,7 @@ TEST(ErrorPlaces, EachErrorKeepsItsTextAndNamesTheFileTheLineAndTheElement) {
          "  at bench.xml, line 39: port RACK1.LS_1.CAN_2, which carries 2 routes\n"},
         {"policing with two routes on a port", "", "", POLICING_ARGS, 254,
          "Error: More than one route can't calculate policing!\n",
-         "  at bench.xml, line 24: port SW1.BS_1.KOR_2, which receives TRAFFIC_ROUTE #1, "
+         "  at bench.xml, line 23: port SW1.BS_1.KOR_1, which sends TRAFFIC_ROUTE #1, "
          "TRAFFIC_ROUTE #2\n"},
     };
     for (const BrokenBench& broken : cases) {

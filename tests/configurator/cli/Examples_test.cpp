@@ -1,5 +1,6 @@
 // The policing example a user starts from runs through the check; the main example bench,
-// whose switch port KOR_3 receives two routes, is refused by the check's rule.
+// whose switch port KOR_3 receives two routes, is refused by the check's rule, which names
+// that port and its routes.
 #include "CliRun.h"
 
 #include <gtest/gtest.h>
@@ -28,8 +29,10 @@ TEST(Examples, PolicingCheckOnTheExampleBenches) {
     const std::vector<PolicingCase> cases = {
         {"policing/korvanConfiguration.xml", 0, "", SWITCH_HEADING + RX_TITLE, true},
         {"bench/korvanConfiguration.xml", 254,
-         "Error: More than one route can't calculate policing!\n", SWITCH_HEADING + RX_TITLE,
-         false},
+         "Error: More than one route can't calculate policing!\n"
+         "  at " + EXAMPLES + "bench/korvanConfiguration.xml, line 70: port SWITCH1.BS_1.KOR_3, which "
+         "receives status report to HOST1.PCI_1.KOR_1, overseer order to HOST1.PCI_1\n",
+         SWITCH_HEADING + RX_TITLE, false},
     };
     for (const PolicingCase& c : cases) {
         SCOPED_TRACE(c.bench);

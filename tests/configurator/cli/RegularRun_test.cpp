@@ -60,15 +60,17 @@ TEST(RegularRun, InputErrorsStopTheRunWithTheirStatus) {
     struct Case {
         std::string label, from, to;
         int status;
-        std::string err; // whole text, or the read-error header alone for schema failures
+        std::string err; // whole text with its context line, or the read-error header alone for schema failures
     };
     const std::vector<Case> cases = {
         {"schema", "<APPLICATIONS_LIST>", "<APPLICATION_LIST>", 255, READ_ERROR_HEADER},
         {"consumer", "consumerAppName=\"FLIGHT_CTRL\"", "consumerAppName=\"NOBODY\"", 254,
-         "Error checkAppName no app found with the name NOBODY\n"},
+         "Error checkAppName no app found with the name NOBODY\n"
+         "  at bench.xml, line 105: TRAFFIC_ROUTE #1 from AVIONICS.ADC.AFDX_A to HOST1.PCI_1.PCI_0\n"},
         {"receiver", "receiverPortName=\"HOST1.PCI_1.PCI_0\"",
          "receiverPortName=\"HOST1.PCI_1.NOPORT\"", 254,
-         "Error checkName no port found HOST1/PCI_1/NOPORT\n"},
+         "Error checkName no port found HOST1/PCI_1/NOPORT\n"
+         "  at bench.xml, line 105: TRAFFIC_ROUTE #1 from AVIONICS.ADC.AFDX_A to HOST1.PCI_1.NOPORT\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
