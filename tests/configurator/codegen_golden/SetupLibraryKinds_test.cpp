@@ -203,7 +203,8 @@ TEST_F(SetupLibraryKinds, APolledInputOfDepthZeroIsRefusedBeforeAnythingIsWritte
         EXPECT_EQ(configured.output,
                   "Error - application APP1 : the message " + message +
                       " is read POLLING with nbBufferApp=\"0x0\"; a polled message needs "
-                      "nbBufferApp of 0x1 or more\n");
+                      "nbBufferApp of 0x1 or more\n"
+                      "  at bench.xml, line 35: application APP1\n");
         EXPECT_FALSE(fs::exists(folder / "bench.ktb"));
         EXPECT_FALSE(fs::exists(folder / "src"));
     }
