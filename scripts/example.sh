@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # example.sh: sets up the machine, builds the programs the example needs (no test, no
-# benchmark) and runs the whole chain on the bundled example bench with a virtual card:
-# configure, build the setup library, load, check, run. Prints the stages and a summary;
+# benchmark) and runs the whole chain on the bundled two-host example bench with the virtual
+# card playing every card of it (scripts/chain.sh): configure, build the setup libraries,
+# load, check, run both applications, show the round trips and each card's traffic, verify
+# the tables. Prints the stages and a summary;
 # the setup's and the build's own output go to out/example-build.log, shown when they fail.
 # Everything it writes goes to out/.
 set -euo pipefail
