@@ -192,9 +192,14 @@ void SocketServer::dropClient(int fd)
 bool SocketServer::readClient(int fd, Client &client)
 {
     uint8_t chunk[8192];
+    // Requests sent just before the client hung up are still served (posted writes).
+    bool hungUp = false;
     for (;;) {
         const ssize_t got = ::recv(fd, chunk, sizeof chunk, 0);
-        if (got == 0) return false;
+        if (got == 0) {
+            hungUp = true;
+            break;
+        }
         if (got < 0) {
             if (errno == EINTR) continue;
             if (errno == EAGAIN || errno == EWOULDBLOCK) break;
@@ -206,7 +211,7 @@ bool SocketServer::readClient(int fd, Client &client)
         Request request;
         bool complete = false;
         if (!wire::takeRequest(client.received, request, complete)) return false;
-        if (!complete) return true;
+        if (!complete) return !hungUp;
         // A new request means the client gave up its pending wait (a signal came).
         if (client.wait) {
             Response interrupted = refused(KORVAN_ERR_WAIT_INTERRUPTED);

@@ -145,6 +145,20 @@ TEST_F(BenchMode, CarriesARouteToBothReceiversAndCountsWhatNoCardKnows)
     EXPECT_NE(std::string::npos, state.find("\"unbound\": {}")) << state;
 }
 
+TEST_F(BenchMode, WritesPostedJustBeforeTheHandleClosesStillCross)
+{
+    HostHandle host2(folder, "HOST2");
+    {
+        HostHandle host1(folder, "HOST1");
+        ASSERT_TRUE(host1.opened() && host2.opened());
+        loadTheStar(host1);
+        for (int i = 0; i < 50; ++i) EXPECT_EQ(4, host1.send(kRoute, "last"));
+    }
+    const std::string state = stateHolding("\"name\": \"HOST2.PCI_2\", \"delivered\": 50");
+    EXPECT_NE(std::string::npos, state.find("\"name\": \"HOST2.PCI_2\", \"delivered\": 50")) << state;
+    EXPECT_EQ("last", host2.receive(kRoute));
+}
+
 TEST(BenchModeStart, RefusesWhatIsNotABench)
 {
     CardFolder folder;
