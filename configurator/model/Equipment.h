@@ -28,10 +28,18 @@ public:
 };
 
 // Orders the System's equipments by name, byte-wise.
+// Transparent, so an equipment is found by its name without building a stand-in equipment.
 struct EquipmentPtrComp {
+    using is_transparent = void;
     bool operator()(const std::unique_ptr<Equipment>& a,
                     const std::unique_ptr<Equipment>& b) const {
         return a->name < b->name;
+    }
+    bool operator()(const std::unique_ptr<Equipment>& a, const std::string& name) const {
+        return a->name < name;
+    }
+    bool operator()(const std::string& name, const std::unique_ptr<Equipment>& b) const {
+        return name < b->name;
     }
 };
 

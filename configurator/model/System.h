@@ -47,6 +47,8 @@ public:
     // --- Lookups between names and objects (SystemLookups.cpp) ---
     Equipment* findEquipment(const char* name) const;
     Equipment* findEquipment(const std::string& name) const { return findEquipment(name.c_str()); }
+    // The equipment with that name, or null.
+    Equipment* findEquipmentOrNull(const std::string& name) const;
     PathName getPathnameForPort(const Port* port) const;
     PathName getPathnameForCard(const Card* card) const;
     Card* getCardForPort(const Port* port) const;

@@ -51,10 +51,15 @@ Port* findPortByName(const System& system, const PathName& name, const char* noC
 
 Equipment* System::findEquipment(const char* name) const {
     const std::string wanted = name != nullptr ? name : "";
-    for (const auto& equipment : equipments)
-        if (equipment->name == wanted)
-            return equipment.get();
-    throw mwr_text_exception(NO_EQUIPMENT + wanted);
+    Equipment* equipment = findEquipmentOrNull(wanted);
+    if (equipment == nullptr)
+        throw mwr_text_exception(NO_EQUIPMENT + wanted);
+    return equipment;
+}
+
+Equipment* System::findEquipmentOrNull(const std::string& name) const {
+    const auto found = equipments.find(name);
+    return found != equipments.end() ? found->get() : nullptr;
 }
 
 PathName System::getPathnameForPort(const Port* port) const {

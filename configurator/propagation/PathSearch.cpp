@@ -37,7 +37,7 @@ public:
           isConfig(route.isConfigRoute),
           isOverseer(route.isOverseerOrderRoute || route.isOverseerStatusRoute),
           isSpecialTsn(System::isSpecialTsnRoute(&route)) {
-        Equipment* equipment = findEquipmentOrNull(destination.equipment);
+        Equipment* equipment = system.findEquipmentOrNull(destination.equipment);
         destinationCard = equipment != nullptr ? equipment->findCard(destination.card) : nullptr;
         useful = &index.usefulEntries(destinationCard);
         goals = &index.goalCards(destinationCard);
@@ -46,7 +46,7 @@ public:
     std::vector<char> visitedFlags(const std::vector<PathName>& visited) const {
         std::vector<char> flags(index.cardCount(), 0);
         for (const PathName& name : visited) {
-            Equipment* equipment = findEquipmentOrNull(name.equipment);
+            Equipment* equipment = system.findEquipmentOrNull(name.equipment);
             Card* card = equipment != nullptr ? equipment->findCard(name.card) : nullptr;
             if (card != nullptr && name.port.empty())
                 flags[index.cardIndex(card)] = 1;
@@ -77,13 +77,6 @@ public:
     }
 
 private:
-    Equipment* findEquipmentOrNull(const std::string& name) const {
-        for (const auto& equipment : system.equipments)
-            if (equipment->name == name)
-                return equipment.get();
-        return nullptr;
-    }
-
     // 1 found, 0 dead end, -1 the search goes on through the card.
     int endOnDestinationCard(Equipment* equipment, Card* card, Port* in, Path& current) {
         if (isConfig) {

@@ -13,17 +13,10 @@ std::string nameKey(const PathName& name) {
     return name.equipment + '\0' + name.card + '\0' + name.port;
 }
 
-Equipment* findEquipmentOrNull(const System& system, const std::string& name) {
-    for (const auto& equipment : system.equipments)
-        if (equipment->name == name)
-            return equipment.get();
-    return nullptr;
-}
-
 SearchIndex::Peer resolve(const System& system, const PathName& name) {
     SearchIndex::Peer peer;
     peer.name = name;
-    peer.equipment = findEquipmentOrNull(system, name.equipment);
+    peer.equipment = system.findEquipmentOrNull(name.equipment);
     if (peer.equipment != nullptr)
         peer.card = peer.equipment->findCard(name.card);
     if (peer.card != nullptr)
