@@ -1,6 +1,7 @@
 #pragma once
 // The configuration file holds three configuration texts in a fixed order: RAM, flash RAM
 // initialisation, flash NVM. The loader finds the last two by their marker lines.
+#include <iosfwd>
 #include <string>
 
 namespace mwr {
@@ -14,5 +15,7 @@ std::string assembleKtb(const std::string& ram, const std::string& flashRamInit,
                         const std::string& flashNvm);
 // The same file rendered from the three configurations straight into one text.
 std::string assembleKtb(System& ram, System& flashRamInit, System& flashNvm);
+// The same file written to out piece by piece, never held whole.
+void writeKtb(System& ram, System& flashRamInit, System& flashNvm, std::ostream& out);
 
 } // namespace mwr

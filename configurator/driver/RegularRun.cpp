@@ -72,14 +72,19 @@ void addPolicingReport(System& ram, const DriverSettings& settings, OutputSet& o
     outputs.addFile(path, policingReport(ram, *constraints, path), POLICING_OWNER);
 }
 
-// The configuration file's text is kept for the extra outputs, which map its lines.
+// The configuration file's text is kept for the extra outputs, which map its lines. Without
+// them it is written straight to the file when the outputs are written: a large bench's
+// text is tens of megabytes.
 std::string addConfigurationFile(Configurations& systems, const std::string& path,
                                  bool keepText, OutputSet& outputs) {
-    std::string ktb = assembleKtb(*systems[0], *systems[1], *systems[2]);
     if (!keepText) {
-        outputs.addFile(path, std::move(ktb), KTB_OWNER);
+        outputs.addStreamedFile(
+            path,
+            [&systems](std::ostream& out) { writeKtb(*systems[0], *systems[1], *systems[2], out); },
+            KTB_OWNER);
         return std::string();
     }
+    std::string ktb = assembleKtb(*systems[0], *systems[1], *systems[2]);
     outputs.addFile(path, ktb, KTB_OWNER);
     return ktb;
 }

@@ -28,16 +28,30 @@ std::string readFullFile(const std::string& path) {
 std::string cannotWriteFileMessage(const std::string& path) { return CANNOT_WRITE + path; }
 
 void writeFullFile(const std::string& path, const std::string& text) {
+    moveIntoPlace(writeTemporaryFile(path, [&](std::ostream& out) { out << text; }), path);
+}
+
+std::string writeTemporaryFile(const std::string& path, const FileWriter& writer) {
     const std::string temporary = path + TEMPORARY_SUFFIX;
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.flush();
-        if (!out) {
-            std::remove(temporary.c_str());
-            throw mwr_text_exception(cannotWriteFileMessage(path));
-        }
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    try {
+        if (out)
+            writer(out);
+    } catch (...) {
+        out.close();
+        std::remove(temporary.c_str());
+        throw;
     }
+    out.flush();
+    if (!out) {
+        out.close();
+        std::remove(temporary.c_str());
+        throw mwr_text_exception(cannotWriteFileMessage(path));
+    }
+    return temporary;
+}
+
+void moveIntoPlace(const std::string& temporary, const std::string& path) {
     if (std::rename(temporary.c_str(), path.c_str()) != 0) {
         std::remove(temporary.c_str());
         throw mwr_text_exception(cannotWriteFileMessage(path));

@@ -1,5 +1,7 @@
 #pragma once
 // Whole-file reading and writing and the directory helpers used by the file generators.
+#include <functional>
+#include <iosfwd>
 #include <string>
 
 namespace mwr {
@@ -12,6 +14,16 @@ std::string readFullFile(const std::string& path);
 // leaves the older file in place. A file that cannot be written is an error: it throws
 // the text "Error - cannot write the file " followed by the path.
 void writeFullFile(const std::string& path, const std::string& text);
+
+// Writes a file's text to a stream.
+using FileWriter = std::function<void(std::ostream&)>;
+// The first half of writeFullFile for a text written piece by piece: writer fills the
+// temporary file beside path, whose name is returned. A writer that throws, or a file that
+// cannot be written, leaves no temporary file behind; the error goes on, the second as the
+// text "Error - cannot write the file " followed by the path.
+std::string writeTemporaryFile(const std::string& path, const FileWriter& writer);
+// The second half: the temporary file takes the place of path.
+void moveIntoPlace(const std::string& temporary, const std::string& path);
 // The error text of a file that cannot be written.
 std::string cannotWriteFileMessage(const std::string& path);
 

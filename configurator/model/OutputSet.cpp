@@ -4,6 +4,7 @@
 #include "model/FileHelpers.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -57,7 +58,12 @@ void OutputSet::addDirectory(const std::string& path, const std::string& owner) 
 }
 
 void OutputSet::addFile(const std::string& path, std::string text, const std::string& owner) {
-    d_files.push_back({path, std::move(text), owner});
+    d_files.push_back({path, std::move(text), owner, FileWriter()});
+}
+
+void OutputSet::addStreamedFile(const std::string& path, FileWriter writer,
+                                const std::string& owner) {
+    d_files.push_back({path, std::string(), owner, std::move(writer)});
 }
 
 bool OutputSet::isPlanned(const std::string& folder) const {
@@ -102,12 +108,41 @@ void OutputSet::check() const {
     }
 }
 
+// The temporaries of the streamed files, in file order; one that fails removes the others.
+std::vector<std::string> OutputSet::writeStreamedTemporaries() const {
+    std::vector<std::string> temporaries;
+    try {
+        for (const File& file : d_files)
+            if (file.writer)
+                temporaries.push_back(writeTemporaryFile(file.path, file.writer));
+    } catch (...) {
+        for (const std::string& temporary : temporaries)
+            std::remove(temporary.c_str());
+        throw;
+    }
+    return temporaries;
+}
+
 void OutputSet::write() const {
     check();
-    for (const Directory& directory : d_directories)
-        makeDir(directory.path);
-    for (const File& file : d_files)
-        writeFullFile(file.path, file.text);
+    const std::vector<std::string> temporaries = writeStreamedTemporaries();
+    size_t moved = 0;
+    try {
+        for (const Directory& directory : d_directories)
+            makeDir(directory.path);
+        for (const File& file : d_files) {
+            if (!file.writer) {
+                writeFullFile(file.path, file.text);
+                continue;
+            }
+            const std::string& temporary = temporaries[moved++];
+            moveIntoPlace(temporary, file.path);
+        }
+    } catch (...) {
+        for (size_t i = moved; i < temporaries.size(); ++i)
+            std::remove(temporaries[i].c_str());
+        throw;
+    }
 }
 
 } // namespace mwr

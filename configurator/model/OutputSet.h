@@ -2,6 +2,8 @@
 // Every file of one run, rendered before the first is written. A run either writes all of
 // its outputs or none: the folders are checked first, so a folder that cannot be created or
 // written stops the run before any file is touched.
+#include "model/FileHelpers.h"
+
 #include <string>
 #include <vector>
 
@@ -13,6 +15,11 @@ public:
     void addDirectory(const std::string& path, const std::string& owner);
     // A file to write (replacing an older one) once every folder was checked.
     void addFile(const std::string& path, std::string text, const std::string& owner);
+    // A file whose text writer produces while it is written, for texts too large to hold
+    // whole. Its folder must already exist. It is written before any other file, to a
+    // temporary beside it, and takes its place with the others: a writer that throws leaves
+    // every file as it was.
+    void addStreamedFile(const std::string& path, FileWriter writer, const std::string& owner);
 
     // Checks that every folder exists or can be created and can be written, then creates the
     // folders and writes the files. A folder to create that fails the check throws the text
@@ -30,9 +37,11 @@ private:
         std::string path;
         std::string text;
         std::string owner;
+        FileWriter writer;  // set for a streamed file, whose text stays empty
     };
 
     void check() const;
+    std::vector<std::string> writeStreamedTemporaries() const;
     void checkFolder(const std::string& folder, const std::string& owner) const;
     bool isPlanned(const std::string& folder) const;
 

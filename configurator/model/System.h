@@ -10,6 +10,8 @@
 #include "model/RunContext.h"
 #include "propagation/Path.h"
 
+#include <functional>
+#include <iosfwd>
 #include <memory>
 #include <set>
 #include <string>
@@ -141,6 +143,11 @@ public:
     std::string getKtb();
     // The same text appended to out.
     void appendKtb(std::string& out);
+    // The same, calling afterCard once each card's text was appended.
+    void appendKtb(std::string& out, const std::function<void()>& afterCard);
+    // The same text written to out piece by piece, so a large bench's text is never held
+    // whole in memory.
+    void writeKtb(std::ostream& out);
     // Writes the policing report of the switch cards at path (tables/PolicingReport.cpp).
     void checkPolicing(const std::string& reportPath);
     // The report's text, not written; a card that cannot be policed still writes what was

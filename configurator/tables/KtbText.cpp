@@ -5,6 +5,8 @@
 #include "model/System.h"
 
 #include <algorithm>
+#include <functional>
+#include <ostream>
 
 namespace mwr {
 
@@ -14,6 +16,9 @@ const char* const NO_ENTRY_CARD_MESSAGE = "Error no card found for the given pat
 // A bench entered by a rack or switch card is still loaded through the PCI card 0x500: this
 // empty base-station header tells the loader where the configuration enters.
 const char* const PCI_ENTRY_LINE = "// INIT BASE STATION 0x500 KorvanPCI\n";
+// Text handed on to a stream at a time: large enough to keep the writes few, small enough to
+// stay in the cache.
+const size_t KTB_PIECE_BYTES = 1 << 20;
 
 struct CardOfEquipment {
     Card* card;
@@ -71,15 +76,35 @@ std::string System::getKtb()
     return text;
 }
 
-// Every card's text goes straight into the one text: a large bench's configuration is tens
-// of megabytes, and each copy of it costs as much as rendering it.
-void System::appendKtb(std::string& out)
+// Every card's text goes straight into out: a large bench's configuration is tens of
+// megabytes, and each copy of it costs as much as rendering it. afterCard may hand on and
+// empty what out holds.
+void System::appendKtb(std::string& out, const std::function<void()>& afterCard)
 {
     const std::vector<CardOfEquipment> cards = cardsByKorvanId(*this);
     if (entryCard(*this).type != TYPE_CARD::KorvanPCI)
         out += PCI_ENTRY_LINE;
-    for (const auto& entry : cards)
+    for (const auto& entry : cards) {
         entry.card->appendKtbString(out, entry.equipment->phyNum, TRANSMIT_ALL);
+        afterCard();
+    }
+}
+
+void System::appendKtb(std::string& out)
+{
+    appendKtb(out, [] {});
+}
+
+void System::writeKtb(std::ostream& out)
+{
+    std::string piece;
+    appendKtb(piece, [&] {
+        if (piece.size() < KTB_PIECE_BYTES)
+            return;
+        out << piece;
+        piece.clear();
+    });
+    out << piece;
 }
 
 } // namespace mwr

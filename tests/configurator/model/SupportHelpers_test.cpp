@@ -1,10 +1,13 @@
 #include "model/Exceptions.h"
 #include "model/FileHelpers.h"
 #include "model/LogTracer.h"
+#include "model/OutputSet.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <ostream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -55,6 +58,41 @@ TEST_F(Files, WholeFilesAreReplacedOrTheWriteFails) {
         const std::string message = thrown.toString();
         EXPECT_EQ(message, "Error - cannot write the file " + dir + "/no/such/dir/out.txt");
     }
+}
+
+// A streamed file is written with the run's other files or, when its writer fails, nothing
+// is: the older files stay and no temporary file is left beside them.
+TEST_F(Files, AStreamedFileIsWrittenWithTheOthersOrNotAtAll) {
+    const std::string plain = dir + "/report.txt";
+    const std::string streamed = dir + "/bench.ktb";
+    writeFullFile(plain, "old report\n");
+    writeFullFile(streamed, "old words\n");
+    auto outputs = [&](bool writerFails) {
+        OutputSet set;
+        set.addStreamedFile(
+            streamed,
+            [writerFails](std::ostream& out) {
+                out << "new words\n";
+                if (writerFails)
+                    throw std::string("no path found");
+            },
+            "configuration file");
+        set.addFile(plain, "new report\n", "report");
+        return set;
+    };
+    try {
+        outputs(true).write();
+        ADD_FAILURE();
+    } catch (const std::string& message) {
+        EXPECT_EQ(message, "no path found");
+    }
+    EXPECT_EQ(readFullFile(plain), "old report\n");
+    EXPECT_EQ(readFullFile(streamed), "old words\n");
+    EXPECT_FALSE(std::ifstream(streamed + ".tmp").good());
+    outputs(false).write();
+    EXPECT_EQ(readFullFile(plain), "new report\n");
+    EXPECT_EQ(readFullFile(streamed), "new words\n");
+    EXPECT_FALSE(std::ifstream(streamed + ".tmp").good());
 }
 
 TEST_F(Files, DirectoriesAreMadeOnce) {
