@@ -84,8 +84,12 @@ SearchIndex::SearchIndex(const System& system)
             unresolvedCards[ports[p].card] = 1;
     }
     moves.resize(ports.size());
-    for (size_t p = 0; p < ports.size(); ++p)
+    reverseMoves.resize(ports.size());
+    entriesNextTo.resize(cards.size());
+    for (size_t p = 0; p < ports.size(); ++p) {
         addMoves(p);
+        addEntryNextToCards(p);
+    }
     cardMoves.resize(cards.size());
     for (size_t p = 0; p < ports.size(); ++p) {
         const size_t card = ports[p].card;
@@ -114,22 +118,28 @@ void SearchIndex::addMoves(size_t entry) {
         const Peer* peer = peerOf(out);
         if (peer == nullptr || peer->port == nullptr || !followsLink(card, *out, *peer->card))
             continue;
-        moves[entry].push_back(portIndex(peer->port));
+        const size_t next = portIndex(peer->port);
+        moves[entry].push_back(next);
+        reverseMoves[next].push_back(entry);
     }
 }
 
-// The direct pass ends the search next to the destination whatever the link rules say.
-bool SearchIndex::endsNextTo(size_t entry, const Card* destination) const {
+// The direct pass ends the search next to a card whatever the link rules say: the entry is
+// listed once for every card one of its card's other ports leads to.
+void SearchIndex::addEntryNextToCards(size_t entry) {
     const Port& in = *ports[entry].port;
+    std::vector<size_t> nextTo;
     for (const auto& owned : cards[ports[entry].card]->ports) {
         const Port* out = owned.get();
         if (out->name == in.name || !in.canPropagateTo(out))
             continue;
         const Peer* peer = peerOf(out);
-        if (peer != nullptr && peer->card == destination)
-            return true;
+        const size_t card = peer != nullptr ? cardIndex(peer->card) : NO_POSITION;
+        if (card != NO_POSITION && std::find(nextTo.begin(), nextTo.end(), card) == nextTo.end())
+            nextTo.push_back(card);
     }
-    return false;
+    for (size_t card : nextTo)
+        entriesNextTo[card].push_back(entry);
 }
 
 bool SearchIndex::matches(const System& system) const {
@@ -156,28 +166,27 @@ const std::vector<char>& SearchIndex::usefulEntries(const Card* destination) con
     auto cached = usefulByDestination.find(target);
     if (cached != usefulByDestination.end())
         return cached->second;
-    std::vector<std::vector<size_t>> reverseMoves(ports.size());
-    for (size_t p = 0; p < ports.size(); ++p)
-        for (size_t next : moves[p])
-            reverseMoves[next].push_back(p);
     std::vector<char> useful(ports.size(), 0);
     std::deque<size_t> pending;
+    auto markUseful = [&](size_t p) {
+        if (useful[p])
+            return;
+        useful[p] = 1;
+        pending.push_back(p);
+    };
     for (size_t p = 0; p < ports.size(); ++p) {
         const size_t card = ports[p].card;
-        if (unresolvedCards[card] || card == target ||
-            (target != NO_POSITION && endsNextTo(p, destination))) {
-            useful[p] = 1;
-            pending.push_back(p);
-        }
+        if (unresolvedCards[card] || card == target)
+            markUseful(p);
     }
+    if (target != NO_POSITION)
+        for (size_t entry : entriesNextTo[target])
+            markUseful(entry);
     while (!pending.empty()) {
         const size_t p = pending.front();
         pending.pop_front();
         for (size_t previous : reverseMoves[p])
-            if (!useful[previous]) {
-                useful[previous] = 1;
-                pending.push_back(previous);
-            }
+            markUseful(previous);
     }
     return usefulByDestination.emplace(target, std::move(useful)).first->second;
 }

@@ -61,7 +61,7 @@ private:
 
     static size_t shapeOf(const System& system);
     void addMoves(size_t entry);
-    bool endsNextTo(size_t entry, const Card* destination) const;
+    void addEntryNextToCards(size_t entry);
 
     size_t linkCount = 0;
     size_t shape = 0;
@@ -72,8 +72,13 @@ private:
     std::unordered_map<const Port*, Peer> peers;
     // Number of link ends naming each port (by scan position).
     std::vector<int> linkEnds;
-    // For each entry port, the entry ports the search may move on to.
+    // For each entry port, the entry ports the search may move on to, and the entry ports
+    // that may move on to it.
     std::vector<std::vector<size_t>> moves;
+    std::vector<std::vector<size_t>> reverseMoves;
+    // For each card (by scan position), the entry ports from which the direct pass ends the
+    // search next to it.
+    std::vector<std::vector<size_t>> entriesNextTo;
     // Cards with a link whose far end does not resolve: a search crossing them must run to
     // report the error, so they are never cut off.
     std::vector<char> unresolvedCards;
