@@ -1,6 +1,8 @@
 #include "model/Card.h"
 #include "model/Exceptions.h"
 
+#include "model/StructureRevision.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -35,7 +37,10 @@ Port* Card::addPort(std::unique_ptr<Port> port) {
     return added;
 }
 
-void Card::sortPorts() { std::stable_sort(ports.begin(), ports.end(), PortPtrComp()); }
+void Card::sortPorts() {
+    std::stable_sort(ports.begin(), ports.end(), PortPtrComp());
+    noteStructureChange();
+}
 
 bool Card::isBenchCard() const {
     return std::find(benchCardTypes.begin(), benchCardTypes.end(), type) != benchCardTypes.end();

@@ -1,5 +1,7 @@
 #include "model/Equipment.h"
 
+#include "model/StructureRevision.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -19,6 +21,7 @@ Card* Equipment::addCard(std::unique_ptr<Card> card) {
     Card* added = card.get();
     cards.push_back(std::move(card));
     std::stable_sort(cards.begin(), cards.end(), CardPtrComp());
+    noteStructureChange();
     return added;
 }
 

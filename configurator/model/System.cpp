@@ -1,5 +1,7 @@
 #include "model/System.h"
+
 #include "model/Exceptions.h"
+#include "model/StructureRevision.h"
 
 namespace mwr {
 
@@ -17,6 +19,7 @@ Equipment* System::addEquipment(std::unique_ptr<Equipment> equipment) {
     const std::string name = equipment->name;
     if (!equipments.insert(std::move(equipment)).second)
         throw mwr_text_exception(UNICITY_FAILED + std::string("Equipment ") + name + FOUND_MULTIPLE_TIMES);
+    noteStructureChange();
     return added;
 }
 

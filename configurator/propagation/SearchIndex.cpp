@@ -1,5 +1,6 @@
 #include "propagation/SearchIndex.h"
 
+#include "model/StructureRevision.h"
 #include "model/System.h"
 
 #include <algorithm>
@@ -36,18 +37,8 @@ bool followsLink(const Card& from, const Port& by, const Card& to) {
 }
 } // namespace
 
-size_t SearchIndex::shapeOf(const System& system) {
-    size_t count = 0;
-    for (const auto& equipment : system.equipments) {
-        count += 1 + equipment->cards.size();
-        for (const auto& card : equipment->cards)
-            count += card->ports.size();
-    }
-    return count;
-}
-
 SearchIndex::SearchIndex(const System& system)
-    : linkCount(system.links.size()), shape(shapeOf(system)) {
+    : linkCount(system.links.size()), revision(structureRevision()) {
     std::vector<Equipment*> cardEquipments;
     for (const auto& equipment : system.equipments)
         for (const auto& card : equipment->cards) {
@@ -143,7 +134,7 @@ void SearchIndex::addEntryNextToCards(size_t entry) {
 }
 
 bool SearchIndex::matches(const System& system) const {
-    return linkCount == system.links.size() && shape == shapeOf(system);
+    return linkCount == system.links.size() && revision == structureRevision();
 }
 
 const SearchIndex::Peer* SearchIndex::peerOf(const Port* port) const {

@@ -6,6 +6,7 @@
 #include "model/PathName.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <unordered_map>
 #include <vector>
@@ -30,7 +31,8 @@ public:
 
     explicit SearchIndex(const System& system);
 
-    // True while the System still has the links, cards and ports the index was built from.
+    // True while the System still has the links, and the bench models the structure, the
+    // index was built from.
     bool matches(const System& system) const;
     // Null when the port is named in no link.
     const Peer* peerOf(const Port* port) const;
@@ -59,12 +61,11 @@ private:
         size_t card;
     };
 
-    static size_t shapeOf(const System& system);
     void addMoves(size_t entry);
     void addEntryNextToCards(size_t entry);
 
     size_t linkCount = 0;
-    size_t shape = 0;
+    uint64_t revision = 0;
     std::vector<Card*> cards;
     std::unordered_map<const Card*, size_t> cardPositions;
     std::vector<PortPlace> ports;
