@@ -172,14 +172,14 @@ int korvanWrite(korvanFd fd, korvanU32 korvanId, korvanU32 kind, const void *buf
     if (kind == KORVAN_KIND_FRAME && !mayBeLoadFrame(bytes, size)) {
         switch (connection->channels().pushUnlessWatched(korvanId, bytes, size)) {
         case SharedChannels::ClientWrite::Queued:
+        case SharedChannels::ClientWrite::Posted:
         case SharedChannels::ClientWrite::Lost:
             setError(err, KORVAN_ERR_NONE);
             return static_cast<int>(size);
-        case SharedChannels::ClientWrite::ToForwardingCard: {
+        case SharedChannels::ClientWrite::PostedWakeCard: {
             // The frame takes its way across the bench after the call returns, as on a
-            // real network; the write only has to reach the card.
-            Request request = makeRequest(Op::PostWrite, korvanId, kind, flags);
-            request.data.assign(bytes, bytes + size);
+            // real network; a card asleep on its sockets is woken to take it.
+            Request request = makeRequest(Op::WakeCard);
             if (!connection->post(request)) return setError(err, KORVAN_ERR_LINK_LOST);
             setError(err, KORVAN_ERR_NONE);
             return static_cast<int>(size);

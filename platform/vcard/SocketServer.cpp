@@ -212,8 +212,9 @@ bool SocketServer::readClient(int fd, Client &client)
         bool complete = false;
         if (!wire::takeRequest(client.received, request, complete)) return false;
         if (!complete) return !hungUp;
-        // A new request means the client gave up its pending wait (a signal came).
-        if (client.wait) {
+        // A new request means the client gave up its pending wait (a signal came); a wake-up
+        // for the card's inbox is no call of the client's.
+        if (client.wait && static_cast<Op>(request.header.op) != Op::WakeCard) {
             Response interrupted = refused(KORVAN_ERR_WAIT_INTERRUPTED);
             interrupted.header.sequence = client.wait->sequence;
             client.wait.reset();
@@ -264,13 +265,38 @@ Response SocketServer::serveList(const Client &client, const Request &request)
     }
 }
 
+// Writes clients posted to a card that forwards every frame, in the order they were posted.
+void SocketServer::takePostedWrites(CardFront &card)
+{
+    wire::SharedChannels &channels = card.board().channels();
+    while (auto posted = channels.takePosted())
+        card.write(posted->channel, std::move(posted->bytes), monotonicUs());
+}
+
+void SocketServer::takeAllPostedWrites()
+{
+    for (const Served &served : served_) takePostedWrites(*served.card);
+}
+
+// Before the loop sleeps: false when some card's inbox got frames meanwhile (the loop must
+// not sleep). Otherwise the next client posting to a card wakes the loop through its socket.
+bool SocketServer::cardsSleepUnlessPosted()
+{
+    bool asleep = true;
+    for (const Served &served : served_)
+        if (!served.card->board().channels().sleepUnlessPosted()) asleep = false;
+    return asleep;
+}
+
 std::optional<Response> SocketServer::serve(Client &client, const Request &request)
 {
+    // What the client posted before this request is taken first, so that its writes reach
+    // the card in the order it made them.
+    takePostedWrites(*client.card);
     switch (static_cast<Op>(request.header.op)) {
     case Op::Write:
         return serveWrite(client, request);
-    case Op::PostWrite:
-        serveWrite(client, request);
+    case Op::WakeCard:
         return std::nullopt;
     case Op::Reset:
         client.card->resetBoard();
@@ -381,7 +407,8 @@ void SocketServer::run(int stopFd)
     constexpr int kBatch = 64;
     epoll_event ready[kBatch];
     for (;;) {
-        const int count = ::epoll_wait(epollFd_, ready, kBatch, pollTimeoutMs(monotonicUs()));
+        const int timeoutMs = cardsSleepUnlessPosted() ? pollTimeoutMs(monotonicUs()) : 0;
+        const int count = ::epoll_wait(epollFd_, ready, kBatch, timeoutMs);
         if (count < 0 && errno != EINTR) return;
         fireTimers(monotonicUs());
         for (int i = 0; i < count; ++i) {
@@ -396,6 +423,7 @@ void SocketServer::run(int stopFd)
                 if (client != clients_.end() && !readClient(fd, client->second)) dropClient(fd);
             }
         }
+        takeAllPostedWrites();
         answerParkedWaits(monotonicUs());
         if (afterEvents_) nextAfterEventsUs_ = afterEvents_(monotonicUs());
     }

@@ -71,6 +71,9 @@ private:
     wire::Response serveList(const Client &client, const wire::Request &request);
     wire::Response serveWait(Client &client, const wire::Request &request);
     void answerParkedWaits(uint64_t nowUs);
+    static void takePostedWrites(CardFront &card);
+    void takeAllPostedWrites();
+    bool cardsSleepUnlessPosted();
     void dropClient(int fd);
     int pollTimeoutMs(uint64_t nowUs) const;
     void fireTimers(uint64_t nowUs);

@@ -1,6 +1,7 @@
 #include "wire/SharedChannels.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <pthread.h>
 #include <sys/mman.h>
@@ -12,7 +13,7 @@ namespace korvan::wire {
 namespace {
 
 constexpr uint32_t kMagic = 0x4B564348; // "KVCH"
-constexpr uint32_t kVersion = 1;
+constexpr uint32_t kVersion = 2;
 // Address space reserved for queued frames; pages are only taken when first used.
 constexpr uint64_t kRegionSize = uint64_t{256} << 20;
 // Frame blocks come in power-of-two sizes from 64 bytes up to one that holds the largest
@@ -31,6 +32,8 @@ struct Block {
     uint64_t next;
     uint32_t length;
     uint32_t sizeClass;
+    uint32_t channel; // the channel a posted frame was written on (inbox only)
+    uint32_t padding;
 };
 
 struct Slot {
@@ -59,6 +62,11 @@ struct ChannelRegion {
     uint64_t freeBlocks[kBlockClasses];
     uint32_t channels;
     uint32_t allThroughCard;
+    // Writes posted to a card that forwards every frame, oldest first, and whether the card
+    // has gone to sleep on its sockets (the next poster wakes it).
+    Slot inbox;
+    uint32_t cardAsleep;
+    uint32_t padding;
     uint64_t watched[kWatchBits / 64];
     Slot slots[kSlots];
 };
@@ -258,27 +266,43 @@ std::unique_ptr<SharedChannels> SharedChannels::attach(int fd)
     return channels;
 }
 
-bool SharedChannels::pushLocked(uint32_t channel, const uint8_t *bytes, size_t length)
+namespace {
+
+// Appends a copy of the frame to a list of frames, the oldest making room beyond `depth`;
+// false when no block can be had.
+bool appendFrame(ChannelRegion *region, Slot &slot, uint32_t channel, const uint8_t *bytes,
+                 size_t length, uint32_t depth)
 {
     const auto sizeClass = classFor(length);
-    Slot *slot = sizeClass ? findSlot(region_, channel, true) : nullptr;
-    if (!slot) return false;
-    if (!hasFrames(region_, *slot)) emptyChannel(*slot);
-    if (slot->count >= kChannelDepth) release(region_, takeOldest(region_, *slot));
-    const uint64_t offset = allocate(region_, *sizeClass);
+    if (!sizeClass) return false;
+    if (!hasFrames(region, slot)) emptyChannel(slot);
+    if (slot.count >= depth) release(region, takeOldest(region, slot));
+    const uint64_t offset = allocate(region, *sizeClass);
     if (offset == kNoBlock) return false;
-    Block *block = blockAt(region_, offset);
+    Block *block = blockAt(region, offset);
     block->next = kNoBlock;
     block->length = static_cast<uint32_t>(length);
     block->sizeClass = *sizeClass;
+    block->channel = channel;
     if (length > 0) std::memcpy(blockBytes(block), bytes, length);
-    if (slot->tail == kNoBlock)
-        slot->head = offset;
+    if (slot.tail == kNoBlock)
+        slot.head = offset;
     else
-        blockAt(region_, slot->tail)->next = offset;
-    slot->tail = offset;
-    ++slot->count;
+        blockAt(region, slot.tail)->next = offset;
+    slot.tail = offset;
+    ++slot.count;
     return true;
+}
+
+// The inbox keeps every posted frame until the card takes it (or memory runs out).
+constexpr uint32_t kInboxDepth = UINT32_MAX;
+
+} // namespace
+
+bool SharedChannels::pushLocked(uint32_t channel, const uint8_t *bytes, size_t length)
+{
+    Slot *slot = classFor(length) ? findSlot(region_, channel, true) : nullptr;
+    return slot && appendFrame(region_, *slot, channel, bytes, length, kChannelDepth);
 }
 
 bool SharedChannels::push(uint32_t channel, const uint8_t *bytes, size_t length)
@@ -292,9 +316,40 @@ SharedChannels::ClientWrite SharedChannels::pushUnlessWatched(uint32_t channel,
                                                               size_t length)
 {
     RegionLock lock(region_);
-    if (region_->allThroughCard) return ClientWrite::ToForwardingCard;
+    if (region_->allThroughCard) return post(channel, bytes, length);
     if (isWatched(region_, channel)) return ClientWrite::ThroughCard;
     return pushLocked(channel, bytes, length) ? ClientWrite::Queued : ClientWrite::Lost;
+}
+
+// Called under the lock.
+SharedChannels::ClientWrite SharedChannels::post(uint32_t channel, const uint8_t *bytes,
+                                                 size_t length)
+{
+    if (!appendFrame(region_, region_->inbox, channel, bytes, length, kInboxDepth))
+        return ClientWrite::Lost;
+    if (!region_->cardAsleep) return ClientWrite::Posted;
+    region_->cardAsleep = 0;
+    return ClientWrite::PostedWakeCard;
+}
+
+std::optional<SharedChannels::PostedFrame> SharedChannels::takePosted()
+{
+    RegionLock lock(region_);
+    if (!hasFrames(region_, region_->inbox)) return std::nullopt;
+    const uint64_t offset = takeOldest(region_, region_->inbox);
+    Block *block = blockAt(region_, offset);
+    PostedFrame posted{block->channel,
+                       std::vector<uint8_t>(blockBytes(block), blockBytes(block) + block->length)};
+    release(region_, offset);
+    return posted;
+}
+
+bool SharedChannels::sleepUnlessPosted()
+{
+    RegionLock lock(region_);
+    if (hasFrames(region_, region_->inbox)) return false;
+    region_->cardAsleep = 1;
+    return true;
 }
 
 std::optional<size_t> SharedChannels::pop(uint32_t channel, uint8_t *out, size_t capacity)
@@ -326,6 +381,7 @@ void SharedChannels::clear()
 {
     RegionLock lock(region_);
     std::memset(region_->slots, 0, sizeof region_->slots);
+    emptyChannel(region_->inbox);
     region_->channels = 0;
     for (uint64_t &free : region_->freeBlocks) free = kNoBlock;
     region_->bump = region_->arenaStart;

@@ -38,11 +38,22 @@ public:
     // the card knows too many channels: the frame is lost, as on a full card.
     bool push(uint32_t channel, const uint8_t *bytes, size_t length);
 
-    enum class ClientWrite { Queued, ThroughCard, ToForwardingCard, Lost };
+    enum class ClientWrite { Queued, ThroughCard, Posted, PostedWakeCard, Lost };
     // A client's write: queued here unless the card must see the frame: a channel some
-    // events list waits for (ThroughCard), or a card that forwards every frame
-    // (ToForwardingCard).
+    // events list waits for (ThroughCard). A card that forwards every frame finds it in its
+    // inbox here (Posted); when the card sleeps on its sockets, the writer must wake it
+    // (PostedWakeCard), so a burst of writes costs one wake-up.
     ClientWrite pushUnlessWatched(uint32_t channel, const uint8_t *bytes, size_t length);
+
+    // The card's side of the inbox: the oldest posted frame with its channel, if any.
+    struct PostedFrame {
+        uint32_t channel;
+        std::vector<uint8_t> bytes;
+    };
+    std::optional<PostedFrame> takePosted();
+    // Before the card sleeps: false when frames were posted meanwhile (take them first);
+    // otherwise the next poster is told to wake the card.
+    bool sleepUnlessPosted();
 
     // Copies at most `capacity` bytes of the channel's oldest frame to `out` and drops the
     // frame; the count copied, or none when the channel is empty.
@@ -60,6 +71,7 @@ public:
 private:
     SharedChannels(int fd, void *base);
     bool pushLocked(uint32_t channel, const uint8_t *bytes, size_t length);
+    ClientWrite post(uint32_t channel, const uint8_t *bytes, size_t length);
 
     int fd_;
     ChannelRegion *region_;

@@ -21,9 +21,9 @@ enum class Op : uint32_t {
     WaitEvents,
     QueuedEvents,
     DeleteList,
-    // A write the client does not wait for: the card answers nothing (a card that forwards
-    // every frame, where the frame's way across the bench is the card's own business).
-    PostWrite,
+    // Wakes a card that forwards every frame to take the writes posted in its inbox (see
+    // SharedChannels); the card answers nothing, and a parked wait of the client stays.
+    WakeCard,
 };
 
 // Largest data part of one message: well above any frame a card carries.

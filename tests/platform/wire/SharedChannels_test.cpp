@@ -87,9 +87,35 @@ TEST(SharedChannels, WatchedChannelsAndForwardingCardsTakeWritesThemselves)
     channels->setWatched({});
     EXPECT_EQ(Write::Queued, channels->pushUnlessWatched(0x4FF, frame.data(), frame.size()));
     channels->sendAllThroughCard(true);
-    EXPECT_EQ(Write::ToForwardingCard,
-              channels->pushUnlessWatched(0x1002, frame.data(), frame.size()));
+    EXPECT_EQ(Write::Posted, channels->pushUnlessWatched(0x1002, frame.data(), frame.size()));
     EXPECT_FALSE(channels->popFrame(0x1002));
+}
+
+// A card that forwards every frame takes its clients' writes from its inbox, in the order
+// they were posted; a poster wakes it only when it went to sleep, once per burst.
+TEST(SharedChannels, PostedWritesWakeASleepingCardOncePerBurst)
+{
+    auto channels = SharedChannels::create();
+    ASSERT_TRUE(channels);
+    using Write = SharedChannels::ClientWrite;
+    channels->sendAllThroughCard(true);
+    const Bytes first{1, 2}, second{3}, third{4, 5, 6};
+    EXPECT_EQ(Write::Posted, channels->pushUnlessWatched(7, first.data(), first.size()));
+    EXPECT_FALSE(channels->sleepUnlessPosted()) << "a frame is waiting: the card must not sleep";
+    ASSERT_TRUE(channels->takePosted());
+    EXPECT_TRUE(channels->sleepUnlessPosted());
+    EXPECT_EQ(Write::PostedWakeCard, channels->pushUnlessWatched(8, second.data(), second.size()));
+    EXPECT_EQ(Write::Posted, channels->pushUnlessWatched(9, third.data(), third.size()));
+    const auto taken = channels->takePosted();
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(8u, taken->channel);
+    EXPECT_EQ(second, taken->bytes);
+    const auto next = channels->takePosted();
+    ASSERT_TRUE(next);
+    EXPECT_EQ(9u, next->channel);
+    EXPECT_EQ(third, next->bytes);
+    EXPECT_FALSE(channels->takePosted());
+    EXPECT_FALSE(channels->popFrame(8)) << "posted frames are the card's, not a channel's";
 }
 
 TEST(SharedChannels, ClientsOfTheRegionShareItsFramesAcrossProcesses)
