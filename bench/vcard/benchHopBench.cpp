@@ -172,7 +172,7 @@ int main()
     std::printf("bench mode, %d cards crossed:          %8.2f us per message written and read\n",
                 kCardsCrossed, bench);
     std::printf("per card crossed: %.2f us; above the single-card data path: %.2f us per message"
-                " (the write goes to the card process, which forwards it)\n",
+                " (the write goes to the card's inbox in shared memory; the card process forwards it)\n",
                 bench / kCardsCrossed, bench - single);
     std::printf("forwarding alone (the tables of %d cards, in process): %.3f us per message,"
                 " %.3f us per card crossed (goal of the data path: at most 1 us per message)\n",
