@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Sets up the machine, then builds and runs the whole test suite twice: a regular build
-# (from which the Debian package is also made and checked in a scratch root), and a build
-# under AddressSanitizer and UndefinedBehaviorSanitizer. Last, it builds the
-# fuzz targets and runs each for a bounded time (FUZZ_SECONDS, default 90).
+# with warnings as errors (from which the Debian package is also made and checked in a
+# scratch root), and a build under AddressSanitizer and UndefinedBehaviorSanitizer. Last,
+# it builds the fuzz targets and runs each for a bounded time (FUZZ_SECONDS, default 90).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 bash scripts/setup.sh
 
-bash scripts/build.sh build -DKORVAN_BUILD_TESTS=ON -DKORVAN_BUILD_BENCH=ON -DCMAKE_INSTALL_PREFIX=/usr
+bash scripts/build.sh build -DKORVAN_WERROR=ON -DKORVAN_BUILD_TESTS=ON -DKORVAN_BUILD_BENCH=ON -DCMAKE_INSTALL_PREFIX=/usr
 (cd build && ctest --output-on-failure -j2 --timeout 300)
 
 # The Debian package, made from the same build, unpacked into a scratch root and checked

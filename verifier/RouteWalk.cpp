@@ -104,6 +104,9 @@ class Walker {
     return found->second;
   }
 
+  // States are numbered by their place in states_; edges keep -1 for "no state".
+  State& stateAt(int index) { return states_[static_cast<size_t>(index)]; }
+
   void deliver(const std::string& receiver) { result_.reached.insert(receiver); }
 
   // Cyclic readers take the route from the card's memory: the entry and its storage word.
@@ -116,7 +119,7 @@ class Walker {
     for (const cardmodel::PortEntry* entry : entries)
       if (!table->hasStorage(entry->storageIndex)) return;
     deliver(internal->name);
-    states_[index].delivers = true;
+    stateAt(index).delivers = true;
   }
 
   // Depth first over the states, with an explicit stack: benches may be deep.
@@ -128,13 +131,13 @@ class Walker {
       const int index = stack.back().first;
       const unsigned bit = stack.back().second++;
       if (bit == 32) {
-        states_[index].onStack = false;
-        states_[index].done = true;
+        stateAt(index).onStack = false;
+        stateAt(index).done = true;
         stack.pop_back();
         continue;
       }
-      if (!(states_[index].mask & (1u << bit))) continue;
-      const int next = addEdge(index, input_.bench.cardOf(*states_[index].in), bit);
+      if (!(stateAt(index).mask & (1u << bit))) continue;
+      const int next = addEdge(index, input_.bench.cardOf(*stateAt(index).in), bit);
       if (next >= 0) {
         enter(next);
         stack.emplace_back(next, 0);
@@ -143,11 +146,11 @@ class Walker {
   }
 
   void enter(int index) {
-    states_[index].onStack = true;
-    const BenchPort& in = *states_[index].in;
+    stateAt(index).onStack = true;
+    const BenchPort& in = *stateAt(index).in;
     const auto entries = entriesAt(in);
     deliverToCyclicReader(index, input_.bench.cardOf(in), entries);
-    states_[index].mask = cardmodel::joinedOutputMask(entries);
+    stateAt(index).mask = cardmodel::joinedOutputMask(entries);
   }
 
   // Records where the frames leaving by one output bit go; returns the state to visit
@@ -163,7 +166,7 @@ class Walker {
       if (isReceiver(out->name)) {
         edge.delivers = true;
         deliver(out->name);
-      } else if ((states_[from].start && out == states_[from].in) || receiverCards_.count(card.name)) {
+      } else if ((stateAt(from).start && out == stateAt(from).in) || receiverCards_.count(card.name)) {
         return -1;  // the producer's own side, or the processor of a receiving card
       } else {
         edge.leakReason = kHostDoesNotRead;
@@ -174,7 +177,7 @@ class Walker {
     } else {
       next = followCable(*out, edge);
     }
-    states_[from].edges.push_back(std::move(edge));
+    stateAt(from).edges.push_back(std::move(edge));
     return next;
   }
 
@@ -194,11 +197,11 @@ class Walker {
     }
     const int next = stateFor(*peer, false);
     edge.target = next;
-    if (states_[next].onStack) {
+    if (stateAt(next).onStack) {
       result_.loops.push_back(peer->name);
       return -1;
     }
-    return states_[next].done ? -1 : next;
+    return stateAt(next).done ? -1 : next;
   }
 
   void markUseful() {
@@ -208,7 +211,7 @@ class Walker {
         if (state.useful) continue;
         if (state.delivers) state.useful = changed = true;
         for (const Edge& edge : state.edges) {
-          if (edge.delivers || (edge.target >= 0 && states_[edge.target].useful)) {
+          if (edge.delivers || (edge.target >= 0 && stateAt(edge.target).useful)) {
             state.useful = changed = true;
             break;
           }
@@ -223,7 +226,7 @@ class Walker {
       for (const Edge& edge : state.edges) {
         if (edge.delivers) continue;
         const char* reason = edge.leakReason;
-        if (!reason && edge.target >= 0 && !states_[edge.target].useful) reason = kGoesNowhere;
+        if (!reason && edge.target >= 0 && !stateAt(edge.target).useful) reason = kGoesNowhere;
         if (reason && seen.insert(edge.outPort).second) result_.leaks.push_back({edge.outPort, reason});
       }
     }

@@ -36,7 +36,8 @@ Spread spread(std::vector<int64_t> errorsNs)
 {
     std::sort(errorsNs.begin(), errorsNs.end());
     const auto at = [&](double q) {
-        return errorsNs[static_cast<size_t>(q * static_cast<double>(errorsNs.size() - 1))] / 1000.0;
+        const auto index = static_cast<size_t>(q * static_cast<double>(errorsNs.size() - 1));
+        return static_cast<double>(errorsNs[index]) / 1000.0;
     };
     return {at(0.5), at(0.99)};
 }
@@ -142,7 +143,7 @@ void reportInputOutput(int messages, int cycles)
     const auto begin = std::chrono::steady_clock::now();
     for (int c = 0; c < cycles; ++c) {
         processReadCard(nullptr, &opt);
-        for (int i = 0; i < messages; ++i) {
+        for (size_t i = 0; i < static_cast<size_t>(messages); ++i) {
             uint32_t value = 0;
             unsigned lookup = 0;
             cVistasPlusRead(inNames[i].c_str(), sizeof value, &value, &lookup);

@@ -104,6 +104,8 @@ TEST(Mutation, EachSingleChangeIsReportedOnItsRoute) {
         EXPECT_TRUE(hasStorageFault(verdicts, mutation.route, mutation.detail)) << renderText(verdicts);
         break;
     }
-    if (mutation.expected != Fault::Clean) EXPECT_GT(summarize(verdicts).faults, 0u);
+    if (mutation.expected != Fault::Clean) {
+      EXPECT_GT(summarize(verdicts).faults, 0u);
+    }
   }
 }

@@ -30,8 +30,8 @@ const std::vector<std::string> FIRST_ENTRY = {
 TEST(SupervisorSetup, OneEntryPerOrderAndStatusMessageSortedByName) {
     AppFixture fixture("SUP", Application::OVERSEER);
     for (uint16_t n = 0; n < 3; ++n) {
-        fixture.input(Kind::ORDER, 0x1001 + 2 * n, {{"order" + std::to_string(n), 4}});
-        fixture.input(Kind::STATUS, 0x1002 + 2 * n, {{"status" + std::to_string(n), 4}});
+        fixture.input(Kind::ORDER, static_cast<uint16_t>(0x1001 + 2 * n), {{"order" + std::to_string(n), 4}});
+        fixture.input(Kind::STATUS, static_cast<uint16_t>(0x1002 + 2 * n), {{"status" + std::to_string(n), 4}});
     }
     auto& overseer = static_cast<Overseer&>(fixture.built());
     overseer.nbSupervisedApps = 3;

@@ -100,6 +100,6 @@ std::vector<std::string> fixtureNames() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Benches, GoldenCodegen, ::testing::ValuesIn(fixtureNames()),
-                         [](const auto& info) { return info.param; });
+                         [](const auto& fixture) { return fixture.param; });
 
 } // namespace

@@ -40,5 +40,7 @@ std::unique_ptr<ExploredBench> explore(const BenchCase& bench);
 
 // The lines of a text, without their line ends; line n is at index n - 1.
 std::vector<std::string> splitLines(const std::string& text);
+// Line `number` (from 1, as the route map counts) of split lines; a number outside throws.
+const std::string& lineAt(const std::vector<std::string>& lines, int number);
 
 } // namespace explore_test

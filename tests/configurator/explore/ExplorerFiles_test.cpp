@@ -47,7 +47,7 @@ TEST_P(ExplorerFilesTest, PageHoldsPictureRouteMapStyleAndScript) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Benches, ExplorerFilesTest, ::testing::ValuesIn(benchCases()),
-                         [](const ::testing::TestParamInfo<BenchCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<BenchCase>& bench) { return bench.param.name; });
 
 TEST(JsonWriter, EscapesTextsAndSeparatesMembers) {
     struct Case {

@@ -63,13 +63,13 @@ protected:
         ASSERT_LE(last, static_cast<int>(lines_.size()));
         const std::string header = headerOf(card, page);
         // Only the first header of a comset shows the port's speed.
-        EXPECT_EQ(lines_[first - 1].compare(0, header.size(), header), 0) << lines_[first - 1];
-        EXPECT_EQ(lines_[last - 1], page["what"] == "base station" ? BASE_STATION_END : COMSET_END);
+        EXPECT_EQ(lineAt(lines_, first).compare(0, header.size(), header), 0) << lineAt(lines_, first);
+        EXPECT_EQ(lineAt(lines_, last), page["what"] == "base station" ? BASE_STATION_END : COMSET_END);
         for (int line = first + 1; line <= last; ++line)
-            EXPECT_TRUE(std::regex_match(lines_[line - 1], WORD_LINE) || lines_[line - 1] == header)
-                << "line " << line << ": " << lines_[line - 1];
+            EXPECT_TRUE(std::regex_match(lineAt(lines_, line), WORD_LINE) || lineAt(lines_, line) == header)
+                << "line " << line << ": " << lineAt(lines_, line);
         for (int line = first; line <= last; ++line)
-            ++owner_[line];
+            ++owner_[static_cast<size_t>(line)];
         if (page["what"] == "comset") {
             const std::string port = page["port"];
             ASSERT_EQ(port.compare(0, cardName.size() + 1, cardName + "."), 0) << port;
@@ -91,7 +91,7 @@ TEST_P(KtbLineMapTest, PagesNameTheirCardAndPortAndCoverEveryLine) {
         const json& section = sections[s];
         EXPECT_EQ(section["name"], SECTION_NAMES[s]);
         if (s > 0) {
-            EXPECT_EQ(lines_[section["first"].get<int>() - 1], MARKERS[s - 1]);
+            EXPECT_EQ(lineAt(lines_, section["first"].get<int>()), MARKERS[s - 1]);
         }
         for (const json& card : section["cards"]) {
             const mwr::Card* model = cardOfName(*bench_->systems[s], card["card"]);
@@ -117,7 +117,7 @@ TEST_P(KtbLineMapTest, PagesNameTheirCardAndPortAndCoverEveryLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Benches, KtbLineMapTest, ::testing::ValuesIn(benchesWithConfigurationFile()),
-                         [](const ::testing::TestParamInfo<BenchCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<BenchCase>& bench) { return bench.param.name; });
 
 TEST(KtbLineMap, NoConfigurationFileMapsNoSection) {
     const auto bench = explore({"example_without_entry", "examples/bench/korvanConfiguration.xml", ""});

@@ -95,7 +95,7 @@ TEST_P(RouteMapTest, ListsEveryCardWithItsPortsAndDocumentLine) {
             ASSERT_EQ(entry["ports"].size(), card->ports.size()) << entry["name"];
             const int line = entry["line"].get<int>();
             ASSERT_GE(line, 1);
-            EXPECT_NE(xml[line - 1].find("cardName=\"" + card->name + "\""), std::string::npos)
+            EXPECT_NE(lineAt(xml, line).find("cardName=\"" + card->name + "\""), std::string::npos)
                 << entry["name"] << " line " << line;
         }
     EXPECT_EQ(index, cards.size());
@@ -107,14 +107,14 @@ TEST_P(RouteMapTest, ListsEveryLinkAndApplicationAtItsDocumentLine) {
     ASSERT_EQ(links.size(), bench_->ram().links.size());
     for (const json& link : links) {
         const std::string a = link["a"];
-        const std::string line = xml[link["line"].get<int>() - 1];
+        const std::string line = lineAt(xml, link["line"].get<int>());
         EXPECT_NE(line.find(a.substr(a.rfind('.') + 1)), std::string::npos) << a;
         EXPECT_FALSE(link["speed"].get<std::string>().empty());
     }
     const json& applications = bench_->map["applications"];
     ASSERT_EQ(applications.size(), bench_->ram().applications.size());
     for (const json& application : applications) {
-        const std::string line = xml[application["line"].get<int>() - 1];
+        const std::string line = lineAt(xml, application["line"].get<int>());
         EXPECT_NE(line.find("appName=\"" + application["name"].get<std::string>() + "\""), std::string::npos);
     }
 }
@@ -136,7 +136,7 @@ TEST_P(RouteMapTest, ListsEveryRouteReadOrAddedByIdentifier) {
         } else {
             EXPECT_TRUE(route["addedFor"].is_null());
             EXPECT_EQ(route["kind"], "traffic");
-            EXPECT_NE(xml[route["line"].get<int>() - 1].find("<TRAFFIC_ROUTE"), std::string::npos);
+            EXPECT_NE(lineAt(xml, route["line"].get<int>()).find("<TRAFFIC_ROUTE"), std::string::npos);
         }
         const char* kind = model[i]->isMmResponseRoute     ? "memory-map response"
                            : model[i]->isConfigRoute       ? "configuration"
@@ -194,7 +194,7 @@ TEST_P(RouteMapTest, NamesTheBenchEntryPointAndWarnings) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Benches, RouteMapTest, ::testing::ValuesIn(benchCases()),
-                         [](const ::testing::TestParamInfo<BenchCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<BenchCase>& bench) { return bench.param.name; });
 
 } // namespace
 } // namespace explore_test

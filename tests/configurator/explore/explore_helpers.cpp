@@ -88,4 +88,8 @@ std::vector<std::string> splitLines(const std::string& text) {
     return lines;
 }
 
+const std::string& lineAt(const std::vector<std::string>& lines, int number) {
+    return lines.at(static_cast<size_t>(number - 1));
+}
+
 } // namespace explore_test

@@ -24,7 +24,7 @@ std::string timerNumbers(const System& system) {
 std::string timerPeriods(const System& system) {
     const Port* pci = system.findEquipment("H1")->findCard("P1")->findPort("PCI0");
     std::string text;
-    for (int timer = 1; timer <= 5; ++timer)
+    for (size_t timer = 1; timer <= 5; ++timer)
         text += (timer == 1 ? "" : " ") + std::to_string(pci->timerPeriod[timer]);
     return text;
 }

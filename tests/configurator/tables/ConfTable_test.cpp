@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -241,11 +242,11 @@ TEST(ConfTable, ComsetOrderAndTransmitterFilter)
 {
     ConfTable table;
     table.baseStation = {0x0001000000000000ULL};
-    for (uint8_t comset : {7, 5, 1, 4})
+    for (uint8_t comset : std::initializer_list<uint8_t>{7, 5, 1, 4})
         table.comsets[comset] = {0x0007000000000000ULL + (uint64_t(comset) << 24)};
     table.comsets[9] = {};
     table.configRouteIds[1] = {0x501};
-    for (uint8_t comset : {7, 5, 1, 4})
+    for (uint8_t comset : std::initializer_list<uint8_t>{7, 5, 1, 4})
         table.comsetSpeed[comset] = 4;
 
     struct Case {

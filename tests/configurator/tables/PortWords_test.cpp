@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 
 namespace mwr {
 namespace {
@@ -172,7 +173,7 @@ TEST(PortWords, ParameterWords)
              p.adminBaseTimeSec = 6;
              p.adminCycleTimeSec = 7;
              p.adminCycleTimeNs = 8;
-             for (uint16_t slot : {1, 2}) {
+             for (uint16_t slot : std::initializer_list<uint16_t>{1, 2}) {
                  auto control = std::make_unique<TsnAdminControl>();
                  control->slot = slot;
                  control->slotDuration = 1000;
@@ -319,7 +320,7 @@ TEST(StatusReportTemplates, OneTemplateForTheCardAndOnePerPort)
 {
     TableBench bench("KorvanLS", 0x503);
     bench.card->statusReportEnabled = true;
-    for (uint16_t phyNum : {1, 2, 3})
+    for (uint16_t phyNum : std::initializer_list<uint16_t>{1, 2, 3})
         bench.addPort(T::KORVAN, phyNum);
     Route& report = bench.addRoute(0x401);
     bench.card->routeCards.push_back({&report, {bench.card->ports[0].get(), bench.card->ports[2].get()}});

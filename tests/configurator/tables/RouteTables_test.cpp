@@ -12,7 +12,8 @@ namespace {
 
 using Words = std::vector<uint64_t>;
 
-Words padding(uint16_t firstKind, uint16_t lastKind, uint64_t value)
+// Padding words of kinds firstKind..lastKind, each carrying value.
+Words padding(uint32_t firstKind, uint32_t lastKind, uint64_t value)
 {
     Words words;
     for (uint32_t kind = firstKind; kind <= lastKind; ++kind)
@@ -25,6 +26,9 @@ Words concat(Words a, const Words& b)
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
+
+// The identifier of the n-th route a test adds, counted from the pool's first one.
+uint16_t poolId(unsigned n) { return static_cast<uint16_t>(0x1001 + n); }
 
 EthRoute& addEthRoute(TableBench& bench, Port& port, uint16_t id, uint32_t ipSrc, uint32_t ipDst)
 {
@@ -40,18 +44,18 @@ TEST(WhiteLists, IpListPaddedToEightAndLimitedTo255)
     struct Case {
         unsigned addresses;
         size_t words;
-        size_t paddingWords;
+        unsigned paddingWords;
     };
     for (const Case& c : std::vector<Case>{{3, 8, 5}, {8, 8, 0}, {255, 255, 0}}) {
         TableBench bench;
         Port& port = bench.addPort<EthernetPort>(e_port_type::ETH, 1);
         for (unsigned n = 0; n < c.addresses; ++n)
-            addEthRoute(bench, port, 0x1001 + n, 0x0A000100 + n, 0x0B000000 + n);
+            addEthRoute(bench, port, poolId(n), 0x0A000100 + n, 0x0B000000 + n);
         const Words& list = bench.generate().ipWhiteLists[1];
         ASSERT_EQ(list.size(), c.words) << c.addresses;
         EXPECT_EQ(list.front(), 0x0F0000000A000100u);
         EXPECT_EQ(list[c.addresses - 1], (uint64_t(0x0F00 + c.addresses - 1) << 48) + 0x0A000100 + c.addresses - 1);
-        EXPECT_EQ(Words(list.end() - c.paddingWords, list.end()),
+        EXPECT_EQ(Words(list.end() - static_cast<std::ptrdiff_t>(c.paddingWords), list.end()),
                   padding(0x0F00 + c.addresses, 0x0F00 + c.addresses + c.paddingWords - 1, 0xFFFFFFFFFFFF));
     }
 }
@@ -61,7 +65,7 @@ TEST(WhiteLists, MoreThan255MembersFail)
     TableBench bench;
     Port& port = bench.addPort<EthernetPort>(e_port_type::ETH, 1);
     for (unsigned n = 0; n < 256; ++n)
-        addEthRoute(bench, port, 0x1001 + n, 0x0A000100 + n, 0x0B000000 + n);
+        addEthRoute(bench, port, poolId(n), 0x0A000100 + n, 0x0B000000 + n);
     EXPECT_EQ(thrownText([&] { bench.generate(); }),
               generationError("ERROR - There is more than 0xff ip or mac white list members"));
 }
@@ -153,13 +157,13 @@ TEST(RouteList, DictionaryKeyCollisions)
          false, 0, true},
         {"two virtual links of one number fail",
          [](TableBench& b, Port& p) {
-             for (uint16_t id : {0x1001, 0x1002})
+             for (uint16_t id : {uint16_t{0x1001}, uint16_t{0x1002}})
                  b.record(p, b.addRoute<AfdxRoute>(id, RouteType::A664P7));
          },
          false, 0, true},
         {"backbone ports key by identifier",
          [](TableBench& b, Port& p) {
-             for (uint16_t id : {0x1001, 0x1002})
+             for (uint16_t id : {uint16_t{0x1001}, uint16_t{0x1002}})
                  b.record(p, b.addRoute<AfdxRoute>(id, RouteType::A664P7));
          },
          true, 2, false},
@@ -186,7 +190,7 @@ TEST(RouteEntries, DiscretPortRewritesIndexZero)
     TableBench bench;
     Port& port = bench.addPort<DiscretPort>(e_port_type::DISCRET, 2);
     Port& out = bench.addPort(e_port_type::KORVAN, 1);
-    for (uint16_t id : {0x1001, 0x1002})
+    for (uint16_t id : {uint16_t{0x1001}, uint16_t{0x1002}})
         bench.record(port, bench.addRoute<DiscretRoute>(id, RouteType::DISCRET), {&out}).route->korvanId = id;
     dynamic_cast<DiscretRoute&>(*bench.routes[1]).discretId = 1;
     bench.generate();
@@ -361,14 +365,14 @@ TEST(RouteTables, Limits)
          [](TableBench& b) {
              Port& port = b.addPort(e_port_type::KORVAN, 1);
              for (unsigned n = 0; n < 4001; ++n)
-                 b.record(port, b.addRoute(0x1001 + n));
+                 b.record(port, b.addRoute(poolId(n)));
          },
          generationError("Too much routes for the port")},
         {"65 routes on an ARINC825 port",
          [](TableBench& b) {
              Port& port = b.addPort<Arinc825Port>(e_port_type::ARINC825, 1);
              for (unsigned n = 0; n < 65; ++n)
-                 b.record(port, b.addRoute<Arinc825Route>(0x1001 + n, RouteType::ARINC825));
+                 b.record(port, b.addRoute<Arinc825Route>(poolId(n), RouteType::ARINC825));
              for (unsigned n = 0; n < 65; ++n)
                  dynamic_cast<Arinc825Route&>(*b.routes[n]).arinc825Id = n;
          },
@@ -377,7 +381,7 @@ TEST(RouteTables, Limits)
          [](TableBench& b) {
              Port& pci = b.addPort(e_port_type::PCI, 5);
              for (unsigned n = 0; n < 513; ++n)
-                 b.record(pci, b.addRoute<AfdxRoute>(0x1001 + n, RouteType::A664P7));
+                 b.record(pci, b.addRoute<AfdxRoute>(poolId(n), RouteType::A664P7));
              for (auto& route : b.routes)
                  dynamic_cast<AfdxRoute&>(*route).usePortA664P7 = true;
          },
@@ -400,7 +404,7 @@ TEST(RouteTables, Limits)
     TableBench full;
     Port& port = full.addPort<Arinc825Port>(e_port_type::ARINC825, 1);
     for (unsigned n = 0; n < 64; ++n)
-        dynamic_cast<Arinc825Route&>(*full.record(port, full.addRoute<Arinc825Route>(0x1001 + n, RouteType::ARINC825)).route)
+        dynamic_cast<Arinc825Route&>(*full.record(port, full.addRoute<Arinc825Route>(poolId(n), RouteType::ARINC825)).route)
             .arinc825Id = n;
     EXPECT_EQ(thrownText([&] { full.generate(); }), "no error");
 }

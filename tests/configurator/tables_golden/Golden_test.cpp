@@ -175,6 +175,6 @@ std::vector<std::string> fixtureNames()
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, GoldenRun, testing::ValuesIn(fixtureNames()),
-                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+                         [](const testing::TestParamInfo<std::string>& fixture) { return fixture.param; });
 
 } // namespace

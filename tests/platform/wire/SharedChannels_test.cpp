@@ -152,7 +152,7 @@ TEST(SharedChannels, ScribbledChannelsAreEmptiedNotFollowed)
     void *view = ::mmap(nullptr, kKeptHeader + kScribbled, PROT_READ | PROT_WRITE, MAP_SHARED,
                         channels->fd(), 0);
     ASSERT_NE(MAP_FAILED, view);
-    for (uint8_t fill : {0xFF, 0x40}) {
+    for (int fill : {0xFF, 0x40}) {
         std::memset(static_cast<uint8_t *>(view) + kKeptHeader, fill, kScribbled);
         uint8_t out[256];
         for (uint32_t channel = 0; channel < 64; ++channel) {
