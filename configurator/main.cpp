@@ -57,8 +57,7 @@ int runReportingErrors(const mwr::DriverSettings& settings) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const mwr::CommandLine line =
-        mwr::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    const mwr::CommandLine line = mwr::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     switch (line.action) {
     case mwr::CommandLine::SHOW_VERSION:
         mwr::printVersion(std::cout);

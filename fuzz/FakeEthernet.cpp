@@ -18,16 +18,12 @@ namespace {
 FuzzedDataProvider *script = nullptr;
 xld_eth_handle theInterface;
 
-}  // namespace
+} // namespace
 
-void fake_ethernet_script(FuzzedDataProvider *frames) {
-    script = frames;
-}
+void fake_ethernet_script(FuzzedDataProvider *frames) { script = frames; }
 
 // Waiting between attempts only slows the search: the scripted card answers at once.
-extern "C" int usleep(useconds_t) {
-    return 0;
-}
+extern "C" int usleep(useconds_t) { return 0; }
 
 size_t isANumber(const char *text) {
     size_t length = std::strlen(text);
@@ -39,9 +35,7 @@ size_t isANumber(const char *text) {
     return length;
 }
 
-xld_eth_handle *xld_eth_open_handle(int, const char *) {
-    return &theInterface;
-}
+xld_eth_handle *xld_eth_open_handle(int, const char *) { return &theInterface; }
 
 void xld_eth_close_handle(xld_eth_handle *handle) {
     if (handle != nullptr) {
@@ -49,9 +43,7 @@ void xld_eth_close_handle(xld_eth_handle *handle) {
     }
 }
 
-int xld_eth_send(xld_eth_handle *, const uint8_t *, int length) {
-    return length;
-}
+int xld_eth_send(xld_eth_handle *, const uint8_t *, int length) { return length; }
 
 int xld_eth_recv(xld_eth_handle *handle, const uint8_t **frame, int maxSize) {
     if (script == nullptr || script->remaining_bytes() == 0) {
@@ -73,10 +65,6 @@ void xld_eth_release(xld_eth_handle *) {}
 
 void xld_eth_list_interfaces(int) {}
 
-int xld_eth_get_itf_from_list(unsigned, char *) {
-    return 0;
-}
+int xld_eth_get_itf_from_list(unsigned, char *) { return 0; }
 
-int xld_eth_get_speed(const char *, int) {
-    return 1000;
-}
+int xld_eth_get_speed(const char *, int) { return 1000; }

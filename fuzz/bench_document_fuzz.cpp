@@ -19,9 +19,7 @@
 namespace {
 
 // The validator reads a file, as the program does.
-std::string scratchPath() {
-    return "/tmp/korvan_fuzz_bench_" + std::to_string(getpid()) + ".xml";
-}
+std::string scratchPath() { return "/tmp/korvan_fuzz_bench_" + std::to_string(getpid()) + ".xml"; }
 
 bool writeScratch(const std::string& path, const uint8_t* data, size_t size) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);

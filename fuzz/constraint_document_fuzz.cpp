@@ -24,9 +24,7 @@ tinyxml2::XMLDocument& benchDocument() {
     return document;
 }
 
-std::string reportPath() {
-    return "/tmp/korvan_fuzz_policing_" + std::to_string(getpid()) + ".pol";
-}
+std::string reportPath() { return "/tmp/korvan_fuzz_policing_" + std::to_string(getpid()) + ".pol"; }
 
 } // namespace
 

@@ -20,8 +20,7 @@ void readSection(const uint8_t *data, size_t size, int section) {
         return;
     }
     std::string text(reinterpret_cast<const char *>(data), size);
-    if (xld_data_parse_buffer(&list, text.data(), static_cast<int>(text.size()), &err,
-                              section) == 0 &&
+    if (xld_data_parse_buffer(&list, text.data(), static_cast<int>(text.size()), &err, section) == 0 &&
         xld_check_ktb(&list, &err) == 0) {
         xld_aes_list *aes = nullptr;
         if (xld_aes_init(&aes, &list, &err) == 0) {
@@ -49,7 +48,7 @@ void readRequests(const uint8_t *data, size_t size) {
     xld_data_free(&list);
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     std::freopen("/dev/null", "w", stdout);
@@ -64,7 +63,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     xld_text_position where;
     std::string reason;
     int err = 0;
-    xld_ktb_check_whole(std::string(reinterpret_cast<const char *>(data), size), &where,
-                        &reason, &err);
+    xld_ktb_check_whole(std::string(reinterpret_cast<const char *>(data), size), &where, &reason, &err);
     return 0;
 }

@@ -17,24 +17,16 @@
 namespace {
 
 // Two cards behind the host: the host's PCI card and a switch, in all three sections.
-const char kCards[] =
-    "// INIT BASE STATION 0x500 KorvanPCI\n"
-    "0001000000000100\n8030010C00000038\n0000000000000002\n"
-    "// INIT COMSET 0x04 0x500 KorvanPCI\n"
-    "0007000004000000\n0006000000020100\n0000000000000003\n"
-    "// INIT BASE STATION 0x501 KorvanBS\n"
-    "0001000000000000\n8030010C00000038\n0000000000000002\n"
-    "// INIT COMSET 0x04 0x501 KorvanBS\n"
-    "0007000004000000\n0006000000010100\n0000000000000003\n";
+const char kCards[] = "// INIT BASE STATION 0x500 KorvanPCI\n"
+                      "0001000000000100\n8030010C00000038\n0000000000000002\n"
+                      "// INIT COMSET 0x04 0x500 KorvanPCI\n"
+                      "0007000004000000\n0006000000020100\n0000000000000003\n"
+                      "// INIT BASE STATION 0x501 KorvanBS\n"
+                      "0001000000000000\n8030010C00000038\n0000000000000002\n"
+                      "// INIT COMSET 0x04 0x501 KorvanBS\n"
+                      "0007000004000000\n0006000000010100\n0000000000000003\n";
 
-enum Operation {
-    LOAD_RAM,
-    AUTHENTICATE,
-    LOAD_FLASH,
-    HARDWARE_VERSION,
-    MEMORY_READ,
-    kMaxValue = MEMORY_READ
-};
+enum Operation { LOAD_RAM, AUTHENTICATE, LOAD_FLASH, HARDWARE_VERSION, MEMORY_READ, kMaxValue = MEMORY_READ };
 
 struct Bench {
     xld_data blocks;
@@ -42,14 +34,11 @@ struct Bench {
 };
 
 bool readBench(Bench *bench) {
-    const std::string text = std::string(kCards) + "// FLASH RAM INIT\n" + kCards +
-                             "// FLASH NVM\n" + kCards;
+    const std::string text = std::string(kCards) + "// FLASH RAM INIT\n" + kCards + "// FLASH NVM\n" + kCards;
     const int size = static_cast<int>(text.size());
     int err = 0;
-    return xld_data_parse_buffer(&bench->blocks, text.c_str(), size, &err, XLD_SECTION_RAM) ==
-               0 &&
-           xld_data_parse_buffer(&bench->nvmBlocks, text.c_str(), size, &err,
-                                 XLD_SECTION_NVM) == 0;
+    return xld_data_parse_buffer(&bench->blocks, text.c_str(), size, &err, XLD_SECTION_RAM) == 0 &&
+           xld_data_parse_buffer(&bench->nvmBlocks, text.c_str(), size, &err, XLD_SECTION_NVM) == 0;
 }
 
 const Bench &bench() {
@@ -92,8 +81,7 @@ void memoryRead(FuzzedDataProvider *input, const xld_itf &options) {
     int err = 0;
     xld_eth_handle *handle = nullptr;
     if (xld_eth_open_for(&options, &handle, &err) == 0 &&
-        doMMReadOverEthernet(&request, handle, equipment, card, 1, &options, answer, &err) ==
-            0) {
+        doMMReadOverEthernet(&request, handle, equipment, card, 1, &options, answer, &err) == 0) {
         checkCardInitialisationBuffer(answer, packets, vector, equipment, card);
         getFlashStamp(answer);
         getFlashError(answer);
@@ -112,21 +100,29 @@ void run(Operation operation, FuzzedDataProvider *input) {
     }
     xld_eth_handle *handle = nullptr;
     switch (operation) {
-    case LOAD_RAM: xld_itf_load_ram(&blocks, &requests, &options, aes, &err); break;
+    case LOAD_RAM:
+        xld_itf_load_ram(&blocks, &requests, &options, aes, &err);
+        break;
     case AUTHENTICATE:
         if (xld_eth_open_for(&options, &handle, &err) == 0) {
             doReqAuthOverEthernet(XLD_ID_FIRST_SWITCH, handle, aes, &options, &err);
         }
         xld_eth_close_handle(handle);
         break;
-    case LOAD_FLASH: xld_itf_load_nios(&blocks, &options, aes, &err); break;
-    case HARDWARE_VERSION: xld_itf_check_version_hardware(&options, &err); break;
-    case MEMORY_READ: memoryRead(input, options); break;
+    case LOAD_FLASH:
+        xld_itf_load_nios(&blocks, &options, aes, &err);
+        break;
+    case HARDWARE_VERSION:
+        xld_itf_check_version_hardware(&options, &err);
+        break;
+    case MEMORY_READ:
+        memoryRead(input, options);
+        break;
     }
     xld_aes_free(aes);
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     std::freopen("/dev/null", "w", stdout);

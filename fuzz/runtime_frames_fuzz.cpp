@@ -79,9 +79,8 @@ Table makeTable(FuzzedDataProvider *input) {
     for (int i = 0; i < count; ++i) {
         table.entries.push_back(makeEntry(input));
     }
-    std::sort(table.entries.begin(), table.entries.end(), [](const Entry &a, const Entry &b) {
-        return std::strcmp(a.record.idt, b.record.idt) < 0;
-    });
+    std::sort(table.entries.begin(), table.entries.end(),
+              [](const Entry &a, const Entry &b) { return std::strcmp(a.record.idt, b.record.idt) < 0; });
     for (const Entry &entry : table.entries) {
         table.records.push_back(entry.record);
     }
@@ -115,10 +114,18 @@ void access(FuzzedDataProvider *input) {
         std::copy(given.begin(), given.end(), data.begin());
         unsigned error = 0;
         switch (input->ConsumeIntegralInRange<int>(0, 3)) {
-        case 0: cVistasPlusRead(name.c_str(), data.size(), data.data(), &error); break;
-        case 1: cVistasPlusWrite(name.c_str(), data.size(), data.data(), &error); break;
-        case 2: cVistasPlusInit(name.c_str(), &error); break;
-        default: cVistasPlusReset(name.c_str(), &error); break;
+        case 0:
+            cVistasPlusRead(name.c_str(), data.size(), data.data(), &error);
+            break;
+        case 1:
+            cVistasPlusWrite(name.c_str(), data.size(), data.data(), &error);
+            break;
+        case 2:
+            cVistasPlusInit(name.c_str(), &error);
+            break;
+        default:
+            cVistasPlusReset(name.c_str(), &error);
+            break;
         }
     }
     tableIn = nullptr;
@@ -128,7 +135,7 @@ void access(FuzzedDataProvider *input) {
     runvexBuildIndex();
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     std::freopen("/dev/null", "w", stdout);
@@ -138,9 +145,15 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     FuzzedDataProvider input(data, size);
     switch (input.ConsumeEnum<Operation>()) {
-    case FRAME_CHECKS: checkFrame(&input); break;
-    case NAME_LOOKUP: lookUp(&input); break;
-    case MESSAGE_ACCESS: access(&input); break;
+    case FRAME_CHECKS:
+        checkFrame(&input);
+        break;
+    case NAME_LOOKUP:
+        lookUp(&input);
+        break;
+    case MESSAGE_ACCESS:
+        access(&input);
+        break;
     }
     return 0;
 }

@@ -39,9 +39,7 @@ const int kHexKeyLength = 2 * XLD_AES_KEY_SIZE;
 uint8_t gMasterKey[XLD_AES_KEY_SIZE];
 bool gMasterKeySet = false;
 
-const uint8_t *masterKey() {
-    return gMasterKeySet ? gMasterKey : KORVAN_DEFAULT_MASTER_KEY;
-}
+const uint8_t *masterKey() { return gMasterKeySet ? gMasterKey : KORVAN_DEFAULT_MASTER_KEY; }
 
 void initCrypto() {
     OPENSSL_init_crypto(OPENSSL_INIT_LOAD_CRYPTO_STRINGS | OPENSSL_INIT_ADD_ALL_CIPHERS |
@@ -71,15 +69,11 @@ bool isLineEnd(const std::string &text, size_t from) {
     return rest.empty() || rest == "\n" || rest == "\r\n";
 }
 
-bool fillRandom(uint8_t *buffer, int size) {
-    return RAND_bytes(buffer, size) == 1;
-}
+bool fillRandom(uint8_t *buffer, int size) { return RAND_bytes(buffer, size) == 1; }
 
 bool fillRecordSecrets(xld_aes &record) {
-    return fillRandom(record.ivRequest, XLD_AES_IV_SIZE) &&
-           fillRandom(record.ivProof, XLD_AES_IV_SIZE) &&
-           fillRandom(record.ivReset, XLD_AES_IV_SIZE) &&
-           fillRandom(record.sessionKey, XLD_AES_KEY_SIZE) &&
+    return fillRandom(record.ivRequest, XLD_AES_IV_SIZE) && fillRandom(record.ivProof, XLD_AES_IV_SIZE) &&
+           fillRandom(record.ivReset, XLD_AES_IV_SIZE) && fillRandom(record.sessionKey, XLD_AES_KEY_SIZE) &&
            fillRandom(record.sessionIv, XLD_AES_IV_SIZE) &&
            fillRandom(record.challenge, XLD_AES_CHALLENGE_SIZE);
 }
@@ -90,8 +84,7 @@ bool buildAuthRequest(xld_aes &record) {
     std::memcpy(secret + kSecretSessionIv, record.sessionIv, XLD_AES_IV_SIZE);
     std::memcpy(secret + kSecretChallenge, record.challenge, XLD_AES_CHALLENGE_SIZE);
     int done = xld_aes_encrypt(secret, kRequestSecretSize, record.masterKey, record.ivRequest,
-                               record.authRequest + kRequestSecret,
-                               record.authRequest + kRequestTag);
+                               record.authRequest + kRequestSecret, record.authRequest + kRequestTag);
     OPENSSL_cleanse(secret, sizeof secret);
     std::memcpy(record.authRequest, record.ivRequest, XLD_AES_IV_SIZE);
     std::memcpy(record.authRequest + kRequestIvProof, record.ivProof, XLD_AES_IV_SIZE);
@@ -104,8 +97,7 @@ bool buildResetPayload(xld_aes &record) {
     uint8_t secret[kResetSecretSize] = {};
     std::memcpy(secret, record.challenge, XLD_AES_CHALLENGE_SIZE);
     int done = xld_aes_encrypt(secret, kResetSecretSize, record.masterKey, record.ivReset,
-                               record.resetPayload + kResetSecret,
-                               record.resetPayload + kResetTag);
+                               record.resetPayload + kResetSecret, record.resetPayload + kResetTag);
     std::memcpy(record.resetPayload, record.ivReset, XLD_AES_IV_SIZE);
     return done == kResetSecretSize;
 }
@@ -116,7 +108,7 @@ bool makeRecord(xld_aes &record, uint32_t id) {
     return fillRecordSecrets(record) && buildAuthRequest(record) && buildResetPayload(record);
 }
 
-}  // namespace
+} // namespace
 
 void xld_aes_set_master_key(const uint8_t key[XLD_AES_KEY_SIZE]) {
     std::memcpy(gMasterKey, key, XLD_AES_KEY_SIZE);
@@ -145,8 +137,8 @@ int xld_aes_read_key_file(const char *path, uint8_t key[XLD_AES_KEY_SIZE], int *
     return 0;
 }
 
-int xld_aes_encrypt(const uint8_t *in, int length, const uint8_t *key, const uint8_t *iv,
-                    uint8_t *out, uint8_t *tag) {
+int xld_aes_encrypt(const uint8_t *in, int length, const uint8_t *key, const uint8_t *iv, uint8_t *out,
+                    uint8_t *tag) {
     CipherContext context(EVP_CIPHER_CTX_new());
     int written = 0;
     int final = 0;
@@ -163,8 +155,8 @@ int xld_aes_encrypt(const uint8_t *in, int length, const uint8_t *key, const uin
     return written + final;
 }
 
-int xld_aes_decrypt(const uint8_t *in, int length, const uint8_t *key, const uint8_t *iv,
-                    uint8_t *out, const uint8_t *tag) {
+int xld_aes_decrypt(const uint8_t *in, int length, const uint8_t *key, const uint8_t *iv, uint8_t *out,
+                    const uint8_t *tag) {
     CipherContext context(EVP_CIPHER_CTX_new());
     int written = 0;
     int final = 0;
@@ -241,8 +233,8 @@ int xld_data_encrypt(xld_data *blocks, xld_aes_list *list, int *err) {
             continue;
         }
         // GCM encrypts in place: the ciphertext keeps the block's length.
-        int done = xld_aes_encrypt(block.data.data(), block.length(), record->sessionKey,
-                                   record->sessionIv, block.data.data(), block.tag);
+        int done = xld_aes_encrypt(block.data.data(), block.length(), record->sessionKey, record->sessionIv,
+                                   block.data.data(), block.tag);
         if (done != block.length()) {
             *err = XLD_ERR_FRAME;
             return 1;
@@ -258,10 +250,9 @@ int xld_aes_validate_auth_payload(const uint8_t *proof, const xld_aes *record) {
     initCrypto();
     const int cipherSize = XLD_AES_PROOF_SIZE - XLD_AES_TAG_SIZE;
     uint8_t clear[cipherSize];
-    int done = xld_aes_decrypt(proof, cipherSize, record->masterKey, record->ivProof, clear,
-                               proof + cipherSize);
-    bool good = done == cipherSize &&
-                CRYPTO_memcmp(clear, record->challenge, XLD_AES_CHALLENGE_SIZE) == 0;
+    int done =
+        xld_aes_decrypt(proof, cipherSize, record->masterKey, record->ivProof, clear, proof + cipherSize);
+    bool good = done == cipherSize && CRYPTO_memcmp(clear, record->challenge, XLD_AES_CHALLENGE_SIZE) == 0;
     OPENSSL_cleanse(clear, sizeof clear);
     return good ? 0 : 1;
 }

@@ -43,10 +43,10 @@ int xld_aes_read_key_file(const char *path, uint8_t key[XLD_AES_KEY_SIZE], int *
 // AES-256-GCM, 12-byte IV, no additional data. encrypt returns length (writing length
 // bytes and the 16-byte tag); decrypt returns the plaintext length after checking the
 // tag. Both return -1 on any failure.
-int xld_aes_encrypt(const uint8_t *in, int length, const uint8_t *key, const uint8_t *iv,
-                    uint8_t *out, uint8_t *tag);
-int xld_aes_decrypt(const uint8_t *in, int length, const uint8_t *key, const uint8_t *iv,
-                    uint8_t *out, const uint8_t *tag);
+int xld_aes_encrypt(const uint8_t *in, int length, const uint8_t *key, const uint8_t *iv, uint8_t *out,
+                    uint8_t *tag);
+int xld_aes_decrypt(const uint8_t *in, int length, const uint8_t *key, const uint8_t *iv, uint8_t *out,
+                    const uint8_t *tag);
 
 // Builds one record per run of consecutive blocks of the same card. 0 success; 1 with
 // err 3 (memory) or 8 (random generator or cipher failure).

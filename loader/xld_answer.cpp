@@ -6,8 +6,7 @@
 
 namespace {
 
-const char kWrongEquipment[] =
-    "ERROR - equipment (%x) is not equal to the expected equipment (%x)\n";
+const char kWrongEquipment[] = "ERROR - equipment (%x) is not equal to the expected equipment (%x)\n";
 const char kWrongCard[] = "ERROR - card (%x) is not equal to the expected card (%x)\n";
 
 bool allBytes(const uint8_t *bytes, int count, uint8_t value) {
@@ -31,14 +30,11 @@ xld_found_answer layoutA(const uint8_t *frame, int length) {
     return answer;
 }
 
-}  // namespace
+} // namespace
 
-uint8_t xld_found_answer::flashResult() const {
-    return body[KVU_FLASH_WRITE_OFF_RESULT];
-}
+uint8_t xld_found_answer::flashResult() const { return body[KVU_FLASH_WRITE_OFF_RESULT]; }
 
-xld_found_answer xld_find_eth_answer(const uint8_t *frame, int length, uint8_t marker,
-                                     int bodySize) {
+xld_found_answer xld_find_eth_answer(const uint8_t *frame, int length, uint8_t marker, int bodySize) {
     if (length >= KVU_ANSWER_OFF_BODY + bodySize && length >= KVU_ANSWER_A_MIN_SIZE &&
         allBytes(frame + KVU_ANSWER_OFF_MARKER, KVU_ANSWER_MARKER_SIZE, marker)) {
         return layoutA(frame, length);
@@ -54,16 +50,15 @@ xld_found_answer xld_find_eth_answer(const uint8_t *frame, int length, uint8_t m
     return xld_found_answer();
 }
 
-xld_found_answer xld_find_pci_answer(const uint8_t *frame, int length, bool authentication,
-                                     int bodySize) {
+xld_found_answer xld_find_pci_answer(const uint8_t *frame, int length, bool authentication, int bodySize) {
     if (length < KVU_ANSWER_OFF_BODY + bodySize) {
         return xld_found_answer();
     }
     const uint8_t *marker = frame + KVU_ANSWER_OFF_MARKER;
     const int last = KVU_ANSWER_MARKER_SIZE - 1;
-    bool marked = authentication ? allBytes(marker, last, KVU_MARKER_AUTH) &&
-                                       marker[last] == KVU_MARKER_MEMORY
-                                 : allBytes(marker, KVU_ANSWER_MARKER_SIZE, KVU_MARKER_MEMORY);
+    bool marked = authentication
+                      ? allBytes(marker, last, KVU_MARKER_AUTH) && marker[last] == KVU_MARKER_MEMORY
+                      : allBytes(marker, KVU_ANSWER_MARKER_SIZE, KVU_MARKER_MEMORY);
     return marked ? layoutA(frame, length) : xld_found_answer();
 }
 
@@ -79,8 +74,6 @@ bool xld_identity_is(uint8_t gotEquipment, uint8_t gotCard, uint16_t equipment, 
     return true;
 }
 
-bool xld_answer_identity_matches(const xld_found_answer &found, uint16_t equipment,
-                                 uint16_t card) {
-    return equipment == 0 || card == 0 ||
-           xld_identity_is(found.equipment, found.card, equipment, card);
+bool xld_answer_identity_matches(const xld_found_answer &found, uint16_t equipment, uint16_t card) {
+    return equipment == 0 || card == 0 || xld_identity_is(found.equipment, found.card, equipment, card);
 }

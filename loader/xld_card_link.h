@@ -19,25 +19,25 @@
 
 // The numbers a frame carries besides its kind and payload.
 struct xld_frame_numbers {
-    uint32_t id = 0;           // korvan id of the card (its flash channel for a flash block)
-    uint32_t sequence = 0;     // Ethernet sequence number
-    uint16_t index = 0;        // block index and count
+    uint32_t id = 0;       // korvan id of the card (its flash channel for a flash block)
+    uint32_t sequence = 0; // Ethernet sequence number
+    uint16_t index = 0;    // block index and count
     uint16_t count = 0;
-    bool isProtected = false;  // payload protected with -A, with the block's tag
+    bool isProtected = false; // payload protected with -A, with the block's tag
     const uint8_t *tag = nullptr;
 };
 
 // Why a frame is sent: a driver write failure is reported differently for each.
 enum xld_send_purpose {
-    XLD_SEND_LOAD,   // blocks, switch resets, memory reads, authentication requests
-    XLD_SEND_RESET,  // the reset of the cards
-    XLD_SEND_FLASH   // flash blocks, to the card's flash channel
+    XLD_SEND_LOAD,  // blocks, switch resets, memory reads, authentication requests
+    XLD_SEND_RESET, // the reset of the cards
+    XLD_SEND_FLASH  // flash blocks, to the card's flash channel
 };
 
 // What an exchange waits for.
 enum xld_answer_kind {
-    XLD_ANSWER_MEMORY,  // a memory-read answer: 32 bytes
-    XLD_ANSWER_AUTH     // an authentication answer: the 48-byte proof
+    XLD_ANSWER_MEMORY, // a memory-read answer: 32 bytes
+    XLD_ANSWER_AUTH    // an authentication answer: the 48-byte proof
 };
 
 class xld_card_link {
@@ -53,22 +53,25 @@ public:
     // Opens the link for one operation, except in a dry run. 0, or 1 with err.
     virtual int open(int *err) = 0;
     // Builds one frame into a buffer of KVU_FRAME_BUFFER_SIZE bytes: its length, or -1.
-    virtual int build(int kind, const uint8_t *payload, int length,
-                      const xld_frame_numbers &numbers, uint8_t *frame) const = 0;
+    virtual int build(int kind, const uint8_t *payload, int length, const xld_frame_numbers &numbers,
+                      uint8_t *frame) const = 0;
     // Sends one frame to a card id; `with` names it in a driver error. 0, or 1 with err.
     virtual int send(uint32_t id, const uint8_t *frame, int length, const char *with,
                      xld_send_purpose purpose, int *err) = 0;
     // Sends a request frame and waits for the answer of that card: expected numbers of 0
     // are not checked. Copies the answer's body (32 bytes, or the 48-byte proof).
     virtual int exchange(uint32_t id, const uint8_t *frame, int length, const char *with,
-                         xld_answer_kind kind, uint16_t equipment, uint16_t card,
-                         uint8_t *body, int *err) = 0;
+                         xld_answer_kind kind, uint16_t equipment, uint16_t card, uint8_t *body,
+                         int *err) = 0;
     // Old NIOS flash procedure: waits for the card's answer to a flash block.
     virtual int waitForNiosAnswer(int *err) = 0;
     // Ends a reset operation (the PCI card itself is reset through the driver).
     virtual void finishReset() {}
     // Reads the card's status after opening, before a flash load.
-    virtual int readStatus(int *err) { (void)err; return 0; }
+    virtual int readStatus(int *err) {
+        (void)err;
+        return 0;
+    }
 
     // --- What truly differs between the two links ------------------------------------
     // The error code of a frame that cannot be built: the load and flash sequences over
@@ -101,7 +104,7 @@ public:
     // through the PCI card, the first switch alone over Ethernet.
     struct VersionQuery {
         uint32_t id;
-        uint16_t equipment;  // expected numbers, 0 when not checked
+        uint16_t equipment; // expected numbers, 0 when not checked
         uint16_t card;
         uint32_t sequence;
     };
@@ -121,8 +124,7 @@ std::unique_ptr<xld_card_link> xld_make_eth_link(const xld_itf *options);
 std::unique_ptr<xld_card_link> xld_make_pci_link(const xld_itf *options);
 
 // Runs a sequence on the link of the options' interface type.
-template <typename Sequence>
-int xld_on_link(const xld_itf *options, int *err, Sequence sequence) {
+template <typename Sequence> int xld_on_link(const xld_itf *options, int *err, Sequence sequence) {
     std::unique_ptr<xld_card_link> link = xld_make_link(options, err);
     return link == nullptr ? 1 : sequence(*link);
 }
@@ -134,8 +136,7 @@ inline uint32_t xld_next_sequence(uint32_t sequence) {
 }
 
 // Links over what an operation already opened (the handle stays the caller's).
-std::unique_ptr<xld_card_link> xld_eth_link_over(const xld_itf *options,
-                                                 xld_eth_handle *handle);
+std::unique_ptr<xld_card_link> xld_eth_link_over(const xld_itf *options, xld_eth_handle *handle);
 std::unique_ptr<xld_card_link> xld_pci_link_over(const xld_itf *options, korvanFd fd);
 
 #endif

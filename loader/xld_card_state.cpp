@@ -17,20 +17,19 @@ int reportState(int result) {
     return result;
 }
 
-}  // namespace
+} // namespace
 
-int xld_check_card_initialisation(xld_card_link &link, const xld_block &last,
-                                  const xld_block &request, uint32_t sequence, int *err) {
+int xld_check_card_initialisation(xld_card_link &link, const xld_block &last, const xld_block &request,
+                                  uint32_t sequence, int *err) {
     uint8_t answer[XLD_ANSWER_SIZE] = {};
-    if (xld_memory_read(link, request, last.equipmentId, last.cardId, sequence, answer, err) !=
-        0) {
+    if (xld_memory_read(link, request, last.equipmentId, last.cardId, sequence, answer, err) != 0) {
         return 1;
     }
     if (link.dryRun()) {
         return 0;
     }
-    if (checkCardInitialisationBuffer(answer, last.count, last.comsetMask, last.equipmentId,
-                                      last.cardId) != 0) {
+    if (checkCardInitialisationBuffer(answer, last.count, last.comsetMask, last.equipmentId, last.cardId) !=
+        0) {
         *err = XLD_ERR_CARD_STATE;
         return 1;
     }
@@ -38,20 +37,18 @@ int xld_check_card_initialisation(xld_card_link &link, const xld_block &last,
 }
 
 int checkCardInitialisationOverEthernet(const xld_block &last, const xld_block &request,
-                                        xld_eth_handle *handle, uint32_t sequence,
-                                        const xld_itf *options, int *err) {
-    return xld_check_card_initialisation(*xld_eth_link_over(options, handle), last, request,
-                                         sequence, err);
+                                        xld_eth_handle *handle, uint32_t sequence, const xld_itf *options,
+                                        int *err) {
+    return xld_check_card_initialisation(*xld_eth_link_over(options, handle), last, request, sequence, err);
 }
 
-int checkCardInitialisationOverKorvan(const xld_block &last, const xld_block &request,
-                                      korvanFd fd, const xld_itf *options, int *err) {
-    return xld_check_card_initialisation(*xld_pci_link_over(options, fd), last, request, 0,
-                                         err);
+int checkCardInitialisationOverKorvan(const xld_block &last, const xld_block &request, korvanFd fd,
+                                      const xld_itf *options, int *err) {
+    return xld_check_card_initialisation(*xld_pci_link_over(options, fd), last, request, 0, err);
 }
 
-int xld_card_state(xld_card_link &link, const xld_block &last, xld_data *mmList,
-                   uint32_t sequence, int *err) {
+int xld_card_state(xld_card_link &link, const xld_block &last, xld_data *mmList, uint32_t sequence,
+                   int *err) {
     const xld_block *request = searchForBlock(mmList, last.id);
     if (link.dryRun()) {
         if (request == nullptr) {

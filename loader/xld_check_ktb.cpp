@@ -12,11 +12,11 @@ namespace {
 const char kBaseStationName[] = "// INIT BASE STATION";
 const uint8_t kRouteWordFirst = 0x80;
 const uint8_t kRouteWordLast = 0x8F;
-const uint32_t kSharedRangeStart = 0x38;  // routes that share the range starting at 56
+const uint32_t kSharedRangeStart = 0x38; // routes that share the range starting at 56
 
 struct Range {
     uint32_t start;
-    uint32_t end;  // one past the last
+    uint32_t end; // one past the last
 };
 
 class RangeRun {
@@ -25,8 +25,7 @@ public:
     int addWord(const xld_block &block, size_t w, int *err) {
         uint32_t size = static_cast<uint32_t>(block.wordByte(w, 2)) * block.wordByte(w, 3);
         uint32_t start = static_cast<uint32_t>(block.wordByte(w, 5)) << 16 |
-                         static_cast<uint32_t>(block.wordByte(w, 6)) << 8 |
-                         block.wordByte(w, 7);
+                         static_cast<uint32_t>(block.wordByte(w, 6)) << 8 | block.wordByte(w, 7);
         if (start == kSharedRangeStart) {
             return widenShared(kSharedRangeStart + 1 + size, err);
         }
@@ -83,15 +82,14 @@ bool isBaseStation(const xld_block &block) {
 int collectRoutes(RangeRun &run, const xld_block &block, int *err) {
     for (size_t w = 0; w < block.wordCount(); ++w) {
         uint8_t kind = block.wordByte(w, 0);
-        if (kind >= kRouteWordFirst && kind <= kRouteWordLast &&
-            run.addWord(block, w, err) != 0) {
+        if (kind >= kRouteWordFirst && kind <= kRouteWordLast && run.addWord(block, w, err) != 0) {
             return 1;
         }
     }
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 int xld_check_ktb(xld_data *list, int *err) {
     if (list == nullptr) {

@@ -17,11 +17,12 @@ namespace {
 
 const int kBlockStep = 20;
 const char kBaseStationPrefix[] = "// INIT BASE STATION 0x";
-const int kFlashFormatMarker = 112;  // bytes 112 and 113 of a flash-format block are 0xAA
+const int kFlashFormatMarker = 112; // bytes 112 and 113 of a flash-format block are 0xAA
 const uint8_t kFlashFormatByte = 0xAA;
 
 bool isNvmMarker(const std::string &line) {
-    return xld_starts_with(line, korvan::ktb::FLASH_NIOS_PREFIX) || xld_starts_with(line, korvan::ktb::FLASH_NVM_PREFIX);
+    return xld_starts_with(line, korvan::ktb::FLASH_NIOS_PREFIX) ||
+           xld_starts_with(line, korvan::ktb::FLASH_NVM_PREFIX);
 }
 
 // Moves the cursor past the marker that opens the section; false when the text has none.
@@ -104,8 +105,8 @@ int appendDataLine(xld_data *list, std::string line, int *err) {
 
 // Classifies one line of the section and applies it. lastFlashId tracks the card of the
 // last flash-format block inserted in the NVM section.
-int readLine(xld_data *list, const std::string &line, int lineNumber, int section,
-             uint32_t *lastFlashId, int *err) {
+int readLine(xld_data *list, const std::string &line, int lineNumber, int section, uint32_t *lastFlashId,
+             int *err) {
     if (section == XLD_SECTION_NVM && xld_starts_with(line, kBaseStationPrefix)) {
         uint32_t id = 0;
         if (xld_header_id(line, &id) != 0) {
@@ -139,8 +140,7 @@ void blame(xld_text_position *where, const xld_line_cursor &cursor, std::string 
     where->text = std::move(line);
 }
 
-int parseText(xld_data *list, const std::string &text, int *err, int section,
-              xld_text_position *where) {
+int parseText(xld_data *list, const std::string &text, int *err, int section, xld_text_position *where) {
     xld_line_cursor cursor(text);
     if (!seekSection(cursor, section)) {
         return 0;
@@ -205,8 +205,7 @@ void addMemoryReadRequest(xld_data *list, const std::string &line, uint32_t id) 
     list->blocks.push_back(std::move(block));
 }
 
-int parseMemoryReads(xld_data *list, const std::string &text, int *err,
-                     xld_text_position *where) {
+int parseMemoryReads(xld_data *list, const std::string &text, int *err, xld_text_position *where) {
     xld_line_cursor cursor(text);
     xld_line_ends lineEnds;
     bool first = true;
@@ -240,7 +239,7 @@ int parseMemoryReads(xld_data *list, const std::string &text, int *err,
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 int xld_data_init(xld_data *list, int *err) {
     if (list == nullptr) {
@@ -322,9 +321,9 @@ int xld_data_parse_for_mm_read_text(xld_data *list, const std::string &text, int
 
 void xld_fill_read_request(xld_block *block, uint8_t selector) {
     block->data.assign(XLD_MM_REQUEST_LENGTH, 0);
-    block->data[1] = 7;  // head word 0x0007000004000000
+    block->data[1] = 7; // head word 0x0007000004000000
     block->data[4] = 4;
-    block->data[9] = selector;  // second word: what the card reports
+    block->data[9] = selector; // second word: what the card reports
 }
 
 xld_block *searchForBlock(xld_data *list, uint32_t id) {

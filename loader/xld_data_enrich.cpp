@@ -7,14 +7,13 @@
 
 namespace {
 
-const uint8_t kHeadWordKind = 0x07;      // byte 1 of a comset head word
-const uint8_t kIdentityWordKind = 0x06;  // byte 1 of an identity word
-const uint8_t kSpeedWordKind = 0x1A;     // byte 1 of a port speed word
+const uint8_t kHeadWordKind = 0x07;     // byte 1 of a comset head word
+const uint8_t kIdentityWordKind = 0x06; // byte 1 of an identity word
+const uint8_t kSpeedWordKind = 0x1A;    // byte 1 of a port speed word
 const int kEquipmentByte = 5;
 const int kCardByte = 6;
 const int kComsetByte = 4;
-const uint8_t kFirstSwitchPortWord[XLD_WORD_SIZE] = {0x60, 0x31, 0x00, 0x00,
-                                                     0xFF, 0xFF, 0xFF, 0xFE};
+const uint8_t kFirstSwitchPortWord[XLD_WORD_SIZE] = {0x60, 0x31, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFE};
 const int16_t kSpeedByIndex[] = {10, 100, 1000, 10000};
 
 struct CardRecord {
@@ -71,8 +70,7 @@ void countBlock(CardRecord &record, const xld_block &block) {
 
 bool holdsFirstSwitchPortWord(const xld_block &block, size_t limit) {
     for (size_t w = 0; w < limit; ++w) {
-        if (std::memcmp(&block.data[w * XLD_WORD_SIZE], kFirstSwitchPortWord,
-                        XLD_WORD_SIZE) == 0) {
+        if (std::memcmp(&block.data[w * XLD_WORD_SIZE], kFirstSwitchPortWord, XLD_WORD_SIZE) == 0) {
             return true;
         }
     }
@@ -105,7 +103,7 @@ void enrichSpeed(xld_data *list) {
     }
 }
 
-}  // namespace
+} // namespace
 
 void xld_data_enrich(xld_data *list) {
     if (list == nullptr) {

@@ -39,7 +39,7 @@ const ErrorText kErrorTexts[] = {
 
 const char kUnknownError[] = "unknow error";
 
-}  // namespace
+} // namespace
 
 const char *xld_error_text(int code) {
     for (const ErrorText &entry : kErrorTexts) {
@@ -50,6 +50,4 @@ const char *xld_error_text(int code) {
     return kUnknownError;
 }
 
-void xld_print_error(int code) {
-    std::fputs(xld_error_text(code), stderr);
-}
+void xld_print_error(int code) { std::fputs(xld_error_text(code), stderr); }

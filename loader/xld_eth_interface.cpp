@@ -29,7 +29,7 @@ namespace {
 const char kOpening[] = ">Opening handle for transfert : %s\n";
 const char kInterfaceNumber[] = "Interface is a number %d\n";
 const char kInterfaceFound[] = "Interface name found : %s\n";
-const char kAnswerFilter[] = "ether src 00:00:00:00:00:00";  // the cards answer from 0 MAC
+const char kAnswerFilter[] = "ether src 00:00:00:00:00:00"; // the cards answer from 0 MAC
 const char kParseFilter[] = "Couldn't parse filter %s: %s\n";
 const char kInstallFilter[] = "Couldn't install filter %s: %s\n";
 const char kFindAllDevs[] = "Error in pcap_findalldevs: %s\n";
@@ -132,7 +132,7 @@ int ethtoolRequest(int fd, const char *name, void *command) {
     return ioctl(fd, SIOCETHTOOL, &request);
 }
 
-}  // namespace
+} // namespace
 
 size_t isANumber(const char *text) {
     if (text == nullptr || text[0] == '\0') {
@@ -271,11 +271,11 @@ int xld_eth_get_speed(const char *interface, int raw) {
     std::memset(&settings, 0, sizeof settings);
     settings.cmd = ETHTOOL_GSET;
     int result = XLD_SPEED_DOWN;
-    if (ethtoolRequest(fd, name, &link) == 0 && link.data != 0 &&
-        ethtoolRequest(fd, name, &settings) == 0) {
+    if (ethtoolRequest(fd, name, &link) == 0 && link.data != 0 && ethtoolRequest(fd, name, &settings) == 0) {
         uint32_t speed = ethtool_cmd_speed(&settings);
-        result = speed == kUnknownSpeed || speed == static_cast<uint32_t>(SPEED_UNKNOWN) ? XLD_SPEED_UNKNOWN
-                                                                  : static_cast<int>(speed);
+        result = speed == kUnknownSpeed || speed == static_cast<uint32_t>(SPEED_UNKNOWN)
+                     ? XLD_SPEED_UNKNOWN
+                     : static_cast<int>(speed);
     }
     close(fd);
     return result;

@@ -9,7 +9,7 @@ constexpr int XLD_ETH_BUFFER_SIZE = 2000;
 constexpr int XLD_ETH_NAME_SIZE = 257;
 
 enum xld_speed_result {
-    XLD_SPEED_DOWN = 1,     // query failed or link down
+    XLD_SPEED_DOWN = 1, // query failed or link down
     XLD_SPEED_UNKNOWN = 2
 };
 

@@ -21,7 +21,7 @@ const int kNiosFrameSize = 218;
 const int kMaxForeignAnswers = 1000;
 const uint32_t kVersionSequence = 9;
 
- const char kNoNvmResponse[] = "Error receiving response from NVM";
+const char kNoNvmResponse[] = "Error receiving response from NVM";
 const char kBadNvmResponse[] = "Bad response value from NVM";
 
 class EthLink : public xld_card_link {
@@ -43,18 +43,15 @@ public:
     int build(int kind, const uint8_t *payload, int length, const xld_frame_numbers &numbers,
               uint8_t *frame) const override {
         if (numbers.tag == nullptr) {
-            return kvu_kor_full_get_net_rich(frame, KVU_FRAME_BUFFER_SIZE, kind, payload, length,
-                                             numbers.id, numbers.sequence, 0, numbers.index,
-                                             numbers.count);
+            return kvu_kor_full_get_net_rich(frame, KVU_FRAME_BUFFER_SIZE, kind, payload, length, numbers.id,
+                                             numbers.sequence, 0, numbers.index, numbers.count);
         }
-        return kvu_kor_full_get_net_rich3(frame, KVU_FRAME_BUFFER_SIZE, kind, payload, length,
-                                          numbers.id, numbers.sequence, 0, numbers.index,
-                                          numbers.count, numbers.isProtected ? 1 : 0,
-                                          numbers.tag);
+        return kvu_kor_full_get_net_rich3(frame, KVU_FRAME_BUFFER_SIZE, kind, payload, length, numbers.id,
+                                          numbers.sequence, 0, numbers.index, numbers.count,
+                                          numbers.isProtected ? 1 : 0, numbers.tag);
     }
 
-    int send(uint32_t, const uint8_t *frame, int length, const char *, xld_send_purpose,
-             int *err) override {
+    int send(uint32_t, const uint8_t *frame, int length, const char *, xld_send_purpose, int *err) override {
         if (xld_eth_send(handle_, frame, length) < length) {
             *err = XLD_ERR_ETH_SEND;
             return 1;
@@ -62,9 +59,8 @@ public:
         return 0;
     }
 
-    int exchange(uint32_t id, const uint8_t *frame, int length, const char *with,
-                 xld_answer_kind kind, uint16_t equipment, uint16_t card, uint8_t *body,
-                 int *err) override {
+    int exchange(uint32_t id, const uint8_t *frame, int length, const char *with, xld_answer_kind kind,
+                 uint16_t equipment, uint16_t card, uint8_t *body, int *err) override {
         if (send(id, frame, length, with, XLD_SEND_LOAD, err) != 0) {
             return 1;
         }
@@ -81,8 +77,7 @@ public:
             }
             // Only a frame that holds the result byte counts as the answer.
             xld_found_answer found =
-                got > 0 ? xld_find_eth_answer(frame, got, KVU_MARKER_MEMORY,
-                                              KVU_FLASH_WRITE_OFF_RESULT + 1)
+                got > 0 ? xld_find_eth_answer(frame, got, KVU_MARKER_MEMORY, KVU_FLASH_WRITE_OFF_RESULT + 1)
                         : xld_found_answer();
             if (found.body == nullptr) {
                 continue;
@@ -118,7 +113,6 @@ public:
     }
 
 private:
-
     // Up to 50 unanswered attempts; answers from another card are not counted.
     int receiveMemoryAnswer(uint16_t equipment, uint16_t card, uint8_t *body, int *err) {
         int attempts = 0;
@@ -175,10 +169,9 @@ private:
     bool owned_ = false;
 };
 
-}  // namespace
+} // namespace
 
-std::unique_ptr<xld_card_link> xld_eth_link_over(const xld_itf *options,
-                                                 xld_eth_handle *handle) {
+std::unique_ptr<xld_card_link> xld_eth_link_over(const xld_itf *options, xld_eth_handle *handle) {
     return std::make_unique<EthLink>(options, handle);
 }
 

@@ -15,15 +15,13 @@
 
 namespace {
 
-const char kWaitUser[] =
-    "System is waiting for the user to press enter, in order to continue to proceed...";
+const char kWaitUser[] = "System is waiting for the user to press enter, in order to continue to proceed...";
 const char kOpenError[] = "korvanOpen - korvanError : 0x%08X";
 const char kMmReadHeader[] = "//MM_READ 0x%x\n";
 const char kAuthHeader[] = "//MM_AUTH_REQ 0x%x\n";
 const char kVectorReturned[] = "Initialisation vector returned (%" PRIx64 ")\n";
-const char kVectorMismatch[] =
-    "ERROR - initialisation vector returned (%" PRIx64
-    ") is not equal to the initialisation vector send (%x)\n";
+const char kVectorMismatch[] = "ERROR - initialisation vector returned (%" PRIx64
+                               ") is not equal to the initialisation vector send (%x)\n";
 const char kComsetMissing[] = "ERROR - Comset 0x%x not initialized\n";
 const char kCounterReturned[] = "Initialisation counter returned (%x)\n";
 const char kCounterMismatch[] =
@@ -52,15 +50,15 @@ std::string idText(uint32_t id) {
 
 // A request frame in a dry run: its KTB header where the KTB form applies, the frame,
 // and the pause the link keeps in a dry run.
-void printRequest(const xld_card_link &link, const char *header, uint32_t id,
-                  const uint8_t *frame, int length) {
+void printRequest(const xld_card_link &link, const char *header, uint32_t id, const uint8_t *frame,
+                  int length) {
     if (link.options().ktbForm && link.ktbFormApplies()) {
         std::printf(header, id);
     }
     xld_print_frame(frame, length, link.options().ktbForm);
 }
 
-}  // namespace
+} // namespace
 
 int xld_eth_open_for(const xld_itf *options, xld_eth_handle **handle, int *err) {
     *handle = nullptr;
@@ -75,13 +73,9 @@ int xld_eth_open_for(const xld_itf *options, xld_eth_handle **handle, int *err) 
     return 0;
 }
 
-void xSleep() {
-    iSleep(kPauseMs);
-}
+void xSleep() { iSleep(kPauseMs); }
 
-void iSleep(int ms) {
-    usleep(static_cast<useconds_t>(ms) * 1000u);
-}
+void iSleep(int ms) { usleep(static_cast<useconds_t>(ms) * 1000u); }
 
 void wait_with_strategy(int strategy) {
     if (strategy == XLD_WAIT_PAUSE) {
@@ -93,9 +87,7 @@ void wait_with_strategy(int strategy) {
     }
 }
 
-int xld_strategy(const xld_itf *options) {
-    return options->waitUser ? XLD_WAIT_USER : XLD_WAIT_PAUSE;
-}
+int xld_strategy(const xld_itf *options) { return options->waitUser ? XLD_WAIT_USER : XLD_WAIT_PAUSE; }
 
 void xld_print_frame(const uint8_t *frame, int length, bool ktbForm) {
     for (int i = 0; i < length; ++i) {
@@ -128,12 +120,11 @@ int initKorvanPci(korvanFd *fd, const char *device, int mode) {
     return 0;
 }
 
-int xld_memory_read(xld_card_link &link, const xld_block &request, uint16_t equipment,
-                    uint16_t card, uint32_t sequence, uint8_t *answer, int *err) {
+int xld_memory_read(xld_card_link &link, const xld_block &request, uint16_t equipment, uint16_t card,
+                    uint32_t sequence, uint8_t *answer, int *err) {
     uint8_t frame[KVU_FRAME_BUFFER_SIZE];
     int length = link.build(KVU_KIND_MEMORY_READ, request.data.data(), request.length(),
-                            link.requestNumbers(request.id, sequence == 0 ? 1 : sequence),
-                            frame);
+                            link.requestNumbers(request.id, sequence == 0 ? 1 : sequence), frame);
     if (length < 0) {
         *err = link.frameError();
         return 1;
@@ -145,8 +136,8 @@ int xld_memory_read(xld_card_link &link, const xld_block &request, uint16_t equi
         }
         return 0;
     }
-    return link.exchange(request.id, frame, length, request.name, XLD_ANSWER_MEMORY, equipment,
-                         card, answer, err);
+    return link.exchange(request.id, frame, length, request.name, XLD_ANSWER_MEMORY, equipment, card, answer,
+                         err);
 }
 
 int xld_authenticate(xld_card_link &link, uint32_t id, xld_aes_list *aes, int *err) {
@@ -156,8 +147,8 @@ int xld_authenticate(xld_card_link &link, uint32_t id, xld_aes_list *aes, int *e
         return 1;
     }
     uint8_t frame[KVU_FRAME_BUFFER_SIZE];
-    int length = link.build(KVU_KIND_AUTHENTICATION, record->authRequest,
-                            XLD_AES_AUTH_REQUEST_SIZE, link.requestNumbers(id, 1), frame);
+    int length = link.build(KVU_KIND_AUTHENTICATION, record->authRequest, XLD_AES_AUTH_REQUEST_SIZE,
+                            link.requestNumbers(id, 1), frame);
     if (length < 0) {
         *err = link.frameError();
         return 1;
@@ -171,8 +162,7 @@ int xld_authenticate(xld_card_link &link, uint32_t id, xld_aes_list *aes, int *e
         return 0;
     }
     uint8_t proof[XLD_AES_PROOF_SIZE] = {};
-    if (link.exchange(id, frame, length, idText(id).c_str(), XLD_ANSWER_AUTH, 0, 0, proof,
-                      err) != 0) {
+    if (link.exchange(id, frame, length, idText(id).c_str(), XLD_ANSWER_AUTH, 0, 0, proof, err) != 0) {
         return 1;
     }
     if (xld_aes_validate_auth_payload(proof, record) != 0) {
@@ -183,26 +173,23 @@ int xld_authenticate(xld_card_link &link, uint32_t id, xld_aes_list *aes, int *e
     return 0;
 }
 
-int doMMReadOverEthernet(const xld_block *request, xld_eth_handle *handle,
-                         uint16_t equipment, uint16_t card, uint32_t sequence,
-                         const xld_itf *options, uint8_t *answer, int *err) {
-    return xld_memory_read(*xld_eth_link_over(options, handle), *request, equipment, card,
-                           sequence, answer, err);
-}
-
-int doMMReadOverKorvan(const xld_block *request, korvanFd fd, uint16_t equipment,
-                       uint16_t card, const xld_itf *options, uint8_t *answer, int *err) {
-    return xld_memory_read(*xld_pci_link_over(options, fd), *request, equipment, card, 0, answer,
+int doMMReadOverEthernet(const xld_block *request, xld_eth_handle *handle, uint16_t equipment, uint16_t card,
+                         uint32_t sequence, const xld_itf *options, uint8_t *answer, int *err) {
+    return xld_memory_read(*xld_eth_link_over(options, handle), *request, equipment, card, sequence, answer,
                            err);
 }
 
-int doReqAuthOverEthernet(uint32_t id, xld_eth_handle *handle, xld_aes_list *aes,
-                          const xld_itf *options, int *err) {
+int doMMReadOverKorvan(const xld_block *request, korvanFd fd, uint16_t equipment, uint16_t card,
+                       const xld_itf *options, uint8_t *answer, int *err) {
+    return xld_memory_read(*xld_pci_link_over(options, fd), *request, equipment, card, 0, answer, err);
+}
+
+int doReqAuthOverEthernet(uint32_t id, xld_eth_handle *handle, xld_aes_list *aes, const xld_itf *options,
+                          int *err) {
     return xld_authenticate(*xld_eth_link_over(options, handle), id, aes, err);
 }
 
-int doReqAuthOverKorvan(uint32_t id, korvanFd fd, xld_aes_list *aes, const xld_itf *options,
-                        int *err) {
+int doReqAuthOverKorvan(uint32_t id, korvanFd fd, xld_aes_list *aes, const xld_itf *options, int *err) {
     return xld_authenticate(*xld_pci_link_over(options, fd), id, aes, err);
 }
 
@@ -220,8 +207,8 @@ int checkCardInitialisationBuffer(const uint8_t *answer, uint32_t packets, uint3
         }
         return 1;
     }
-    if (!xld_identity_is(answer[KVU_STATE_OFF_EQUIPMENT], answer[KVU_STATE_OFF_CARD],
-                         equipment & 0xFFu, card)) {
+    if (!xld_identity_is(answer[KVU_STATE_OFF_EQUIPMENT], answer[KVU_STATE_OFF_CARD], equipment & 0xFFu,
+                         card)) {
         return 1;
     }
     uint32_t counter = static_cast<uint32_t>(bigEndian(answer + KVU_STATE_OFF_COUNTER, 4));

@@ -20,13 +20,12 @@ const char kSendingFlash[] = "Sending block for flash id : 0x%x";
 const char kSesBlock[] = " SES BLOCK\n";
 const char kFlashComset[] = " 0x%x\n";
 const char kNvmFlash[] = "NVM flash : ";
-const char kWaitKey[] =
-    "System is waiting for the user to press a key, in order to continue to proceed...";
+const char kWaitKey[] = "System is waiting for the user to press a key, in order to continue to proceed...";
 const char kNoFlashResponse[] = "Error receiving response from flash comset";
 const char kFlashStatus[] = "Flash Status : ";
-const char *const kFlashErrorLines[] = {
-    "\t\t - Read CRC error", "\t\t - Read number sequence error", "\t\t - Read Timeout error",
-    "\t\t - Write CRC error", "\t\t - Write number sequence error"};
+const char *const kFlashErrorLines[] = {"\t\t - Read CRC error", "\t\t - Read number sequence error",
+                                        "\t\t - Read Timeout error", "\t\t - Write CRC error",
+                                        "\t\t - Write number sequence error"};
 const char kVersionLine[] = "Version HARDWARE 0x%x : %08x\n";
 const char kNoSpeedDry[] = "No speed check realized on dry mode";
 const char kNoSpeedKorvan[] = "No speed check realized on KorvaN";
@@ -62,8 +61,7 @@ int checkFlashStamp(xld_card_link &link, const xld_block &block, FlashState *sta
         return 1;
     }
     uint8_t answer[XLD_ANSWER_SIZE] = {};
-    if (xld_memory_read(link, request, block.equipmentId, block.cardId, block.index, answer,
-                        err) != 0) {
+    if (xld_memory_read(link, request, block.equipmentId, block.cardId, block.index, answer, err) != 0) {
         return 1;
     }
     if (link.showsFlashState() && !link.options().ktbForm) {
@@ -120,8 +118,8 @@ void announceFlashBlock(const xld_card_link &link, const xld_block &block) {
 }
 
 // The frame of one flash block, for the card's flash channel (its id + 1).
-int buildFlashFrame(const xld_card_link &link, const xld_block &block, uint32_t sequence,
-                    xld_aes_list *aes, uint8_t *frame, int *err) {
+int buildFlashFrame(const xld_card_link &link, const xld_block &block, uint32_t sequence, xld_aes_list *aes,
+                    uint8_t *frame, int *err) {
     const xld_itf &options = link.options();
     int kind = block.isFlashFormat ? KVU_KIND_FLASH_BLOCK : KVU_KIND_CONFIG_BLOCK;
     const uint8_t *payload = block.data.data();
@@ -163,8 +161,7 @@ int waitForCard(xld_card_link &link, const xld_block &block, int *err) {
     return link.waitForNiosAnswer(err);
 }
 
-int flashBlock(xld_card_link &link, const xld_block &block, uint32_t sequence, xld_aes_list *aes,
-               int *err) {
+int flashBlock(xld_card_link &link, const xld_block &block, uint32_t sequence, xld_aes_list *aes, int *err) {
     announceFlashBlock(link, block);
     uint8_t frame[KVU_FRAME_BUFFER_SIZE];
     int length = buildFlashFrame(link, block, sequence, aes, frame, err);
@@ -184,7 +181,6 @@ int flashBlock(xld_card_link &link, const xld_block &block, uint32_t sequence, x
     }
     return waitForCard(link, block, err);
 }
-
 
 int checkSpeed(xld_data *blocks, int speed, int *err) {
     if (speed == XLD_SPEED_DOWN) {
@@ -207,8 +203,7 @@ int checkSpeed(xld_data *blocks, int speed, int *err) {
     return 0;
 }
 
-
-}  // namespace
+} // namespace
 
 unsigned getFlashStamp(const uint8_t *answer) {
     return (answer[kFlashByte] & 3u) * 256u + answer[kFlashByte + 1];
@@ -261,8 +256,7 @@ int xld_check_version_hardware(xld_card_link &link, int *err) {
         xld_block request;
         uint8_t answer[XLD_ANSWER_SIZE] = {};
         if (makeRequest(&request, query.id, XLD_READ_VERSION, err) != 0 ||
-            xld_memory_read(link, request, query.equipment, query.card, query.sequence, answer,
-                            err) != 0) {
+            xld_memory_read(link, request, query.equipment, query.card, query.sequence, answer, err) != 0) {
             return 1;
         }
         std::printf(kVersionLine, query.id, bigEndian32(answer + KVU_STATE_OFF_VERSION));
@@ -292,12 +286,12 @@ int checkSpeedOverEthernet(xld_data *blocks, const char *interface, int raw, int
 
 int xld_itf_load_nios(xld_data *blocks, xld_itf *options, xld_aes_list *aes, int *err) {
     return xld_on_link(options, err,
-                  [&](xld_card_link &link) { return xld_load_nios(link, blocks, aes, err); });
+                       [&](xld_card_link &link) { return xld_load_nios(link, blocks, aes, err); });
 }
 
 int xld_itf_check_version_hardware(xld_itf *options, int *err) {
     return xld_on_link(options, err,
-                  [&](xld_card_link &link) { return xld_check_version_hardware(link, err); });
+                       [&](xld_card_link &link) { return xld_check_version_hardware(link, err); });
 }
 
 int xld_itf_check_speed(xld_data *blocks, xld_itf *options, int *err) {
@@ -312,8 +306,10 @@ int xld_itf_check_speed(xld_data *blocks, xld_itf *options, int *err) {
         std::puts(kNoSpeedKorvan);
         return 0;
     case XLD_ITF_ETHERNET:
-        return checkSpeedOverEthernet(blocks, options->interfaceName.c_str(),
-                                      options->rawSocket ? 1 : 0, err);
-    default: *err = XLD_ERR_OPERATION; return 1;
+        return checkSpeedOverEthernet(blocks, options->interfaceName.c_str(), options->rawSocket ? 1 : 0,
+                                      err);
+    default:
+        *err = XLD_ERR_OPERATION;
+        return 1;
     }
 }

@@ -21,9 +21,7 @@ const char kResetHeader[] = "//RESET 0x%x\n";
 const int kSwitchResetPauseMs = 5000;
 const uint8_t kZeroPayload[XLD_RESET_PAYLOAD_SIZE] = {};
 
-bool isLastOfCard(const xld_block &block) {
-    return block.index == block.count;
-}
+bool isLastOfCard(const xld_block &block) { return block.index == block.count; }
 
 bool needsSwitchReset(const xld_block &block, const xld_itf &options) {
     return block.index == 1 && !block.isPci && !options.noSwitchReset;
@@ -47,7 +45,6 @@ const uint8_t *resetPayload(uint32_t id, const xld_itf &options, xld_aes_list *a
     }
     return record->resetPayload;
 }
-
 
 xld_frame_numbers blockNumbers(const xld_block &block, uint32_t sequence) {
     xld_frame_numbers numbers;
@@ -120,8 +117,7 @@ int loadBlock(xld_card_link &link, const xld_block &block, xld_data *mmList, uin
     numbers.isProtected = options.aes;
     numbers.tag = block.tag;
     uint8_t frame[KVU_FRAME_BUFFER_SIZE];
-    int length = link.build(KVU_KIND_CONFIG_BLOCK, block.data.data(), block.length(), numbers,
-                            frame);
+    int length = link.build(KVU_KIND_CONFIG_BLOCK, block.data.data(), block.length(), numbers, frame);
     progress(link, kComset, block.comset);
     if (length < 0) {
         *err = link.frameError();
@@ -143,8 +139,7 @@ int loadBlock(xld_card_link &link, const xld_block &block, xld_data *mmList, uin
     return 0;
 }
 
-int resetCard(xld_card_link &link, const xld_block &block, uint32_t counter, xld_aes_list *aes,
-              int *err) {
+int resetCard(xld_card_link &link, const xld_block &block, uint32_t counter, xld_aes_list *aes, int *err) {
     progress(link, kSendingReset, block.id);
     const uint8_t *payload = resetPayload(block.id, link.options(), aes, err);
     if (payload == nullptr) {
@@ -152,8 +147,7 @@ int resetCard(xld_card_link &link, const xld_block &block, uint32_t counter, xld
     }
     int kind = link.options().flushState ? KVU_KIND_RESET_CLEAR : KVU_KIND_RESET;
     uint8_t frame[KVU_FRAME_BUFFER_SIZE];
-    int length = link.build(kind, payload, XLD_RESET_PAYLOAD_SIZE, blockNumbers(block, counter),
-                            frame);
+    int length = link.build(kind, payload, XLD_RESET_PAYLOAD_SIZE, blockNumbers(block, counter), frame);
     if (length < 0) {
         *err = link.frameError();
         return 1;
@@ -170,11 +164,9 @@ int resetCard(xld_card_link &link, const xld_block &block, uint32_t counter, xld
     return 0;
 }
 
+} // namespace
 
-}  // namespace
-
-int xld_load_ram(xld_card_link &link, xld_data *blocks, xld_data *mmList, xld_aes_list *aes,
-                 int *err) {
+int xld_load_ram(xld_card_link &link, xld_data *blocks, xld_data *mmList, xld_aes_list *aes, int *err) {
     if (blocks == nullptr) {
         *err = XLD_ERR_NULL_POINTER;
         return 1;
@@ -222,13 +214,11 @@ int xld_reset(xld_card_link &link, xld_data *blocks, xld_aes_list *aes, int *err
     return 0;
 }
 
-int loadOverEthernet(xld_data *blocks, xld_data *mmList, xld_itf *options, xld_aes_list *aes,
-                     int *err) {
+int loadOverEthernet(xld_data *blocks, xld_data *mmList, xld_itf *options, xld_aes_list *aes, int *err) {
     return xld_load_ram(*xld_make_eth_link(options), blocks, mmList, aes, err);
 }
 
-int loadOverKorvan(xld_data *blocks, xld_data *mmList, xld_itf *options, xld_aes_list *aes,
-                   int *err) {
+int loadOverKorvan(xld_data *blocks, xld_data *mmList, xld_itf *options, xld_aes_list *aes, int *err) {
     return xld_load_ram(*xld_make_pci_link(options), blocks, mmList, aes, err);
 }
 
@@ -240,14 +230,11 @@ int resetOverKorvan(xld_data *blocks, xld_itf *options, xld_aes_list *aes, int *
     return xld_reset(*xld_make_pci_link(options), blocks, aes, err);
 }
 
-int xld_itf_load_ram(xld_data *blocks, xld_data *mmList, xld_itf *options, xld_aes_list *aes,
-                     int *err) {
-    return xld_on_link(options, err, [&](xld_card_link &link) {
-        return xld_load_ram(link, blocks, mmList, aes, err);
-    });
+int xld_itf_load_ram(xld_data *blocks, xld_data *mmList, xld_itf *options, xld_aes_list *aes, int *err) {
+    return xld_on_link(options, err,
+                       [&](xld_card_link &link) { return xld_load_ram(link, blocks, mmList, aes, err); });
 }
 
 int xld_itf_reset(xld_data *blocks, xld_itf *options, xld_aes_list *aes, int *err) {
-    return xld_on_link(options, err,
-                  [&](xld_card_link &link) { return xld_reset(link, blocks, aes, err); });
+    return xld_on_link(options, err, [&](xld_card_link &link) { return xld_reset(link, blocks, aes, err); });
 }

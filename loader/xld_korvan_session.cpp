@@ -8,7 +8,7 @@
 namespace {
 const char kStatusError[] = "korvanGetStatus - korvanError : 0x%08X";
 const int kOpenMode = 1;
-}  // namespace
+} // namespace
 
 xld_korvan_session::~xld_korvan_session() {
     if (open_) {

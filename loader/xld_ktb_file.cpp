@@ -40,7 +40,7 @@ struct OpenBlock {
     int headerLine = 0;
     std::string header;
     size_t digits = 0;
-    std::string lastWord;  // the last whole word's digits
+    std::string lastWord; // the last whole word's digits
     xld_text_position lastLine;
 };
 
@@ -56,8 +56,7 @@ bool endsProperly(const OpenBlock &block) {
     if (!xld_starts_with(block.header, kInitPrefix)) {
         return true;
     }
-    const char *endWord =
-        xld_starts_with(block.header, kBaseStationPrefix) ? kBaseStationEnd : kComsetEnd;
+    const char *endWord = xld_starts_with(block.header, kBaseStationPrefix) ? kBaseStationEnd : kComsetEnd;
     return block.digits > 0 && block.lastWord == endWord;
 }
 
@@ -67,8 +66,8 @@ std::string format(const char *pattern, int number) {
     return text;
 }
 
-int refuse(const xld_text_position &at, const std::string &why, xld_text_position *where,
-           std::string *reason, int *err) {
+int refuse(const xld_text_position &at, const std::string &why, xld_text_position *where, std::string *reason,
+           int *err) {
     *where = at;
     *reason = why;
     *err = XLD_ERR_BAD_FORMAT;
@@ -77,8 +76,7 @@ int refuse(const xld_text_position &at, const std::string &why, xld_text_positio
 
 // Walks every line of the text; a block closed by the next header must hold whole
 // words, and the last block of the text must be complete.
-int checkComplete(const std::string &text, xld_text_position *where, std::string *reason,
-                  int *err) {
+int checkComplete(const std::string &text, xld_text_position *where, std::string *reason, int *err) {
     xld_line_cursor cursor(text);
     OpenBlock block;
     std::string line;
@@ -114,7 +112,7 @@ int checkComplete(const std::string &text, xld_text_position *where, std::string
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 int xld_ktb_read_file(const char *path, std::string *text, std::string *reason, int *err) {
     errno = 0;
@@ -142,8 +140,7 @@ int xld_ktb_read_file(const char *path, std::string *text, std::string *reason, 
     return 0;
 }
 
-int xld_ktb_check_whole(const std::string &text, xld_text_position *where, std::string *reason,
-                        int *err) {
+int xld_ktb_check_whole(const std::string &text, xld_text_position *where, std::string *reason, int *err) {
     for (int section = XLD_SECTION_RAM; section <= XLD_SECTION_NVM; ++section) {
         xld_data blocks;
         if (xld_data_parse_text(&blocks, text, err, section, where) != 0) {

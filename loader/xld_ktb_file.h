@@ -16,7 +16,6 @@ int xld_ktb_read_file(const char *path, std::string *text, std::string *reason, 
 // block holds whole words, and the text does not end in the middle of a block (its last
 // configuration block ends with its end word). 0, or 1 with err 6 or 7 and the line to
 // blame in `where` (line 0 when no line is to blame) and the reason in `reason`.
-int xld_ktb_check_whole(const std::string &text, xld_text_position *where, std::string *reason,
-                        int *err);
+int xld_ktb_check_whole(const std::string &text, xld_text_position *where, std::string *reason, int *err);
 
 #endif

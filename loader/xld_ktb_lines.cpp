@@ -27,7 +27,7 @@ struct SpeedText {
 // Tried in this order: the first text found in the header gives the speed.
 const SpeedText kSpeedTexts[] = {{"10M", 10}, {"100M", 100}, {"1G", 1000}, {"10G", 10000}};
 
-}  // namespace
+} // namespace
 
 bool xld_line_cursor::next(std::string &line) {
     if (pos_ >= text_.size()) {
@@ -67,22 +67,19 @@ bool xld_starts_with(const std::string &line, const char *prefix) {
     return line.compare(0, std::strlen(prefix), prefix) == 0;
 }
 
-bool xld_is_header(const std::string &line) {
-    return xld_starts_with(line, "// ");
-}
+bool xld_is_header(const std::string &line) { return xld_starts_with(line, "// "); }
 
 bool xld_is_bad_comment(const std::string &line) {
     return xld_starts_with(line, "//") && !xld_is_header(line);
 }
 
-void xld_report_bad_comment(int lineNumber) {
-    std::fprintf(stderr, kBadComment, lineNumber);
-}
+void xld_report_bad_comment(int lineNumber) { std::fprintf(stderr, kBadComment, lineNumber); }
 
 int xld_header_number(const std::string &line, size_t position, uint32_t *value) {
     *value = 0;
     size_t i = position;
-    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+        ++i;
     if (i + 1 < line.size() && line[i] == '0' && (line[i + 1] == 'x' || line[i + 1] == 'X') &&
         i + 2 < line.size() && xld_hex_value(line[i + 2]) >= 0) {
         i += 2;
@@ -98,9 +95,7 @@ int xld_header_number(const std::string &line, size_t position, uint32_t *value)
     return 0;
 }
 
-int xld_header_id(const std::string &line, uint32_t *id) {
-    return xld_header_number(line, kIdPosition, id);
-}
+int xld_header_id(const std::string &line, uint32_t *id) { return xld_header_number(line, kIdPosition, id); }
 
 int xld_header_comset(const std::string &line, uint32_t *comset) {
     if (!xld_starts_with(line, kComsetPrefix)) {

@@ -36,8 +36,8 @@ private:
 bool xld_starts_with(const std::string &line, const char *prefix);
 
 // Header kinds.
-bool xld_is_header(const std::string &line);            // "// "
-bool xld_is_bad_comment(const std::string &line);       // "//" not followed by a blank
+bool xld_is_header(const std::string &line);      // "// "
+bool xld_is_bad_comment(const std::string &line); // "//" not followed by a blank
 void xld_report_bad_comment(int lineNumber);
 
 // The hexadecimal number starting at a character position of a header: blanks skipped,

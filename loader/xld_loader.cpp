@@ -118,8 +118,7 @@ struct LoadSession {
         }
         if (where.line > 0) {
             char line[1024];
-            std::snprintf(line, sizeof line, kLineBlame, path.c_str(), where.line,
-                          where.text.c_str());
+            std::snprintf(line, sizeof line, kLineBlame, path.c_str(), where.line, where.text.c_str());
             context->push_back(line);
         }
         if (!reason.empty()) {
@@ -380,7 +379,7 @@ int runOperation(xld_itf *options, int *err, xld_context *context) {
     return loadCards(options, session, err);
 }
 
-}  // namespace
+} // namespace
 
 int korvanSystemInit(xld_itf *options, int *err, xld_context *context) {
     if (options == nullptr) {

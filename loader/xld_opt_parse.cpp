@@ -22,12 +22,13 @@ const char *const kUsageLines[] = {
     " -NF    : do not reset the switches before configuration\n",
     " -r     : use raw socket instead of pcap for send/receive operations\n",
     " -w     : wait for the user before sending the next packet\n",
-    nullptr,  // -i, formatted with the default interface
-    nullptr,  // -t, formatted with the default type
+    nullptr, // -i, formatted with the default interface
+    nullptr, // -t, formatted with the default type
     " -n     : flash the NIOS (old tandrel)\n",
     " -N     : flash the NVM (new version for lumisel and tandrel new gen)\n",
     " -A     : crypt using AES 256 the content of the payload loaded\n",
-    " -K FILE: the AES 256 master key file (32 bytes or 64 hexadecimal characters), if -K option is not used, the built-in key is used\n",
+    " -K FILE: the AES 256 master key file (32 bytes or 64 hexadecimal characters), if -K option is not "
+    "used, the built-in key is used\n",
     " -z     : zap the mm_read mm response mecanism\n",
     " -c     : only check the memory range, no load at all\n",
     " -l     : list the availables interfaces for pcap use\n",
@@ -50,16 +51,14 @@ const char kVersionLine[] = "\nKorvan loader version %s\n";
 const char kBadArgument[] = "An error appeared using the %s option with \"%s\" argument.\n";
 const char kAllowedHead[] = "The arguments allowed are |";
 const char kAllowedValue[] = "%s|";
-const char kMoreHelp[] =
-    "\nYou can get more help by using the -h option or by reading the documentation.";
+const char kMoreHelp[] = "\nYou can get more help by using the -h option or by reading the documentation.";
 const char kUnknownOption[] = "unknown option %s\n";
 const char kMissingValue[] = "option %s needs a value\n";
 const char kAfterFile[] = "unexpected argument %s after the file\n";
 const char kHelpOption[] = "--help";
 const char kVersionOption[] = "--version";
-const char kLongOptions[] =
-    " --help    : display this help message with the exit statuses and exit\n"
-    " --version : display the version of the toolchain and exit\n";
+const char kLongOptions[] = " --help    : display this help message with the exit statuses and exit\n"
+                            " --version : display the version of the toolchain and exit\n";
 const char kHelpTail[] =
     "\nExit statuses: 0 done; 1 bad command line, -h, -v; 255 the operation failed (the line\n"
     "\"Error - korvanSystemInit() : \" on the error stream says why, the lines after it where).\n";
@@ -120,24 +119,51 @@ bool applyFlag(xld_itf *options, const std::string &option) {
         return true;
     }
     switch (option[1]) {
-    case 'd': options->dryRun = true; return true;
+    case 'd':
+        options->dryRun = true;
+        return true;
     case 'e':
         options->dryRun = true;
         options->ktbForm = true;
         options->interfaceType = XLD_ITF_ETHERNET;
         return true;
-    case 'f': options->flush = true; return true;
-    case 'F': options->flushState = true; return true;
-    case 'r': options->rawSocket = true; return true;
-    case 'w': options->waitUser = true; return true;
-    case 'n': options->flash = true; return true;
-    case 'N': options->flash = true; options->flashNvm = true; return true;
-    case 'A': options->aes = true; options->noSwitchReset = true; return true;
-    case 'z': options->skipStateCheck = true; return true;
-    case 'c': options->checkOnly = true; return true;
-    case 'l': options->listInterfaces = true; return true;
-    case 'V': options->hardwareVersion = true; return true;
-    default: return false;
+    case 'f':
+        options->flush = true;
+        return true;
+    case 'F':
+        options->flushState = true;
+        return true;
+    case 'r':
+        options->rawSocket = true;
+        return true;
+    case 'w':
+        options->waitUser = true;
+        return true;
+    case 'n':
+        options->flash = true;
+        return true;
+    case 'N':
+        options->flash = true;
+        options->flashNvm = true;
+        return true;
+    case 'A':
+        options->aes = true;
+        options->noSwitchReset = true;
+        return true;
+    case 'z':
+        options->skipStateCheck = true;
+        return true;
+    case 'c':
+        options->checkOnly = true;
+        return true;
+    case 'l':
+        options->listInterfaces = true;
+        return true;
+    case 'V':
+        options->hardwareVersion = true;
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -150,7 +176,7 @@ std::string optionName(const char *argument) {
     return text.substr(0, 2);
 }
 
-}  // namespace
+} // namespace
 
 std::string xld_display_opt(const char *programName) {
     std::string text = format(kUsageHead, programName);
@@ -168,9 +194,7 @@ std::string xld_display_opt(const char *programName) {
     return text;
 }
 
-std::string xld_display_version() {
-    return format(kVersionLine, XLD_VERSION);
-}
+std::string xld_display_version() { return format(kVersionLine, XLD_VERSION); }
 
 std::string xld_display_error_message(const char *option, const char *argument,
                                       const char *const *acceptedValues, int valueCount) {
@@ -222,8 +246,7 @@ xld_opt_outcome xld_parse_opt(xld_itf *options, int argc, const char *const *arg
             } else if (std::strcmp(value, kTypeKor) == 0) {
                 options->interfaceType = XLD_ITF_KORVAN;
             } else {
-                return stop(std::string(),
-                            xld_display_error_message(option.c_str(), value, kTypeValues, 2));
+                return stop(std::string(), xld_display_error_message(option.c_str(), value, kTypeValues, 2));
             }
             continue;
         }
@@ -250,9 +273,7 @@ std::string xld_display_help(const char *programName) {
     return xld_display_opt(programName) + kLongOptions + kHelpTail;
 }
 
-std::string xld_display_project_version() {
-    return format(kProjectVersionLine, XLD_PROJECT_VERSION);
-}
+std::string xld_display_project_version() { return format(kProjectVersionLine, XLD_PROJECT_VERSION); }
 
 int xld_set_opt(xld_itf *options, int argc, const char *const *argv) {
     xld_opt_outcome outcome = xld_parse_opt(options, argc, argv);

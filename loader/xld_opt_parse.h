@@ -5,33 +5,33 @@
 #include <string>
 
 enum xld_itf_type {
-    XLD_ITF_KORVAN = 0,    // the host's PCI card, through the card driver
-    XLD_ITF_ETHERNET = 1   // a host Ethernet interface
+    XLD_ITF_KORVAN = 0,  // the host's PCI card, through the card driver
+    XLD_ITF_ETHERNET = 1 // a host Ethernet interface
 };
 
-extern const char XLD_DEFAULT_INTERFACE[];  // "/dev/korvan0"
-extern const char XLD_DEFAULT_FILE[];       // "korvan.ktb"
-extern const char XLD_VERSION[];            // "03.05.001"
+extern const char XLD_DEFAULT_INTERFACE[]; // "/dev/korvan0"
+extern const char XLD_DEFAULT_FILE[];      // "korvan.ktb"
+extern const char XLD_VERSION[];           // "03.05.001"
 
 struct xld_itf {
-    bool dryRun = false;          // -d, -e
-    bool ktbForm = false;         // -e: frames printed as KTB text
-    bool flush = false;           // -f
-    bool flushState = false;      // -F
-    bool noSwitchReset = false;   // -NF, also set by -A
-    bool rawSocket = false;       // -r
-    bool waitUser = false;        // -w
-    std::string interfaceName = XLD_DEFAULT_INTERFACE;  // -i
-    int interfaceType = XLD_ITF_KORVAN;                 // -t, -e
-    bool flash = false;           // -n, also set by -N
-    bool flashNvm = false;        // -N
-    bool aes = false;             // -A
-    bool skipStateCheck = false;  // -z
-    bool checkOnly = false;       // -c
-    bool listInterfaces = false;  // -l
-    bool hardwareVersion = false; // -V, also set by -VV
-    bool minimalConfig = false;   // -VV
-    std::string keyFile;          // -K: master key file; empty means the built-in key
+    bool dryRun = false;                               // -d, -e
+    bool ktbForm = false;                              // -e: frames printed as KTB text
+    bool flush = false;                                // -f
+    bool flushState = false;                           // -F
+    bool noSwitchReset = false;                        // -NF, also set by -A
+    bool rawSocket = false;                            // -r
+    bool waitUser = false;                             // -w
+    std::string interfaceName = XLD_DEFAULT_INTERFACE; // -i
+    int interfaceType = XLD_ITF_KORVAN;                // -t, -e
+    bool flash = false;                                // -n, also set by -N
+    bool flashNvm = false;                             // -N
+    bool aes = false;                                  // -A
+    bool skipStateCheck = false;                       // -z
+    bool checkOnly = false;                            // -c
+    bool listInterfaces = false;                       // -l
+    bool hardwareVersion = false;                      // -V, also set by -VV
+    bool minimalConfig = false;                        // -VV
+    std::string keyFile;                               // -K: master key file; empty means the built-in key
     std::string file = XLD_DEFAULT_FILE;
     bool fileNamed = false;
 };

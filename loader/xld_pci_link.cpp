@@ -19,7 +19,7 @@ const char kWaitEventsError[] = "korvanWaitEvents - KorvanError ...0x%08X, with 
 const char kReadError[] = "korvanRead - korvanError : 0x%08X, with '%s'\n";
 const char kResponseReceived[] = "...MM_RESPONSE received.";
 const char kNoResponse[] = "ERROR - No mm_response received from the equipments";
- const char kNoNvmResponse[] = "Error receiving response from NVM";
+const char kNoNvmResponse[] = "Error receiving response from NVM";
 const char kBadNvmResponse[] = "Bad response value from NVM";
 
 const int kPciAnswerSize = KVU_ANSWER_SIZE;
@@ -64,12 +64,11 @@ public:
     AnswerEvents &operator=(const AnswerEvents &) = delete;
 
     int readNow(uint8_t *answer, korvanU32 *driverError) {
-        return korvanRead(fd_, XLD_ANSWER_CHANNEL, KORVAN_KIND_FRAME, answer, kPciAnswerSize, 0,
-                          driverError);
+        return korvanRead(fd_, XLD_ANSWER_CHANNEL, KORVAN_KIND_FRAME, answer, kPciAnswerSize, 0, driverError);
     }
     bool wait(korvanU32 *driverError) {
-        return created_ && korvanWaitEvents(fd_, list_, kWaitTimeoutMs, nullptr, nullptr,
-                                            nullptr, driverError) == 0;
+        return created_ &&
+               korvanWaitEvents(fd_, list_, kWaitTimeoutMs, nullptr, nullptr, nullptr, driverError) == 0;
     }
 
     // Reads one answer, waiting a bounded time for it when none is there yet.
@@ -108,8 +107,7 @@ void printAnswerGroups(const uint8_t *answer) {
 
 class PciLink : public xld_card_link {
 public:
-    PciLink(const xld_itf *options, korvanFd borrowed)
-        : xld_card_link(options), borrowed_(borrowed) {}
+    PciLink(const xld_itf *options, korvanFd borrowed) : xld_card_link(options), borrowed_(borrowed) {}
     explicit PciLink(const xld_itf *options) : xld_card_link(options) {}
 
     int open(int *err) override { return card_.open(&options(), err); }
@@ -119,17 +117,17 @@ public:
     int build(int kind, const uint8_t *payload, int length, const xld_frame_numbers &numbers,
               uint8_t *frame) const override {
         int size = numbers.tag == nullptr
-                       ? kvu_kor_inner_get_net_rich(frame, KVU_FRAME_BUFFER_SIZE, kind, payload,
-                                                    length, numbers.index, numbers.count)
-                       : kvu_kor_inner_get_net_rich3(frame, KVU_FRAME_BUFFER_SIZE, kind, payload,
-                                                     length, numbers.index, numbers.count,
+                       ? kvu_kor_inner_get_net_rich(frame, KVU_FRAME_BUFFER_SIZE, kind, payload, length,
+                                                    numbers.index, numbers.count)
+                       : kvu_kor_inner_get_net_rich3(frame, KVU_FRAME_BUFFER_SIZE, kind, payload, length,
+                                                     numbers.index, numbers.count,
                                                      numbers.isProtected ? 1 : 0, numbers.tag);
         // The driver takes frames of whole 8-byte words only.
         return size < 0 || size % 8 != 0 ? -1 : size;
     }
 
-    int send(uint32_t id, const uint8_t *frame, int length, const char *with,
-             xld_send_purpose purpose, int *err) override {
+    int send(uint32_t id, const uint8_t *frame, int length, const char *with, xld_send_purpose purpose,
+             int *err) override {
         korvanU32 driverError = 0;
         if (korvanWrite(fd(), id, KORVAN_KIND_FRAME, frame, static_cast<korvanU32>(length), 0,
                         &driverError) == length) {
@@ -150,9 +148,8 @@ public:
         return 1;
     }
 
-    int exchange(uint32_t id, const uint8_t *frame, int length, const char *with,
-                 xld_answer_kind kind, uint16_t equipment, uint16_t card, uint8_t *body,
-                 int *err) override {
+    int exchange(uint32_t id, const uint8_t *frame, int length, const char *with, xld_answer_kind kind,
+                 uint16_t equipment, uint16_t card, uint8_t *body, int *err) override {
         AnswerEvents events(fd(), true);
         if (send(id, frame, length, with, XLD_SEND_LOAD, err) != 0) {
             return 1;
@@ -193,8 +190,7 @@ public:
             if (got < 0 && events.wait(&driverError)) {
                 got = events.readNow(answer, &driverError);
             }
-            xld_found_answer found =
-                xld_find_pci_answer(answer, got, false, KVU_FLASH_WRITE_OFF_RESULT + 1);
+            xld_found_answer found = xld_find_pci_answer(answer, got, false, KVU_FLASH_WRITE_OFF_RESULT + 1);
             if (found.body == nullptr) {
                 std::putchar('.');
                 continue;
@@ -232,7 +228,6 @@ public:
 private:
     korvanFd fd() const { return card_.isOpen() ? card_.fd() : borrowed_; }
 
-
     // Only an answer that carries the authentication marker holds a proof; any other
     // answer is refused as a failed authentication.
     static int takeProof(const uint8_t *received, int got, uint8_t *proof, int *err) {
@@ -249,7 +244,7 @@ private:
     korvanFd borrowed_ = -1;
 };
 
-}  // namespace
+} // namespace
 
 std::unique_ptr<xld_card_link> xld_pci_link_over(const xld_itf *options, korvanFd fd) {
     return std::make_unique<PciLink>(options, fd);
@@ -261,8 +256,12 @@ std::unique_ptr<xld_card_link> xld_make_pci_link(const xld_itf *options) {
 
 std::unique_ptr<xld_card_link> xld_make_link(const xld_itf *options, int *err) {
     switch (options->interfaceType) {
-    case XLD_ITF_ETHERNET: return xld_make_eth_link(options);
-    case XLD_ITF_KORVAN: return xld_make_pci_link(options);
-    default: *err = XLD_ERR_OPERATION; return nullptr;
+    case XLD_ITF_ETHERNET:
+        return xld_make_eth_link(options);
+    case XLD_ITF_KORVAN:
+        return xld_make_pci_link(options);
+    default:
+        *err = XLD_ERR_OPERATION;
+        return nullptr;
     }
 }

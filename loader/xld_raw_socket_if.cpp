@@ -17,7 +17,7 @@ namespace {
 
 const uint16_t kIpv4Type = 0x0800;
 const char kDefaultInterface[] = "eth1";
-const int kShortestAnswer = 28;  // frames this short carry no answer
+const int kShortestAnswer = 28; // frames this short carry no answer
 const char kNoMessage[] = "No msg!";
 
 // Copies an interface name into an ifreq; names longer than the system allows are cut.
@@ -27,7 +27,7 @@ void setName(struct ifreq &request, const char *name) {
     std::snprintf(request.ifr_name, IFNAMSIZ, "%s", text);
 }
 
-}  // namespace
+} // namespace
 
 int xld_rawsocket_bind(const char *name) {
     int fd = socket(AF_PACKET, SOCK_RAW, htons(kIpv4Type));

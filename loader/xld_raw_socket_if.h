@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-constexpr int XLD_RECEIVE_TIMEOUT_MS = 10;  // a receive reports no frame after this
+constexpr int XLD_RECEIVE_TIMEOUT_MS = 10; // a receive reports no frame after this
 
 // The receiving socket for IPv4-typed frames of one interface, or -1.
 int xld_rawsocket_bind(const char *name);

@@ -20,8 +20,7 @@ const char *const kBareName =
 
 // dlopen looks for a name without a slash on the library path only; a user who meant the
 // file of that name in the current folder is told how to name it.
-void explainBareName(const char *path)
-{
+void explainBareName(const char *path) {
     if (std::strchr(path, '/') != nullptr || access(path, F_OK) != 0)
         return;
     std::fprintf(stderr, kBareName, path);
@@ -32,8 +31,7 @@ typedef int (*f_get_count)(void);
 typedef inOutTableStrct *(*f_get_table)(void);
 typedef timerStrct (*f_get_timer)(void);
 
-t_error openLibrary(void **lib, const char *path, t_error failure, unsigned *err)
-{
+t_error openLibrary(void **lib, const char *path, t_error failure, unsigned *err) {
     *lib = nullptr;
     if (!runvexLibraryComplete(path)) {
         std::fprintf(stderr, kOpenFailed, path, kTruncatedLibrary);
@@ -53,8 +51,7 @@ t_error openLibrary(void **lib, const char *path, t_error failure, unsigned *err
     return failure;
 }
 
-t_error closeLibrary(void *lib, t_error failure, unsigned *err)
-{
+t_error closeLibrary(void *lib, t_error failure, unsigned *err) {
     dlerror();
     const int closed = lib ? dlclose(lib) : 0;
     const char *text = dlerror();
@@ -63,9 +60,7 @@ t_error closeLibrary(void *lib, t_error failure, unsigned *err)
 }
 
 // Looks a setup symbol up, printing the loader's reason when it is missing.
-template <class F>
-bool setupSymbol(void *lib, const char *name, F *function)
-{
+template <class F> bool setupSymbol(void *lib, const char *name, F *function) {
     dlerror();
     void *address = dlsym(lib, name);
     const char *text = dlerror();
@@ -77,17 +72,14 @@ bool setupSymbol(void *lib, const char *name, F *function)
     return true;
 }
 
-template <class F>
-bool appSymbol(void *lib, const char *name, F *function)
-{
+template <class F> bool appSymbol(void *lib, const char *name, F *function) {
     void *address = dlsym(lib, name);
     *function = reinterpret_cast<F>(address);
     return address != nullptr;
 }
 
 // Each symbol is used as soon as it is found, in the order the setup library expects.
-bool bindSetup(void *lib)
-{
+bool bindSetup(void *lib) {
     f_config_init configInit = nullptr;
     f_get_count count = nullptr;
     f_get_table table = nullptr;
@@ -123,18 +115,15 @@ bool bindSetup(void *lib)
 
 extern "C" {
 
-t_error runvexSetupOpen(void **lib, const char *path, unsigned *err)
-{
+t_error runvexSetupOpen(void **lib, const char *path, unsigned *err) {
     return openLibrary(lib, path, RUNVEX_ERROR_OPEN_SETUP_LIB, err);
 }
 
-t_error runvexAppOpen(void **lib, const char *path, unsigned *err)
-{
+t_error runvexAppOpen(void **lib, const char *path, unsigned *err) {
     return openLibrary(lib, path, RUNVEX_ERROR_OPEN_APP_LIB, err);
 }
 
-t_error runvexSetupInit(void *lib, unsigned *err)
-{
+t_error runvexSetupInit(void *lib, unsigned *err) {
     const bool bound = lib && bindSetup(lib);
     if (bound)
         runvexBuildIndex();
@@ -142,23 +131,18 @@ t_error runvexSetupInit(void *lib, unsigned *err)
     return static_cast<t_error>(*err);
 }
 
-t_error runvexAppInit(void *lib, unsigned *err)
-{
-    const bool bound = lib && appSymbol(lib, "bindFunc", &bindFunc) &&
-                       appSymbol(lib, "initApp", &initApp) &&
-                       appSymbol(lib, "stepApp", &stepApp) &&
-                       appSymbol(lib, "resetApp", &resetApp);
+t_error runvexAppInit(void *lib, unsigned *err) {
+    const bool bound = lib && appSymbol(lib, "bindFunc", &bindFunc) && appSymbol(lib, "initApp", &initApp) &&
+                       appSymbol(lib, "stepApp", &stepApp) && appSymbol(lib, "resetApp", &resetApp);
     *err = bound ? RUNVEX_NO_ERROR : RUNVEX_ERROR_INIT_APP_LIB;
     return static_cast<t_error>(*err);
 }
 
-t_error runvexSetupClose(void *lib, unsigned *err)
-{
+t_error runvexSetupClose(void *lib, unsigned *err) {
     return closeLibrary(lib, RUNVEX_ERROR_CLOSE_SETUP_LIB, err);
 }
 
-t_error runvexAppClose(void *lib, unsigned *err)
-{
+t_error runvexAppClose(void *lib, unsigned *err) {
     return closeLibrary(lib, RUNVEX_ERROR_CLOSE_APP_LIB, err);
 }
 

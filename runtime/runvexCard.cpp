@@ -26,26 +26,19 @@ const char *const kStartVirtualCard =
 const char *const kFrameIoPrefix = "frameIO_";
 
 // Slots of an entry; a table that claims none still has the one its buffer starts with.
-int slotCount(const inOutTableStrct &entry)
-{
-    return entry.nbMsgMax > 0 ? entry.nbMsgMax : 1;
-}
+int slotCount(const inOutTableStrct &entry) { return entry.nbMsgMax > 0 ? entry.nbMsgMax : 1; }
 
-bool driverFailure(unsigned driverError)
-{
+bool driverFailure(unsigned driverError) {
     return driverError != KORVAN_ERR_NONE && driverError != KORVAN_ERR_NO_FRAME;
 }
 
-void logFrame(FILE *log, const runvexOpt *opt, inOutTableStrct *table, unsigned index,
-              unsigned direction)
-{
+void logFrame(FILE *log, const runvexOpt *opt, inOutTableStrct *table, unsigned index, unsigned direction) {
     if (opt->monitoringOn && log && table[index].hardError == RUNVEX_NO_ERROR)
         getData(log, table, index, static_cast<unsigned>(opt->typeOfData), direction,
                 static_cast<unsigned>(opt->monitoringTimeOn));
 }
 
-void readPolling(FILE *log, const runvexOpt *opt, unsigned index)
-{
+void readPolling(FILE *log, const runvexOpt *opt, unsigned index) {
     inOutTableStrct &entry = tableIn[index];
     int frames = 0;
     unsigned driverError = 0;
@@ -67,8 +60,7 @@ void readPolling(FILE *log, const runvexOpt *opt, unsigned index)
     }
 }
 
-void readOnce(FILE *log, const runvexOpt *opt, unsigned index)
-{
+void readOnce(FILE *log, const runvexOpt *opt, unsigned index) {
     inOutTableStrct &entry = tableIn[index];
     unsigned driverError = 0;
     if (cKorvanRead(tableIn, index, &driverError, 1) == 0) {
@@ -79,8 +71,7 @@ void readOnce(FILE *log, const runvexOpt *opt, unsigned index)
     }
 }
 
-void writeOutput(FILE *log, const runvexOpt *opt, unsigned index)
-{
+void writeOutput(FILE *log, const runvexOpt *opt, unsigned index) {
     unsigned driverError = 0;
     if (cKorvanWrite(tableOut, index, &driverError) == 0)
         logFrame(log, opt, tableOut, index, RUNVEX_LOG_OUT);
@@ -90,8 +81,7 @@ void writeOutput(FILE *log, const runvexOpt *opt, unsigned index)
 
 // Opens or closes an entry's handle; on failure *pError gets the runtime's code for it.
 template <class DriverCall>
-int handleCall(inOutTableStrct *table, unsigned *pError, t_error failure, DriverCall call)
-{
+int handleCall(inOutTableStrct *table, unsigned *pError, t_error failure, DriverCall call) {
     korvanU32 driverError = 0;
     if (!table)
         *pError = RUNVEX_INVALID_ARG;
@@ -102,8 +92,7 @@ int handleCall(inOutTableStrct *table, unsigned *pError, t_error failure, Driver
     return *pError == RUNVEX_NO_ERROR ? 0 : -1;
 }
 
-bool isFrameIo(const inOutTableStrct &entry)
-{
+bool isFrameIo(const inOutTableStrct &entry) {
     return std::strncmp(entry.idt, kFrameIoPrefix, std::strlen(kFrameIoPrefix)) == 0;
 }
 
@@ -111,16 +100,14 @@ bool isFrameIo(const inOutTableStrct &entry)
 
 extern "C" {
 
-void runvexDispOpenContext(void)
-{
+void runvexDispOpenContext(void) {
     std::fprintf(stderr, kOpenDevice, runvexCardDevice);
     struct stat info {};
     if (stat(runvexCardDevice, &info) != 0)
         std::fputs(kStartVirtualCard, stderr);
 }
 
-int runvexTableUsable(const inOutTableStrct *table, int count)
-{
+int runvexTableUsable(const inOutTableStrct *table, int count) {
     if (count > 0 && !table)
         return -1;
     for (int i = 0; i < count; ++i)
@@ -129,33 +116,29 @@ int runvexTableUsable(const inOutTableStrct *table, int count)
     return 0;
 }
 
-int cKorvanInit(inOutTableStrct *table, unsigned index, unsigned *pError)
-{
+int cKorvanInit(inOutTableStrct *table, unsigned index, unsigned *pError) {
     return handleCall(table, pError, RUNVEX_ERROR_KORVAN_INIT, [&](korvanU32 *driverError) {
         return korvanOpen(runvexCardDevice, 0, &table[index].fd, driverError);
     });
 }
 
-int cKorvanReset(inOutTableStrct *table, unsigned index, unsigned *pError)
-{
-    return handleCall(table, pError, RUNVEX_ERROR_KORVAN_RESET, [&](korvanU32 *driverError) {
-        return korvanClose(table[index].fd, driverError);
-    });
+int cKorvanReset(inOutTableStrct *table, unsigned index, unsigned *pError) {
+    return handleCall(table, pError, RUNVEX_ERROR_KORVAN_RESET,
+                      [&](korvanU32 *driverError) { return korvanClose(table[index].fd, driverError); });
 }
 
-int cKorvanRead(inOutTableStrct *table, unsigned index, unsigned *pError, int first_read)
-{
+int cKorvanRead(inOutTableStrct *table, unsigned index, unsigned *pError, int first_read) {
     if (!table) {
         *pError = RUNVEX_INVALID_ARG;
         return -1;
     }
     inOutTableStrct &entry = table[index];
     entry.hardError = RUNVEX_NO_ERROR;
-    uint8_t *slot = static_cast<uint8_t *>(entry.pBufferAddr) +
-                    static_cast<size_t>(entry.p_write) * entry.writtenSize;
+    uint8_t *slot =
+        static_cast<uint8_t *>(entry.pBufferAddr) + static_cast<size_t>(entry.p_write) * entry.writtenSize;
     korvanU32 driverError = 0;
-    const int got = korvanRead(entry.fd, entry.korvanId, KORVAN_KIND_FRAME, slot,
-                               entry.writtenSize, 0, &driverError);
+    const int got =
+        korvanRead(entry.fd, entry.korvanId, KORVAN_KIND_FRAME, slot, entry.writtenSize, 0, &driverError);
     *pError = driverError;
     if (got < 0 || static_cast<uint32_t>(got) != entry.writtenSize) {
         if (driverError == KORVAN_ERR_NO_FRAME)
@@ -170,8 +153,7 @@ int cKorvanRead(inOutTableStrct *table, unsigned index, unsigned *pError, int fi
     return 0;
 }
 
-int cKorvanWrite(inOutTableStrct *table, unsigned index, unsigned *pError)
-{
+int cKorvanWrite(inOutTableStrct *table, unsigned index, unsigned *pError) {
     if (!table) {
         *pError = RUNVEX_INVALID_ARG;
         return -1;
@@ -189,8 +171,7 @@ int cKorvanWrite(inOutTableStrct *table, unsigned index, unsigned *pError)
     return -1;
 }
 
-void check_position_rw(inOutTableStrct *table, unsigned index)
-{
+void check_position_rw(inOutTableStrct *table, unsigned index) {
     inOutTableStrct &entry = table[index];
     if (entry.firstCall == 1 && entry.p_write == entry.p_read) {
         // The oldest unread frame is being overwritten.
@@ -199,32 +180,34 @@ void check_position_rw(inOutTableStrct *table, unsigned index)
     }
 }
 
-void update_position_w(inOutTableStrct *table, unsigned index)
-{
+void update_position_w(inOutTableStrct *table, unsigned index) {
     inOutTableStrct &entry = table[index];
     entry.p_write = (entry.p_write + 1) % slotCount(entry);
 }
 
-void update_position_r(inOutTableStrct *table, unsigned index)
-{
+void update_position_r(inOutTableStrct *table, unsigned index) {
     inOutTableStrct &entry = table[index];
     entry.p_read = (entry.p_read + 1) % slotCount(entry);
 }
 
-void processReadCard(FILE *log, const runvexOpt *opt)
-{
+void processReadCard(FILE *log, const runvexOpt *opt) {
     for (int i = 0; i < nbBufferIn; ++i) {
         const unsigned index = static_cast<unsigned>(i);
         switch (tableIn[i].typeOfMsg) {
-        case TYPE_MSG_POLLING: readPolling(log, opt, index); break;
-        case TYPE_MSG_ONE_READING: readOnce(log, opt, index); break;
-        default: std::fprintf(stderr, kUnknownType, tableIn[i].idt); break;
+        case TYPE_MSG_POLLING:
+            readPolling(log, opt, index);
+            break;
+        case TYPE_MSG_ONE_READING:
+            readOnce(log, opt, index);
+            break;
+        default:
+            std::fprintf(stderr, kUnknownType, tableIn[i].idt);
+            break;
         }
     }
 }
 
-void processWriteCard(FILE *log, const runvexOpt *opt)
-{
+void processWriteCard(FILE *log, const runvexOpt *opt) {
     for (int i = 0; i < nbBufferOut; ++i) {
         inOutTableStrct &entry = tableOut[i];
         if (entry.appError != RUNVEX_NO_ERROR)
@@ -238,8 +221,7 @@ void processWriteCard(FILE *log, const runvexOpt *opt)
     }
 }
 
-t_error korvanInitBuffer(unsigned *err)
-{
+t_error korvanInitBuffer(unsigned *err) {
     if (runvexTableUsable(tableIn, nbBufferIn) != 0 || runvexTableUsable(tableOut, nbBufferOut) != 0) {
         *err = RUNVEX_MEMORY_ERROR;
         return RUNVEX_MEMORY_ERROR;
@@ -261,8 +243,7 @@ t_error korvanInitBuffer(unsigned *err)
     return RUNVEX_NO_ERROR;
 }
 
-t_error korvanResetBuffer(unsigned *err)
-{
+t_error korvanResetBuffer(unsigned *err) {
     *err = RUNVEX_NO_ERROR;
     if (nbBufferIn > 0)
         cKorvanReset(tableIn, 0, err);

@@ -50,14 +50,12 @@ const char *const kErrorTexts[] = {
 
 } // namespace
 
-extern "C" const char *runvexErrText(t_error error)
-{
+extern "C" const char *runvexErrText(t_error error) {
     const unsigned code = static_cast<unsigned>(error);
     return code < std::size(kErrorTexts) ? kErrorTexts[code] : kUnknownError;
 }
 
-extern "C" void runvexDispErr(t_error error)
-{
+extern "C" void runvexDispErr(t_error error) {
     std::fputs(runvexErrText(error), stderr);
     if (error == RUNVEX_ERROR_KORVAN_INIT)
         runvexDispOpenContext();

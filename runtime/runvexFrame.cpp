@@ -5,8 +5,7 @@
 
 namespace {
 
-const char *const kSequenceError =
-    "Message <%s> - sequence number (SN) error, old SN : %d, current SN:%d\n";
+const char *const kSequenceError = "Message <%s> - sequence number (SN) error, old SN : %d, current SN:%d\n";
 
 // After 255, or after a sender's restart (sequence number 0), comes 1.
 const uint8_t kSequenceRestart = 0xFF;
@@ -14,19 +13,16 @@ const uint8_t kSequenceRestart = 0xFF;
 // Bytes of an IPv4 header needed to read its total length.
 const size_t kIpLengthEnd = 4;
 
-uint32_t ipTotalLength(const uint8_t *ipHeader)
-{
+uint32_t ipTotalLength(const uint8_t *ipHeader) {
     return static_cast<uint32_t>(ipHeader[2]) * 256u + ipHeader[3];
 }
 
-const uint8_t *lastReadFrame(const inOutTableStrct &entry)
-{
+const uint8_t *lastReadFrame(const inOutTableStrct &entry) {
     return static_cast<const uint8_t *>(entry.pBufferAddr) +
            static_cast<size_t>(entry.p_write) * entry.writtenSize;
 }
 
-bool sequenceAccepted(const inOutTableStrct &entry, uint8_t sn)
-{
+bool sequenceAccepted(const inOutTableStrct &entry, uint8_t sn) {
     if (sn == 0)
         return true;
     if (sn == 1)
@@ -38,16 +34,14 @@ bool sequenceAccepted(const inOutTableStrct &entry, uint8_t sn)
 
 extern "C" {
 
-int runvexIpLengthFits(const uint8_t *ipHeader, size_t size, uint32_t payloadSize)
-{
+int runvexIpLengthFits(const uint8_t *ipHeader, size_t size, uint32_t payloadSize) {
     if (size < kIpLengthEnd)
         return 0;
     const uint32_t length = ipTotalLength(ipHeader);
     return length >= RUNVEX_AFDX_MIN_IP_LENGTH && length <= payloadSize;
 }
 
-int check_IP_SIZE(inOutTableStrct *table, unsigned index)
-{
+int check_IP_SIZE(inOutTableStrct *table, unsigned index) {
     inOutTableStrct &entry = table[index];
     const uint8_t *frame = lastReadFrame(entry);
     // The sequence number that follows the IP packet must lie inside the slot too.
@@ -60,8 +54,7 @@ int check_IP_SIZE(inOutTableStrct *table, unsigned index)
     return -1;
 }
 
-int check_SN(inOutTableStrct *table, unsigned index)
-{
+int check_SN(inOutTableStrct *table, unsigned index) {
     inOutTableStrct &entry = table[index];
     const uint8_t *frame = lastReadFrame(entry);
     const uint8_t sn = frame[RUNVEX_MAC_HEADER_SIZE + ipTotalLength(frame + RUNVEX_MAC_HEADER_SIZE)];

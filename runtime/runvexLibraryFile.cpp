@@ -15,20 +15,17 @@ struct FileCloser {
 };
 using File = std::unique_ptr<FILE, FileCloser>;
 
-bool readAt(FILE *file, uint64_t offset, void *into, size_t size)
-{
+bool readAt(FILE *file, uint64_t offset, void *into, size_t size) {
     return std::fseek(file, static_cast<long>(offset), SEEK_SET) == 0 &&
            std::fread(into, 1, size, file) == size;
 }
 
 // Whether [offset, offset + length) lies inside a file of fileSize bytes.
-bool inside(uint64_t offset, uint64_t length, uint64_t fileSize)
-{
+bool inside(uint64_t offset, uint64_t length, uint64_t fileSize) {
     return offset <= fileSize && length <= fileSize - offset;
 }
 
-bool segmentsInside(FILE *file, const Elf64_Ehdr &header, uint64_t fileSize)
-{
+bool segmentsInside(FILE *file, const Elf64_Ehdr &header, uint64_t fileSize) {
     if (header.e_phentsize != sizeof(Elf64_Phdr) ||
         !inside(header.e_phoff, uint64_t{header.e_phnum} * sizeof(Elf64_Phdr), fileSize))
         return header.e_phnum == 0;
@@ -43,8 +40,7 @@ bool segmentsInside(FILE *file, const Elf64_Ehdr &header, uint64_t fileSize)
 
 } // namespace
 
-extern "C" int runvexLibraryComplete(const char *path)
-{
+extern "C" int runvexLibraryComplete(const char *path) {
     struct stat status;
     File file(path ? std::fopen(path, "rb") : nullptr);
     if (!file || fstat(fileno(file.get()), &status) != 0 || !S_ISREG(status.st_mode))

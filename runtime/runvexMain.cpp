@@ -1,6 +1,3 @@
 #include "runvexProgram.h"
 
-int main(int argc, char **argv)
-{
-    return runvexMain(argc, argv);
-}
+int main(int argc, char **argv) { return runvexMain(argc, argv); }

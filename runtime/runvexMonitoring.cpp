@@ -26,15 +26,13 @@ const char *const kDumpPayloadEnd = "\n>>>>>>\n -----------------------";
 const char *const kDumpTail = "\nFIN TRAME\n";
 const unsigned kDumpBytesPerRow = 8;
 
-void writeBytes(FILE *log, const uint8_t *frame, uint32_t from, uint32_t to)
-{
+void writeBytes(FILE *log, const uint8_t *frame, uint32_t from, uint32_t to) {
     for (uint32_t i = from; i < to; ++i)
         std::fprintf(log, "%x ", frame[i]);
     std::fputc('\t', log);
 }
 
-int nibble(char c)
-{
+int nibble(char c) {
     if (c >= '0' && c <= '9')
         return c - '0';
     if (c >= 'A' && c <= 'F')
@@ -48,8 +46,7 @@ int nibble(char c)
 
 extern "C" {
 
-FILE *createLogFile(char *nameFile)
-{
+FILE *createLogFile(char *nameFile) {
     FILE *log = std::fopen(nameFile, kLogMode);
     if (!log) {
         std::fputs(kOpenFailed, stderr);
@@ -60,8 +57,7 @@ FILE *createLogFile(char *nameFile)
     return log;
 }
 
-int insertTime(FILE *log)
-{
+int insertTime(FILE *log) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     char text[64];
@@ -72,9 +68,8 @@ int insertTime(FILE *log)
     return 0;
 }
 
-int getData(FILE *log, inOutTableStrct *table, unsigned index, unsigned typeOfData,
-            unsigned dataInOut, unsigned activeTime)
-{
+int getData(FILE *log, inOutTableStrct *table, unsigned index, unsigned typeOfData, unsigned dataInOut,
+            unsigned activeTime) {
     if (!log || !table)
         return -1;
     const inOutTableStrct &entry = table[index];
@@ -98,9 +93,7 @@ int getData(FILE *log, inOutTableStrct *table, unsigned index, unsigned typeOfDa
     return 0;
 }
 
-void afficherTrame(uint8_t *trame, int taille, unsigned index, unsigned payloadIndex,
-                   unsigned payloadSize)
-{
+void afficherTrame(uint8_t *trame, int taille, unsigned index, unsigned payloadIndex, unsigned payloadSize) {
     std::fprintf(stderr, kDumpHead, static_cast<int>(index));
     for (int i = 0; i < taille; ++i) {
         const unsigned position = static_cast<unsigned>(i);
@@ -115,8 +108,7 @@ void afficherTrame(uint8_t *trame, int taille, unsigned index, unsigned payloadI
     std::fputs(kDumpTail, stderr);
 }
 
-int write_str(char *pDst, char *value, unsigned size)
-{
+int write_str(char *pDst, char *value, unsigned size) {
     for (unsigned i = 0; i < size; ++i)
         pDst[i] = static_cast<char>(nibble(value[2 * i]) << 4 | nibble(value[2 * i + 1]));
     return static_cast<int>(2 * size);

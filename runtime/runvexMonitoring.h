@@ -25,12 +25,11 @@ FILE *createLogFile(char *nameFile);
 int insertTime(FILE *log);
 
 /* Writes one line for the frame of entry index: counter, time, name, direction, bytes. */
-int getData(FILE *log, inOutTableStrct *table, unsigned index, unsigned typeOfData,
-            unsigned dataInOut, unsigned activeTime);
+int getData(FILE *log, inOutTableStrct *table, unsigned index, unsigned typeOfData, unsigned dataInOut,
+            unsigned activeTime);
 
 /* Dumps a frame to the error stream, marking the start and end of the payload. */
-void afficherTrame(uint8_t *trame, int taille, unsigned index, unsigned payloadIndex,
-                   unsigned payloadSize);
+void afficherTrame(uint8_t *trame, int taille, unsigned index, unsigned payloadIndex, unsigned payloadSize);
 
 /* Converts 2 * size hexadecimal characters of value into size bytes; returns 2 * size. */
 int write_str(char *pDst, char *value, unsigned size);

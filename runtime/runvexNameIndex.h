@@ -11,13 +11,11 @@ namespace runvex {
 // Binary search over nbElements names in strcmp order; nameAt(i) gives the i-th name.
 // Returns 0 with *pIndex set, or -1 with *pErrorCode 1 (absent) or 17 (bad range).
 template <class NameAt>
-int searchByName(unsigned nbElements, NameAt nameAt, const char *idt, unsigned firstIndex,
-                 unsigned lastIndex, unsigned *pIndex, unsigned *pErrorCode)
-{
+int searchByName(unsigned nbElements, NameAt nameAt, const char *idt, unsigned firstIndex, unsigned lastIndex,
+                 unsigned *pIndex, unsigned *pErrorCode) {
     unsigned code = RUNVEX_INVALID_ARG;
     int result = -1;
-    while (pIndex && idt && nbElements != 0 && firstIndex <= lastIndex &&
-           lastIndex < nbElements) {
+    while (pIndex && idt && nbElements != 0 && firstIndex <= lastIndex && lastIndex < nbElements) {
         const unsigned mid = firstIndex + (lastIndex - firstIndex) / 2;
         const int order = std::strcmp(nameAt(mid), idt);
         if (order == 0) {

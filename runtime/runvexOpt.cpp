@@ -98,8 +98,7 @@ const char *const kSummaryDelay = "\tDelay (us)                  : %llu\n";
 const char *const kSummaryIterations = "\tNumber of iterations        : %d\n";
 
 // S1,S2,S3: a data kind, one separator, a time stamping word, one separator, the file name.
-bool parseMonitoring(runvexOpt *opt, char *value)
-{
+bool parseMonitoring(runvexOpt *opt, char *value) {
     const DataKind *kind = nullptr;
     for (const DataKind &k : kDataKinds)
         if (std::strncmp(value, k.word, kDataWordLength) == 0)
@@ -122,15 +121,9 @@ bool parseMonitoring(runvexOpt *opt, char *value)
     return true;
 }
 
-bool isOption(const char *arg)
-{
-    return arg[0] == '-' && arg[1] != '\0' && arg[2] == '\0';
-}
+bool isOption(const char *arg) { return arg[0] == '-' && arg[1] != '\0' && arg[2] == '\0'; }
 
-bool takesValue(const char *arg)
-{
-    return isOption(arg) && std::strchr("samd", arg[1]) != nullptr;
-}
+bool takesValue(const char *arg) { return isOption(arg) && std::strchr("samd", arg[1]) != nullptr; }
 
 // Why a command line does not run, or what else it asks for.
 struct Verdict {
@@ -140,8 +133,7 @@ struct Verdict {
 
 // Reads the option at argv[*i] (and its value); the problem text, empty when it was read.
 // -h is no problem: the usage was asked for.
-std::string parseOption(runvexOpt *opt, int *i, int lastOption, char **argv, bool *help)
-{
+std::string parseOption(runvexOpt *opt, int *i, int lastOption, char **argv, bool *help) {
     const char *arg = argv[*i];
     if (!isOption(arg) || std::strchr("zsamdh", arg[1]) == nullptr)
         return kUnknownOption + std::string(arg);
@@ -158,21 +150,25 @@ std::string parseOption(runvexOpt *opt, int *i, int lastOption, char **argv, boo
         return kMissingValue + std::string(arg);
     char *value = argv[++*i];
     switch (letter) {
-    case 's': opt->setup = value; break;
-    case 'a': opt->app = value; break;
+    case 's':
+        opt->setup = value;
+        break;
+    case 'a':
+        opt->app = value;
+        break;
     case 'm':
         if (!parseMonitoring(opt, value))
             return kBadMonitoring + std::string(value) + kBadMonitoringWhy;
         break;
-    default: opt->delay = static_cast<uint64_t>(static_cast<long long>(std::atoi(value)));
+    default:
+        opt->delay = static_cast<uint64_t>(static_cast<long long>(std::atoi(value)));
     }
     return std::string();
 }
 
 // A long option is this program's own: the short options never begin with two dashes. The
 // first one met, values of short options aside, decides.
-const char *firstLongOption(int argc, char **argv)
-{
+const char *firstLongOption(int argc, char **argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], kLongOptionStart, std::strlen(kLongOptionStart)) == 0)
             return argv[i];
@@ -182,8 +178,7 @@ const char *firstLongOption(int argc, char **argv)
     return nullptr;
 }
 
-Verdict longOptionVerdict(const char *option)
-{
+Verdict longOptionVerdict(const char *option) {
     if (std::strcmp(option, kHelpOption) == 0)
         return {RUNVEX_COMMAND_HELP, std::string()};
     if (std::strcmp(option, kVersionOption) == 0)
@@ -191,8 +186,7 @@ Verdict longOptionVerdict(const char *option)
     return {RUNVEX_COMMAND_USAGE, kUnknownOption + std::string(option)};
 }
 
-Verdict readCommandLine(runvexOpt *opt, int argc, char **argv)
-{
+Verdict readCommandLine(runvexOpt *opt, int argc, char **argv) {
     if (const char *longOption = firstLongOption(argc, argv))
         return longOptionVerdict(longOption);
     if (argc <= 1)
@@ -218,8 +212,7 @@ Verdict readCommandLine(runvexOpt *opt, int argc, char **argv)
     return {RUNVEX_COMMAND_RUN, std::string()};
 }
 
-std::string baseName(const char *path)
-{
+std::string baseName(const char *path) {
     std::string copy(path ? path : "runvex");
     return basename(&copy[0]);
 }
@@ -228,30 +221,25 @@ std::string baseName(const char *path)
 
 extern "C" {
 
-void runvexDefaultOpt(runvexOpt *opt)
-{
+void runvexDefaultOpt(runvexOpt *opt) {
     *opt = runvexOpt{};
     opt->nameLogFile = const_cast<char *>(kDefaultLogFile);
     opt->setup = kDefaultSetup;
     opt->app = kDefaultApp;
 }
 
-runvexCommand runvexReadCommandLine(runvexOpt *opt, int argc, char **argv, char *problem,
-                                    size_t size)
-{
+runvexCommand runvexReadCommandLine(runvexOpt *opt, int argc, char **argv, char *problem, size_t size) {
     const Verdict verdict = readCommandLine(opt, argc, argv);
     if (problem && size > 0)
         std::snprintf(problem, size, "%s", verdict.problem.c_str());
     return verdict.command;
 }
 
-int runvexParseOpt(runvexOpt *opt, int argc, char **argv)
-{
+int runvexParseOpt(runvexOpt *opt, int argc, char **argv) {
     return readCommandLine(opt, argc, argv).command == RUNVEX_COMMAND_RUN ? 0 : -1;
 }
 
-runvexCommand runvexSetOpt(runvexOpt *opt, int argc, char **argv)
-{
+runvexCommand runvexSetOpt(runvexOpt *opt, int argc, char **argv) {
     runvexDefaultOpt(opt);
     const Verdict verdict = readCommandLine(opt, argc, argv);
     if (!verdict.problem.empty())
@@ -259,8 +247,7 @@ runvexCommand runvexSetOpt(runvexOpt *opt, int argc, char **argv)
     return verdict.command;
 }
 
-void runvexDisplayOpt(char **argv)
-{
+void runvexDisplayOpt(char **argv) {
     std::printf(kUsageHead, baseName(argv ? argv[0] : nullptr).c_str());
     for (const char *line : kUsageSetup)
         std::puts(line);
@@ -272,8 +259,7 @@ void runvexDisplayOpt(char **argv)
     std::fflush(stdout);
 }
 
-void runvexDisplayHelp(char **argv)
-{
+void runvexDisplayHelp(char **argv) {
     std::puts(kHelpHead);
     runvexDisplayOpt(argv);
     for (const char *line : kHelpTail)
@@ -281,14 +267,12 @@ void runvexDisplayHelp(char **argv)
     std::fflush(stdout);
 }
 
-void runvexDisplayVersion(void)
-{
+void runvexDisplayVersion(void) {
     std::printf(kVersion, RUNVEX_VERSION);
     std::fflush(stdout);
 }
 
-void runvexDispCurOpt(char ** /*argv*/, const runvexOpt *opt)
-{
+void runvexDispCurOpt(char ** /*argv*/, const runvexOpt *opt) {
     std::puts(kSummaryHead);
     std::printf(kSummarySetup, opt->setup);
     std::printf(kSummaryApp, opt->app);

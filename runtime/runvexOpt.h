@@ -27,8 +27,8 @@ typedef struct {
     int monitoringTimeOn; /* 1: time stamps in the log */
     int typeOfData;       /* RUNVEX_DATA_FRAMES, _MESSAGES or _BOTH */
     char *nameLogFile;
-    const char *setup;    /* setup library path (-s) */
-    const char *app;      /* application library path (-a) */
+    const char *setup; /* setup library path (-s) */
+    const char *app;   /* application library path (-a) */
 } runvexOpt;
 
 /* What a command line asks for. */
@@ -47,8 +47,7 @@ void runvexDefaultOpt(runvexOpt *opt);
  * NULL) receives what was wrong, as "unknown option -q", or an empty text when the usage was
  * asked for (-h) or no argument was given.
  */
-runvexCommand runvexReadCommandLine(runvexOpt *opt, int argc, char **argv, char *problem,
-                                    size_t size);
+runvexCommand runvexReadCommandLine(runvexOpt *opt, int argc, char **argv, char *problem, size_t size);
 
 /* Reads the command line into opt; 0, or -1 when it does not run the application. */
 int runvexParseOpt(runvexOpt *opt, int argc, char **argv);

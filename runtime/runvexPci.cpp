@@ -14,8 +14,7 @@ const int kLineBufferSize = 3000;
 
 } // namespace
 
-extern "C" int runvexCheckPCi(void)
-{
+extern "C" int runvexCheckPCi(void) {
     FILE *pipe = popen(kListCards, "r");
     if (!pipe) {
         std::puts(kCheckFailed);

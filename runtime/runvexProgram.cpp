@@ -15,8 +15,7 @@
 namespace {
 
 const char *const kLogCreationError = "Error during the creation of monitoring file";
-const char *const kTimerListError =
-    "Error initialisation KorvaN library for KorvaN Timer- code : %08x\n";
+const char *const kTimerListError = "Error initialisation KorvaN library for KorvaN Timer- code : %08x\n";
 const char *const kTimerAddError = "Error initialisation timer - code : %08x\n";
 const char *const kEnd = "End of Lynkwr";
 const char *const kDelayTooLong = "The delay (%llu us) must be less than the period (%llu us)\n";
@@ -36,8 +35,7 @@ struct CardTimer {
     korvanEventsList list = nullptr;
 };
 
-void cycle(FILE *log, const runvexOpt &opt, const CardTimer &timer)
-{
+void cycle(FILE *log, const runvexOpt &opt, const CardTimer &timer) {
     const t_error waited = wait_next_step(timer.fd, timer.list);
     if (waited != RUNVEX_NO_ERROR) {
         runvexDispErr(waited);
@@ -54,8 +52,7 @@ void cycle(FILE *log, const runvexOpt &opt, const CardTimer &timer)
 // The delay is waited inside every cycle, so it must leave room in the period. The period is
 // known only once the setup library is loaded: a delay that is too long ends the run through
 // the clean-up, with the reason and the usage.
-bool delayFitsThePeriod(const runvexOpt &opt, char **argv)
-{
+bool delayFitsThePeriod(const runvexOpt &opt, char **argv) {
     if (opt.delay <= opt.period)
         return true;
     std::fprintf(stderr, kDelayTooLong, static_cast<unsigned long long>(opt.delay),
@@ -65,8 +62,7 @@ bool delayFitsThePeriod(const runvexOpt &opt, char **argv)
 }
 
 // Opens the system entries' handles, then loops.
-Ending runLoop(FILE *log, runvexOpt &opt, char **argv, const CardTimer &timer)
-{
+Ending runLoop(FILE *log, runvexOpt &opt, char **argv, const CardTimer &timer) {
     Ending ending = ENDED_WELL;
     for (int i = 0; i < nbBufferSystem; ++i) {
         unsigned err = 0;
@@ -88,8 +84,7 @@ Ending runLoop(FILE *log, runvexOpt &opt, char **argv, const CardTimer &timer)
 }
 
 // Sets the card timer up around the loop and releases it.
-Ending runOnCardTimer(FILE *log, runvexOpt &opt, char **argv)
-{
+Ending runOnCardTimer(FILE *log, runvexOpt &opt, char **argv) {
     CardTimer timer;
     korvanU32 err = 0;
     if (korvanOpen(runvexCardDevice, 0, &timer.fd, &err) != 0) {
@@ -120,8 +115,7 @@ Ending runOnCardTimer(FILE *log, runvexOpt &opt, char **argv)
 }
 
 // Steps after a successful init: timer, handles, loop, release, reset.
-Ending runInitialised(FILE **log, runvexOpt &opt, char **argv)
-{
+Ending runInitialised(FILE **log, runvexOpt &opt, char **argv) {
     Ending ending = timerKorvan.typeOfClk == KORVAN_CLOCK ? runOnCardTimer(*log, opt, argv)
                                                           : runLoop(*log, opt, argv, CardTimer{});
     unsigned err = 0;
@@ -136,8 +130,7 @@ Ending runInitialised(FILE **log, runvexOpt &opt, char **argv)
 }
 
 // Steps between load and unload.
-Ending runLoaded(runvexOpt &opt, runvexLibs &libs, char **argv)
-{
+Ending runLoaded(runvexOpt &opt, runvexLibs &libs, char **argv) {
     FILE *log = nullptr;
     if (opt.monitoringOn) {
         log = createLogFile(opt.nameLogFile);
@@ -158,32 +151,39 @@ Ending runLoaded(runvexOpt &opt, runvexLibs &libs, char **argv)
     return ending;
 }
 
-int exitStatus(Ending ending)
-{
+int exitStatus(Ending ending) {
     switch (ending) {
-    case ENDED_WELL: return 0;
-    case ENDED_FAILED: return kExitFailure;
-    case ENDED_ON_USAGE: return kExitUsage;
+    case ENDED_WELL:
+        return 0;
+    case ENDED_FAILED:
+        return kExitFailure;
+    case ENDED_ON_USAGE:
+        return kExitUsage;
     }
     return kExitFailure;
 }
 
 // What the command line asks for besides a run; the exit status, or -1 to go on and run.
-int answerCommand(runvexCommand command, char **argv)
-{
+int answerCommand(runvexCommand command, char **argv) {
     switch (command) {
-    case RUNVEX_COMMAND_RUN: return -1;
-    case RUNVEX_COMMAND_HELP: runvexDisplayHelp(argv); return 0;
-    case RUNVEX_COMMAND_VERSION: runvexDisplayVersion(); return 0;
-    case RUNVEX_COMMAND_USAGE: runvexDisplayOpt(argv); return kExitUsage;
+    case RUNVEX_COMMAND_RUN:
+        return -1;
+    case RUNVEX_COMMAND_HELP:
+        runvexDisplayHelp(argv);
+        return 0;
+    case RUNVEX_COMMAND_VERSION:
+        runvexDisplayVersion();
+        return 0;
+    case RUNVEX_COMMAND_USAGE:
+        runvexDisplayOpt(argv);
+        return kExitUsage;
     }
     return kExitUsage;
 }
 
 } // namespace
 
-extern "C" int runvexMain(int argc, char **argv)
-{
+extern "C" int runvexMain(int argc, char **argv) {
     // Whole lines reach a pipe in the order they are printed, the signal message included.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     register_handler();

@@ -14,8 +14,7 @@ const char kSignalTail[] = " received, stop execution\n";
 const int kStopSignals[] = {SIGINT, SIGHUP, SIGTERM, SIGUSR1};
 
 // Writes the decimal digits of a non-negative value at out; returns their count.
-size_t formatDecimal(int value, char *out)
-{
+size_t formatDecimal(int value, char *out) {
     char reversed[16];
     size_t n = 0;
     unsigned v = value < 0 ? 0u : static_cast<unsigned>(value);
@@ -32,8 +31,7 @@ size_t formatDecimal(int value, char *out)
 
 extern "C" {
 
-void sig_handler(int signum)
-{
+void sig_handler(int signum) {
     cflag = 0;
     char text[sizeof kSignalHead + sizeof kSignalTail + 16];
     size_t length = sizeof kSignalHead - 1;
@@ -45,8 +43,7 @@ void sig_handler(int signum)
     (void)ignored;
 }
 
-void register_handler(void)
-{
+void register_handler(void) {
     struct sigaction action {};
     action.sa_handler = sig_handler;
     sigemptyset(&action.sa_mask);

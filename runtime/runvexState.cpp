@@ -28,11 +28,10 @@ clockid_t clk_id = CLOCK_MONOTONIC;
 
 unsigned char loadModel = 0, paramOrder = 0, endParam = 0, endInitNRT = 0, initNRTOrder = 0,
               launchRTOrder = 0, resetSimulation = 0, initRTOrder = 0, freezeOrder = 0,
-              toOperationalStageOrder = 0, toRTStageOrder = 0, saveOrder = 0, stepOrder = 0,
-              endStep = 0, operationalOrder = 0, endSave = 0;
+              toOperationalStageOrder = 0, toRTStageOrder = 0, saveOrder = 0, stepOrder = 0, endStep = 0,
+              operationalOrder = 0, endSave = 0;
 
-void runvexResetLoopState(void)
-{
+void runvexResetLoopState(void) {
     cflag = 1;
     runvex_state = RUNVEX_STATE_PAUSED;
     cpNbCycles = 0;

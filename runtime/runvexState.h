@@ -39,19 +39,19 @@ extern f_app_entry resetApp;
 /* Loop state. */
 extern volatile sig_atomic_t cflag; /* 1 while the loop may go on; a signal clears it */
 extern int runvex_state;
-extern int nbEventMax;              /* capacity of the card timer's event list */
-extern uint32_t cpNbCycles;         /* steps run */
-extern uint64_t cpSynchro;          /* cycles since the processor-clock reference */
-extern int trigger_step;            /* 1 while an overseer's single step is under way */
-extern int getFirstTime;            /* 1 once the processor-clock reference is taken */
+extern int nbEventMax;      /* capacity of the card timer's event list */
+extern uint32_t cpNbCycles; /* steps run */
+extern uint64_t cpSynchro;  /* cycles since the processor-clock reference */
+extern int trigger_step;    /* 1 while an overseer's single step is under way */
+extern int getFirstTime;    /* 1 once the processor-clock reference is taken */
 extern struct timespec first;
 extern struct timespec cur;
 extern clockid_t clk_id;
 
 /* Overseer flags kept for the loaded libraries; the runtime never touches them. */
-extern unsigned char loadModel, paramOrder, endParam, endInitNRT, initNRTOrder,
-    launchRTOrder, resetSimulation, initRTOrder, freezeOrder, toOperationalStageOrder,
-    toRTStageOrder, saveOrder, stepOrder, endStep, operationalOrder, endSave;
+extern unsigned char loadModel, paramOrder, endParam, endInitNRT, initNRTOrder, launchRTOrder,
+    resetSimulation, initRTOrder, freezeOrder, toOperationalStageOrder, toRTStageOrder, saveOrder, stepOrder,
+    endStep, operationalOrder, endSave;
 
 /* Puts the loop state back to its start values (used before a run and by tests). */
 void runvexResetLoopState(void);

@@ -29,28 +29,23 @@ const Transition kTransitions[] = {
     {DO_RESET, RUNVEX_STATE_PAUSED, RUNVEX_STATE_STOPPING, IN_STANDBY, -1},
 };
 
-bool hasEntry(unsigned index)
-{
-    return tableSys && static_cast<unsigned>(nbBufferSystem) > index &&
-           tableSys[index].pBufferAddr;
+bool hasEntry(unsigned index) {
+    return tableSys && static_cast<unsigned>(nbBufferSystem) > index && tableSys[index].pBufferAddr;
 }
 
 // Without an order entry there is never an order.
-bool readOrder()
-{
+bool readOrder() {
     unsigned err = 0;
     return hasEntry(RUNVEX_ORDER_ENTRY) && cKorvanRead(tableSys, RUNVEX_ORDER_ENTRY, &err, 1) == 0;
 }
 
-int32_t wordAt(unsigned index)
-{
+int32_t wordAt(unsigned index) {
     int32_t word = 0;
     std::memcpy(&word, tableSys[index].pBufferAddr, sizeof word);
     return word;
 }
 
-void sendStatus(int32_t status)
-{
+void sendStatus(int32_t status) {
     std::printf(kStatusSent, static_cast<unsigned>(status));
     if (!hasEntry(RUNVEX_STATUS_ENTRY))
         return;
@@ -63,8 +58,7 @@ void sendStatus(int32_t status)
 
 extern "C" {
 
-int runvexNextState(int order, int state, int *triggerStep, int *status)
-{
+int runvexNextState(int order, int state, int *triggerStep, int *status) {
     for (const Transition &t : kTransitions) {
         if (t.order == order && t.before == state) {
             if (t.triggerStep >= 0)
@@ -77,8 +71,7 @@ int runvexNextState(int order, int state, int *triggerStep, int *status)
     return state;
 }
 
-void update_state(void)
-{
+void update_state(void) {
     if (!readOrder() && trigger_step == 0) {
         std::puts(kNoOrder);
         return;

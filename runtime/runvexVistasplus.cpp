@@ -18,16 +18,14 @@ struct NameIndex {
     int count = -1;
     std::vector<unsigned> order;
 
-    void build(const inOutTableStrct *t, int n)
-    {
+    void build(const inOutTableStrct *t, int n) {
         table = t;
         count = n;
         order.clear();
         for (int i = 0; t && i < n; ++i)
             order.push_back(static_cast<unsigned>(i));
-        std::stable_sort(order.begin(), order.end(), [t](unsigned a, unsigned b) {
-            return std::strcmp(t[a].idt, t[b].idt) < 0;
-        });
+        std::stable_sort(order.begin(), order.end(),
+                         [t](unsigned a, unsigned b) { return std::strcmp(t[a].idt, t[b].idt) < 0; });
     }
 };
 
@@ -36,8 +34,7 @@ NameIndex outputIndex;
 
 // The entry of idt in one table, or null; *pError gets the lookup's code.
 inOutTableStrct *findIn(NameIndex &index, inOutTableStrct *table, int count, const char *idt,
-                        unsigned *pError)
-{
+                        unsigned *pError) {
     if (index.table != table || index.count != count)
         index.build(table, count);
     const unsigned n = static_cast<unsigned>(index.order.size());
@@ -50,25 +47,20 @@ inOutTableStrct *findIn(NameIndex &index, inOutTableStrct *table, int count, con
     return found == 0 ? &table[index.order[position]] : nullptr;
 }
 
-inOutTableStrct *findInput(const char *idt, unsigned *pError)
-{
+inOutTableStrct *findInput(const char *idt, unsigned *pError) {
     return findIn(inputIndex, tableIn, nbBufferIn, idt, pError);
 }
 
-inOutTableStrct *findOutput(const char *idt, unsigned *pError)
-{
+inOutTableStrct *findOutput(const char *idt, unsigned *pError) {
     return findIn(outputIndex, tableOut, nbBufferOut, idt, pError);
 }
 
-uint8_t *slot(const inOutTableStrct &entry, int position)
-{
-    return static_cast<uint8_t *>(entry.pBufferAddr) +
-           static_cast<size_t>(position) * entry.writtenSize;
+uint8_t *slot(const inOutTableStrct &entry, int position) {
+    return static_cast<uint8_t *>(entry.pBufferAddr) + static_cast<size_t>(position) * entry.writtenSize;
 }
 
 // Whether a polled input has a frame for the application; a full FIFO counts as one.
-bool pollingHasFrame(inOutTableStrct &entry)
-{
+bool pollingHasFrame(inOutTableStrct &entry) {
     if (entry.p_read != entry.p_write)
         return true;
     if (entry.hardError != RUNVEX_FIFO_FULL)
@@ -77,8 +69,7 @@ bool pollingHasFrame(inOutTableStrct &entry)
     return true;
 }
 
-t_error readEntry(inOutTableStrct &entry, size_t size, void *data)
-{
+t_error readEntry(inOutTableStrct &entry, size_t size, void *data) {
     if (entry.hardError == RUNVEX_NO_FRAME)
         return RUNVEX_ERROR_NO_MSG;
     if (size > entry.payloadSize)
@@ -95,8 +86,7 @@ t_error readEntry(inOutTableStrct &entry, size_t size, void *data)
     return RUNVEX_NO_ERROR;
 }
 
-t_error writeEntry(inOutTableStrct &entry, size_t size, const void *data)
-{
+t_error writeEntry(inOutTableStrct &entry, size_t size, const void *data) {
     if (size > entry.payloadSize)
         return RUNVEX_INCORRECT_SIZE_PAYLOAD;
     if (entry.typeOfFrm == TYPE_FRM_A664P7 &&
@@ -116,9 +106,7 @@ t_error writeEntry(inOutTableStrct &entry, size_t size, const void *data)
 }
 
 // Runs a read or write on a found entry and keeps its result in the entry's appError.
-template <class Access>
-t_error recordAccess(inOutTableStrct *entry, const void *data, Access access)
-{
+template <class Access> t_error recordAccess(inOutTableStrct *entry, const void *data, Access access) {
     if (!entry)
         return RUNVEX_INDEX_NOT_FOUND;
     entry->appError = data ? access(*entry) : RUNVEX_INVALID_ARG;
@@ -129,42 +117,33 @@ t_error recordAccess(inOutTableStrct *entry, const void *data, Access access)
 
 extern "C" {
 
-int runvexGetIndex(inOutTableStrct *table, unsigned nbElements, const char *idt,
-                   unsigned firstIndex, unsigned lastIndex, unsigned *pIndex,
-                   unsigned *pErrorCode)
-{
+int runvexGetIndex(inOutTableStrct *table, unsigned nbElements, const char *idt, unsigned firstIndex,
+                   unsigned lastIndex, unsigned *pIndex, unsigned *pErrorCode) {
     if (!table) {
         if (pErrorCode)
             *pErrorCode = RUNVEX_INVALID_ARG;
         return -1;
     }
     const auto nameAt = [table](unsigned i) { return table[i].idt; };
-    return runvex::searchByName(nbElements, nameAt, idt, firstIndex, lastIndex, pIndex,
-                                pErrorCode);
+    return runvex::searchByName(nbElements, nameAt, idt, firstIndex, lastIndex, pIndex, pErrorCode);
 }
 
-void runvexBuildIndex(void)
-{
+void runvexBuildIndex(void) {
     inputIndex.build(tableIn, nbBufferIn);
     outputIndex.build(tableOut, nbBufferOut);
 }
 
-t_error cVistasPlusRead(const char *idt, size_t size, void *data, unsigned *pError)
-{
-    return recordAccess(findInput(idt, pError), data, [&](inOutTableStrct &entry) {
-        return readEntry(entry, size, data);
-    });
+t_error cVistasPlusRead(const char *idt, size_t size, void *data, unsigned *pError) {
+    return recordAccess(findInput(idt, pError), data,
+                        [&](inOutTableStrct &entry) { return readEntry(entry, size, data); });
 }
 
-t_error cVistasPlusWrite(const char *idt, size_t size, void *data, unsigned *pError)
-{
-    return recordAccess(findOutput(idt, pError), data, [&](inOutTableStrct &entry) {
-        return writeEntry(entry, size, data);
-    });
+t_error cVistasPlusWrite(const char *idt, size_t size, void *data, unsigned *pError) {
+    return recordAccess(findOutput(idt, pError), data,
+                        [&](inOutTableStrct &entry) { return writeEntry(entry, size, data); });
 }
 
-t_error cVistasPlusInit(const char *idt, unsigned *pError)
-{
+t_error cVistasPlusInit(const char *idt, unsigned *pError) {
     if (inOutTableStrct *in = findInput(idt, pError)) {
         std::memset(in->pBufferAddr, 0, in->globalSize);
         return RUNVEX_NO_ERROR;
@@ -177,8 +156,7 @@ t_error cVistasPlusInit(const char *idt, unsigned *pError)
     return RUNVEX_INDEX_NOT_FOUND;
 }
 
-t_error cVistasPlusReset(const char *idt, unsigned *pError)
-{
+t_error cVistasPlusReset(const char *idt, unsigned *pError) {
     inOutTableStrct *entry = findInput(idt, pError);
     if (!entry)
         entry = findOutput(idt, pError);

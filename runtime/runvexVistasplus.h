@@ -18,9 +18,8 @@ extern "C" {
  * Returns 0 and sets *pIndex when found; else -1 with *pErrorCode 1 (not found) or 17
  * (invalid arguments or range).
  */
-int runvexGetIndex(inOutTableStrct *table, unsigned nbElements, const char *idt,
-                   unsigned firstIndex, unsigned lastIndex, unsigned *pIndex,
-                   unsigned *pErrorCode);
+int runvexGetIndex(inOutTableStrct *table, unsigned nbElements, const char *idt, unsigned firstIndex,
+                   unsigned lastIndex, unsigned *pIndex, unsigned *pErrorCode);
 
 /*
  * Builds the name indexes of the input and output tables. The setup library sorts each

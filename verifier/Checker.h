@@ -12,4 +12,4 @@ std::string whyNotModelled(const CheckInput& input, const MapRoute& route);
 
 Verdicts checkConfiguration(const CheckInput& input);
 
-}  // namespace korvan::verify
+} // namespace korvan::verify

@@ -12,4 +12,4 @@ namespace korvan::verify {
 std::string diagnoseLoss(const CheckInput& input, const MapRoute& route, const std::string& receiver,
                          const std::set<std::string>& cyclicCards);
 
-}  // namespace korvan::verify
+} // namespace korvan::verify

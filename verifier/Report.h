@@ -9,12 +9,12 @@
 namespace korvan::verify {
 
 struct Summary {
-  std::size_t routes = 0, ok = 0, lost = 0, leaked = 0, looped = 0, notModelled = 0;
-  std::size_t faults = 0;  // fault lines, table faults included
+    std::size_t routes = 0, ok = 0, lost = 0, leaked = 0, looped = 0, notModelled = 0;
+    std::size_t faults = 0; // fault lines, table faults included
 };
 
 Summary summarize(const Verdicts& verdicts);
 std::string renderText(const Verdicts& verdicts);
 std::string renderJson(const Verdicts& verdicts);
 
-}  // namespace korvan::verify
+} // namespace korvan::verify

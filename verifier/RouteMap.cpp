@@ -12,75 +12,79 @@ constexpr const char* kBadId = "bad identifier ";
 constexpr const char* kNotAnArray = "not a list: ";
 
 std::string textOr(const json& object, const char* key) {
-  const auto found = object.find(key);
-  return found != object.end() && found->is_string() ? found->get<std::string>() : "";
+    const auto found = object.find(key);
+    return found != object.end() && found->is_string() ? found->get<std::string>() : "";
 }
 
 std::uint16_t parseId(const json& value) {
-  if (value.is_number_unsigned() && value.get<std::uint64_t>() <= 0xFFFF) return value.get<std::uint16_t>();
-  const std::string text = value.is_string() ? value.get<std::string>() : value.dump();
-  std::size_t used = 0;
-  unsigned long id = 0;
-  try {
-    id = std::stoul(text, &used, 16);
-  } catch (const std::exception&) {
-    used = 0;
-  }
-  if (used == 0 || used != text.size() || id > 0xFFFF) throw std::invalid_argument(kBadId + text);
-  return static_cast<std::uint16_t>(id);
+    if (value.is_number_unsigned() && value.get<std::uint64_t>() <= 0xFFFF)
+        return value.get<std::uint16_t>();
+    const std::string text = value.is_string() ? value.get<std::string>() : value.dump();
+    std::size_t used = 0;
+    unsigned long id = 0;
+    try {
+        id = std::stoul(text, &used, 16);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used == 0 || used != text.size() || id > 0xFFFF)
+        throw std::invalid_argument(kBadId + text);
+    return static_cast<std::uint16_t>(id);
 }
 
 const json& arrayAt(const json& document, const char* key) {
-  const json& value = document.at(key);
-  if (!value.is_array()) throw std::invalid_argument(std::string(kNotAnArray) + key);
-  return value;
+    const json& value = document.at(key);
+    if (!value.is_array())
+        throw std::invalid_argument(std::string(kNotAnArray) + key);
+    return value;
 }
 
 MapRoute readRoute(const json& object) {
-  MapRoute route;
-  route.idText = textOr(object, "korvanId");
-  route.id = parseId(object.at("korvanId"));
-  route.kind = textOr(object, "kind");
-  route.type = textOr(object, "type");
-  route.name = textOr(object, "name");
-  route.transmitter = textOr(object, "transmitter");
-  for (const auto& receiver : object.value("receivers", json::array()))
-    route.receivers.push_back(receiver.get<std::string>());
-  for (const auto& path : object.value("paths", json::array())) {
-    std::vector<MapHop> hops;
-    for (const auto& hop : path)
-      hops.push_back({textOr(hop, "card"), textOr(hop, "in"), textOr(hop, "out")});
-    route.paths.push_back(std::move(hops));
-  }
-  return route;
+    MapRoute route;
+    route.idText = textOr(object, "korvanId");
+    route.id = parseId(object.at("korvanId"));
+    route.kind = textOr(object, "kind");
+    route.type = textOr(object, "type");
+    route.name = textOr(object, "name");
+    route.transmitter = textOr(object, "transmitter");
+    for (const auto& receiver : object.value("receivers", json::array()))
+        route.receivers.push_back(receiver.get<std::string>());
+    for (const auto& path : object.value("paths", json::array())) {
+        std::vector<MapHop> hops;
+        for (const auto& hop : path)
+            hops.push_back({textOr(hop, "card"), textOr(hop, "in"), textOr(hop, "out")});
+        route.paths.push_back(std::move(hops));
+    }
+    return route;
 }
 
 MapApplication readApplication(const json& object) {
-  MapApplication application;
-  application.name = textOr(object, "name");
-  application.card = textOr(object, "card");
-  application.cyclic = object.value("cyclic", false);
-  for (const auto& id : object.value("reads", json::array()))
-    application.reads.push_back(parseId(id));
-  return application;
+    MapApplication application;
+    application.name = textOr(object, "name");
+    application.card = textOr(object, "card");
+    application.cyclic = object.value("cyclic", false);
+    for (const auto& id : object.value("reads", json::array()))
+        application.reads.push_back(parseId(id));
+    return application;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<RouteMap> parseRouteMap(const std::string& text, std::string& error) {
-  try {
-    const json document = json::parse(text);
-    RouteMap map;
-    for (const auto& card : arrayAt(document, "cards"))
-      map.cardIds[card.at("name").get<std::string>()] = parseId(card.at("korvanId"));
-    for (const auto& route : arrayAt(document, "routes")) map.routes.push_back(readRoute(route));
-    for (const auto& application : document.value("applications", json::array()))
-      map.applications.push_back(readApplication(application));
-    return map;
-  } catch (const std::exception& failure) {
-    error = std::string(kNotAMap) + failure.what();
-    return std::nullopt;
-  }
+    try {
+        const json document = json::parse(text);
+        RouteMap map;
+        for (const auto& card : arrayAt(document, "cards"))
+            map.cardIds[card.at("name").get<std::string>()] = parseId(card.at("korvanId"));
+        for (const auto& route : arrayAt(document, "routes"))
+            map.routes.push_back(readRoute(route));
+        for (const auto& application : document.value("applications", json::array()))
+            map.applications.push_back(readApplication(application));
+        return map;
+    } catch (const std::exception& failure) {
+        error = std::string(kNotAMap) + failure.what();
+        return std::nullopt;
+    }
 }
 
-}  // namespace korvan::verify
+} // namespace korvan::verify

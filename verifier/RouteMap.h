@@ -12,36 +12,36 @@
 namespace korvan::verify {
 
 struct MapHop {
-  std::string card;  // EQUIPMENT.CARD
-  std::string in;    // bare port name; empty: the card emits the route
-  std::string out;   // bare port name; empty: the route ends on the card
+    std::string card; // EQUIPMENT.CARD
+    std::string in;   // bare port name; empty: the card emits the route
+    std::string out;  // bare port name; empty: the route ends on the card
 };
 
 struct MapRoute {
-  std::uint16_t id = 0;
-  std::string idText;  // as written, "0x1001"
-  std::string kind;    // "traffic", "configuration", "application", ...
-  std::string type;    // "KORVAN", "ETH", "A664P7", ...
-  std::string name;
-  std::string transmitter;  // empty when the route has no transmitter port
-  std::vector<std::string> receivers;
-  std::vector<std::vector<MapHop>> paths;
+    std::uint16_t id = 0;
+    std::string idText; // as written, "0x1001"
+    std::string kind;   // "traffic", "configuration", "application", ...
+    std::string type;   // "KORVAN", "ETH", "A664P7", ...
+    std::string name;
+    std::string transmitter; // empty when the route has no transmitter port
+    std::vector<std::string> receivers;
+    std::vector<std::vector<MapHop>> paths;
 };
 
 struct MapApplication {
-  std::string name;
-  std::string card;
-  bool cyclic = false;
-  std::vector<std::uint16_t> reads;
+    std::string name;
+    std::string card;
+    bool cyclic = false;
+    std::vector<std::uint16_t> reads;
 };
 
 struct RouteMap {
-  std::map<std::string, std::uint16_t> cardIds;  // card name -> identifier
-  std::vector<MapRoute> routes;
-  std::vector<MapApplication> applications;
+    std::map<std::string, std::uint16_t> cardIds; // card name -> identifier
+    std::vector<MapRoute> routes;
+    std::vector<MapApplication> applications;
 };
 
 // Reads a route map from its text. On failure returns nothing and sets `error`.
 std::optional<RouteMap> parseRouteMap(const std::string& text, std::string& error);
 
-}  // namespace korvan::verify
+} // namespace korvan::verify

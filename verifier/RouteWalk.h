@@ -11,17 +11,16 @@
 namespace korvan::verify {
 
 struct WalkResult {
-  std::set<std::string> reached;  // receivers the frames were handed to
-  std::vector<Leak> leaks;
-  std::vector<std::string> loops;
-  std::string startProblem;  // why no frame could be followed at all, or empty
+    std::set<std::string> reached; // receivers the frames were handed to
+    std::vector<Leak> leaks;
+    std::vector<std::string> loops;
+    std::string startProblem; // why no frame could be followed at all, or empty
 };
 
 // `receivers` are full port names (card-level receivers already resolved to the card's
 // processor port). `cyclicCards` are the cards where a cyclic application reads the route:
 // there the route is delivered by its entry and storage word, without an output bit.
-WalkResult walkRoute(const CheckInput& input, const MapRoute& route,
-                     const std::set<std::string>& receivers,
+WalkResult walkRoute(const CheckInput& input, const MapRoute& route, const std::set<std::string>& receivers,
                      const std::set<std::string>& cyclicCards);
 
-}  // namespace korvan::verify
+} // namespace korvan::verify

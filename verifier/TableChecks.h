@@ -9,4 +9,4 @@ namespace korvan::verify {
 
 std::vector<TableFault> checkTables(const CheckInput& input);
 
-}  // namespace korvan::verify
+} // namespace korvan::verify

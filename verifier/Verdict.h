@@ -9,40 +9,40 @@
 namespace korvan::verify {
 
 struct LostReceiver {
-  std::string receiver;
-  std::string reason;
+    std::string receiver;
+    std::string reason;
 };
 
 struct Leak {
-  std::string port;  // the port the frames are sent out of
-  std::string reason;
+    std::string port; // the port the frames are sent out of
+    std::string reason;
 };
 
 struct RouteVerdict {
-  std::uint16_t id = 0;
-  std::string label;  // "0x1003 TRAFFIC_ROUTE #3"
-  std::string kind;
-  std::string notModelled;  // empty: the route was walked
-  std::vector<std::string> reached;
-  std::vector<LostReceiver> lost;
-  std::vector<Leak> leaks;
-  std::vector<std::string> loops;  // ports a frame came back to
+    std::uint16_t id = 0;
+    std::string label; // "0x1003 TRAFFIC_ROUTE #3"
+    std::string kind;
+    std::string notModelled; // empty: the route was walked
+    std::vector<std::string> reached;
+    std::vector<LostReceiver> lost;
+    std::vector<Leak> leaks;
+    std::vector<std::string> loops; // ports a frame came back to
 
-  bool modelled() const { return notModelled.empty(); }
+    bool modelled() const { return notModelled.empty(); }
 };
 
 struct TableFault {
-  enum class Kind { MissingStorage, SharedIndex };
-  Kind kind = Kind::MissingStorage;
-  std::vector<std::uint16_t> routes;  // the route(s) concerned
-  std::string port;                   // EQUIPMENT.CARD.PORT, or EQUIPMENT.CARD.#N
-  std::uint16_t index = 0;
-  std::string text;                   // the fault line, without its route labels
+    enum class Kind { MissingStorage, SharedIndex };
+    Kind kind = Kind::MissingStorage;
+    std::vector<std::uint16_t> routes; // the route(s) concerned
+    std::string port;                  // EQUIPMENT.CARD.PORT, or EQUIPMENT.CARD.#N
+    std::uint16_t index = 0;
+    std::string text; // the fault line, without its route labels
 };
 
 struct Verdicts {
-  std::vector<RouteVerdict> routes;
-  std::vector<TableFault> tableFaults;
+    std::vector<RouteVerdict> routes;
+    std::vector<TableFault> tableFaults;
 };
 
-}  // namespace korvan::verify
+} // namespace korvan::verify

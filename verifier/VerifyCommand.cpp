@@ -29,80 +29,87 @@ constexpr const char* kWrongArguments = "expected three files: BENCH.xml CONFIG.
 constexpr const char* kCannotOpen = "cannot open ";
 
 struct Options {
-  bool json = false, help = false, version = false;
-  std::vector<std::string> files;
+    bool json = false, help = false, version = false;
+    std::vector<std::string> files;
 };
 
 bool parseOptions(const std::vector<std::string>& args, Options& options, std::string& error) {
-  for (const std::string& arg : args) {
-    if (arg == "--json") {
-      options.json = true;
-    } else if (arg == "--help" || arg == "-h") {
-      options.help = true;
-    } else if (arg == "--version") {
-      options.version = true;
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      error = kUnknownOption + arg;
-      return false;
-    } else {
-      options.files.push_back(arg);
+    for (const std::string& arg : args) {
+        if (arg == "--json") {
+            options.json = true;
+        } else if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--version") {
+            options.version = true;
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            error = kUnknownOption + arg;
+            return false;
+        } else {
+            options.files.push_back(arg);
+        }
     }
-  }
-  if (!options.help && !options.version && options.files.size() != 3) {
-    error = kWrongArguments;
-    return false;
-  }
-  return true;
+    if (!options.help && !options.version && options.files.size() != 3) {
+        error = kWrongArguments;
+        return false;
+    }
+    return true;
 }
 
 bool readWholeFile(const std::string& path, std::string& text) {
-  std::ifstream file(path, std::ios::binary | std::ios::ate);
-  if (!file) return false;
-  const std::streamoff size = file.tellg();
-  if (size < 0) return false;
-  text.assign(static_cast<std::size_t>(size), '\0');
-  file.seekg(0);
-  return static_cast<bool>(file.read(text.data(), size));
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    if (!file)
+        return false;
+    const std::streamoff size = file.tellg();
+    if (size < 0)
+        return false;
+    text.assign(static_cast<std::size_t>(size), '\0');
+    file.seekg(0);
+    return static_cast<bool>(file.read(text.data(), size));
 }
 
 int unreadable(std::ostream& err, const std::string& path, const std::string& why) {
-  err << kProgram << path << ": " << why << "\n";
-  return kExitUnreadable;
+    err << kProgram << path << ": " << why << "\n";
+    return kExitUnreadable;
 }
 
-}  // namespace
+} // namespace
 
 int runVerify(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  Options options;
-  std::string error;
-  if (!parseOptions(args, options, error)) {
-    err << kProgram << error << "\n" << kUsage;
-    return kExitUnreadable;
-  }
-  if (options.help) {
-    out << kUsage;
-    return kExitClean;
-  }
-  if (options.version) {
-    out << "korvan_verify " << KORVAN_VERSION << "\n";
-    return kExitClean;
-  }
-  const std::string& benchPath = options.files[0];
-  const std::string& ktbPath = options.files[1];
-  const std::string& mapPath = options.files[2];
-  const auto bench = readBench(benchPath, error);
-  if (!bench) return unreadable(err, benchPath, error);
-  std::string text;
-  if (!readWholeFile(ktbPath, text)) return unreadable(err, ktbPath, kCannotOpen + ktbPath);
-  const auto tables = cardmodel::decodeKtb(text, error, cardmodel::Section::Ram);
-  if (!tables) return unreadable(err, ktbPath, error);
-  if (!readWholeFile(mapPath, text)) return unreadable(err, mapPath, kCannotOpen + mapPath);
-  const auto map = parseRouteMap(text, error);
-  if (!map) return unreadable(err, mapPath, error);
+    Options options;
+    std::string error;
+    if (!parseOptions(args, options, error)) {
+        err << kProgram << error << "\n" << kUsage;
+        return kExitUnreadable;
+    }
+    if (options.help) {
+        out << kUsage;
+        return kExitClean;
+    }
+    if (options.version) {
+        out << "korvan_verify " << KORVAN_VERSION << "\n";
+        return kExitClean;
+    }
+    const std::string& benchPath = options.files[0];
+    const std::string& ktbPath = options.files[1];
+    const std::string& mapPath = options.files[2];
+    const auto bench = readBench(benchPath, error);
+    if (!bench)
+        return unreadable(err, benchPath, error);
+    std::string text;
+    if (!readWholeFile(ktbPath, text))
+        return unreadable(err, ktbPath, kCannotOpen + ktbPath);
+    const auto tables = cardmodel::decodeKtb(text, error, cardmodel::Section::Ram);
+    if (!tables)
+        return unreadable(err, ktbPath, error);
+    if (!readWholeFile(mapPath, text))
+        return unreadable(err, mapPath, kCannotOpen + mapPath);
+    const auto map = parseRouteMap(text, error);
+    if (!map)
+        return unreadable(err, mapPath, error);
 
-  const Verdicts verdicts = checkConfiguration({*bench, tables->ram(), *map});
-  out << (options.json ? renderJson(verdicts) : renderText(verdicts));
-  return summarize(verdicts).faults == 0 ? kExitClean : kExitFault;
+    const Verdicts verdicts = checkConfiguration({*bench, tables->ram(), *map});
+    out << (options.json ? renderJson(verdicts) : renderText(verdicts));
+    return summarize(verdicts).faults == 0 ? kExitClean : kExitFault;
 }
 
-}  // namespace korvan::verify
+} // namespace korvan::verify

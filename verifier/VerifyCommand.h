@@ -14,4 +14,4 @@ constexpr int kExitUnreadable = 2;
 
 int runVerify(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
-}  // namespace korvan::verify
+} // namespace korvan::verify

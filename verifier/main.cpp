@@ -3,5 +3,5 @@
 #include <iostream>
 
 int main(int argc, char** argv) {
-  return korvan::verify::runVerify(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+    return korvan::verify::runVerify(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
 }

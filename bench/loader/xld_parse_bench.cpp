@@ -14,8 +14,7 @@ namespace {
 const int kPageWords = 116;
 
 // One page: the header, a first word, route words of disjoint ranges, the end word.
-std::string page(const char *header, unsigned long long first, unsigned id, unsigned card,
-                 const char *end) {
+std::string page(const char *header, unsigned long long first, unsigned id, unsigned card, const char *end) {
     char line[64];
     std::string text;
     std::snprintf(line, sizeof line, header, id);
@@ -34,13 +33,12 @@ std::string bench(int cards) {
     std::string text;
     for (unsigned c = 0; c < static_cast<unsigned>(cards); ++c) {
         unsigned id = 0x500u + 2u * c;
-        text += page("// INIT BASE STATION 0x%X KorvanLS\n", 0x0001000000000000ull, id, c,
-                     "0000000000000002\n");
+        text +=
+            page("// INIT BASE STATION 0x%X KorvanLS\n", 0x0001000000000000ull, id, c, "0000000000000002\n");
         for (unsigned comset = 1; comset <= 4; ++comset) {
             char header[64];
             std::snprintf(header, sizeof header, "// INIT COMSET 0x%02X 0x%%X KorvanLS\n", comset);
-            text += page(header, 0x0007000000000000ull | comset << 24, id, c,
-                         "0000000000000003\n");
+            text += page(header, 0x0007000000000000ull | comset << 24, id, c, "0000000000000003\n");
         }
     }
     return text;
@@ -60,8 +58,7 @@ void ReadAndCheckSection(benchmark::State &state) {
         benchmark::DoNotOptimize(list.count());
         xld_data_free(&list);
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                            static_cast<int64_t>(text.size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
 BENCHMARK(ReadAndCheckSection)->Arg(8)->Arg(64)->Arg(512);
 
@@ -77,10 +74,10 @@ void ProtectSection(benchmark::State &state) {
         xld_data_encrypt(&list, records, &err);
         xld_aes_free(records);
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                            static_cast<int64_t>(list.count()) * kPageWords * 8);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(list.count()) *
+                            kPageWords * 8);
     xld_data_free(&list);
 }
 BENCHMARK(ProtectSection)->Arg(8)->Arg(64);
 
-}  // namespace
+} // namespace

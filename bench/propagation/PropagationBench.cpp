@@ -31,8 +31,8 @@ void configureBench(benchmark::State& state, const tinyxml2::XMLDocument* docume
     size_t routes = 0, records = 0;
     for (auto _ : state) {
         mwr::System system;
-        mwr::fill_system(system, *document, mwr::PathName(std::string(ENTRY_POINT)),
-                         mwr::TypeSystem::RAM, true);
+        mwr::fill_system(system, *document, mwr::PathName(std::string(ENTRY_POINT)), mwr::TypeSystem::RAM,
+                         true);
         routes = system.routes.size();
         state.PauseTiming();
         records = countRecords(system);

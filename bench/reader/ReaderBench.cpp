@@ -15,23 +15,20 @@ namespace {
 
 const char* const DOCUMENT = LARGE_BENCH_DOCUMENT;
 
-void loadDocument(tinyxml2::XMLDocument& document)
-{
+void loadDocument(tinyxml2::XMLDocument& document) {
     if (document.LoadFile(DOCUMENT) != tinyxml2::XML_SUCCESS) {
         throw std::runtime_error(std::string("cannot load ") + DOCUMENT);
     }
 }
 
-void BM_ValidateLargeBench(benchmark::State& state)
-{
+void BM_ValidateLargeBench(benchmark::State& state) {
     for (auto _ : state) {
         mwr::validateXML(DOCUMENT);
     }
 }
 BENCHMARK(BM_ValidateLargeBench)->Unit(benchmark::kMillisecond);
 
-void BM_LoadLargeBench(benchmark::State& state)
-{
+void BM_LoadLargeBench(benchmark::State& state) {
     for (auto _ : state) {
         tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
         loadDocument(document);
@@ -41,8 +38,7 @@ void BM_LoadLargeBench(benchmark::State& state)
 BENCHMARK(BM_LoadLargeBench)->Unit(benchmark::kMillisecond);
 
 // The readers alone: equipments, ports, links, routes and the name checks.
-void BM_ReadLargeBench(benchmark::State& state)
-{
+void BM_ReadLargeBench(benchmark::State& state) {
     tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
     loadDocument(document);
     for (auto _ : state) {
@@ -55,8 +51,7 @@ BENCHMARK(BM_ReadLargeBench)->Unit(benchmark::kMillisecond);
 
 // What the configurator does for one configuration: validate, load, fill_system with the
 // configuration pipeline.
-void BM_FillLargeBench(benchmark::State& state)
-{
+void BM_FillLargeBench(benchmark::State& state) {
     for (auto _ : state) {
         mwr::validateXML(DOCUMENT);
         tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);

@@ -32,8 +32,7 @@ struct Spread {
     double p99Us;
 };
 
-Spread spread(std::vector<int64_t> errorsNs)
-{
+Spread spread(std::vector<int64_t> errorsNs) {
     std::sort(errorsNs.begin(), errorsNs.end());
     const auto at = [&](double q) {
         const auto index = static_cast<size_t>(q * static_cast<double>(errorsNs.size() - 1));
@@ -42,14 +41,12 @@ Spread spread(std::vector<int64_t> errorsNs)
     return {at(0.5), at(0.99)};
 }
 
-uint64_t toNs(const timespec &t)
-{
+uint64_t toNs(const timespec &t) {
     return static_cast<uint64_t>(t.tv_sec) * kNsPerSecond + static_cast<uint64_t>(t.tv_nsec);
 }
 
 // Start-time errors of the runtime's own pacing (wait_next_step, wait_time).
-std::vector<int64_t> runtimeErrors(uint64_t periodUs, int cycles)
-{
+std::vector<int64_t> runtimeErrors(uint64_t periodUs, int cycles) {
     runvexResetLoopState();
     timerKorvan = timerStrct{PROC_CLOCK, 0, 0, periodUs};
     std::vector<int64_t> errors;
@@ -67,8 +64,7 @@ std::vector<int64_t> runtimeErrors(uint64_t periodUs, int cycles)
 
 // The same schedule kept by a bare absolute clock_nanosleep loop; like the runtime, it
 // takes a new reference after a wake-up later than a whole period.
-std::vector<int64_t> bareErrors(uint64_t periodUs, int cycles)
-{
+std::vector<int64_t> bareErrors(uint64_t periodUs, int cycles) {
     const uint64_t periodNs = periodUs * kNsPerUs;
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
@@ -86,9 +82,7 @@ std::vector<int64_t> bareErrors(uint64_t periodUs, int cycles)
 }
 
 // Runs f with standard output (the runtime's overrun lines) sent to /dev/null.
-template <class F>
-auto quietly(F f)
-{
+template <class F> auto quietly(F f) {
     std::fflush(stdout);
     const int saved = dup(STDOUT_FILENO);
     const int null = open("/dev/null", O_WRONLY);
@@ -104,20 +98,17 @@ auto quietly(F f)
 // The runtime's p99 start error may be at most this many times the bare loop's.
 const double kP99Goal = 1.5;
 
-void reportTiming(uint64_t periodUs, int cycles)
-{
+void reportTiming(uint64_t periodUs, int cycles) {
     const Spread runtime = spread(quietly([&] { return runtimeErrors(periodUs, cycles); }));
     const Spread bare = spread(bareErrors(periodUs, cycles));
     std::printf("period %5llu us, %d cycles: runvex start error median %8.1f us  p99 %8.1f us"
                 " | bare clock_nanosleep median %8.1f us  p99 %8.1f us"
                 " | p99 ratio %.2f (goal at most %.1f)\n",
-                static_cast<unsigned long long>(periodUs), cycles, runtime.medianUs,
-                runtime.p99Us, bare.medianUs, bare.p99Us,
-                bare.p99Us > 0 ? runtime.p99Us / bare.p99Us : 0.0, kP99Goal);
+                static_cast<unsigned long long>(periodUs), cycles, runtime.medianUs, runtime.p99Us,
+                bare.medianUs, bare.p99Us, bare.p99Us > 0 ? runtime.p99Us / bare.p99Us : 0.0, kP99Goal);
 }
 
-void reportInputOutput(int messages, int cycles)
-{
+void reportInputOutput(int messages, int cycles) {
     runvextest::VirtualCard card;
     if (!card.ready()) {
         std::printf("virtual card not ready: no input/output figures\n");
@@ -152,7 +143,8 @@ void reportInputOutput(int messages, int cycles)
         }
         processWriteCard(nullptr, &opt);
     }
-    const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count();
+    const double us =
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count();
     std::printf("%d messages read and %d written per cycle through the virtual card: "
                 "%.1f us per cycle, %.2f us per message (%d cycles)\n",
                 messages, messages, us / cycles, us / cycles / (2.0 * messages), cycles);
@@ -163,8 +155,7 @@ void reportInputOutput(int messages, int cycles)
 
 } // namespace
 
-int main()
-{
+int main() {
     reportTiming(1000, 2000);
     reportTiming(100, 10000);
     reportInputOutput(1000, 5);

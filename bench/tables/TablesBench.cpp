@@ -14,8 +14,7 @@ namespace {
 using namespace mwr;
 
 // The whole default configuration: factory, short pipeline and the KTB text.
-void DefaultTandrelKtb(benchmark::State& state)
-{
+void DefaultTandrelKtb(benchmark::State& state) {
     for (auto _ : state) {
         System system;
         mwr_default_ktb_factory::fill_with_default_values(system, mwr_default_ktb_factory::tandrel);
@@ -29,8 +28,7 @@ struct BusyCard {
     std::vector<std::unique_ptr<Route>> routes;
     std::unique_ptr<Card> card;
 
-    explicit BusyCard(unsigned routeCount) : card(std::make_unique<Card>("CARD_1", "KorvanBS", 1))
-    {
+    explicit BusyCard(unsigned routeCount) : card(std::make_unique<Card>("CARD_1", "KorvanBS", 1)) {
         card->korvanId = 0x501;
         for (uint16_t phyNum = 1; phyNum <= 4; ++phyNum) {
             auto port = std::make_unique<Port>(e_port_type::KORVAN);
@@ -55,8 +53,7 @@ struct BusyCard {
     }
 };
 
-void BusyCardTables(benchmark::State& state)
-{
+void BusyCardTables(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         BusyCard bench(static_cast<unsigned>(state.range(0)));

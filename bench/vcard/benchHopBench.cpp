@@ -30,8 +30,7 @@ constexpr int kBatch = 1000;
 using Clock = std::chrono::steady_clock;
 
 // Opens /dev/korvan0 in a folder below the card folder (a host's own), or in it.
-bool openIn(const std::string &folder, korvanFd &fd)
-{
+bool openIn(const std::string &folder, korvanFd &fd) {
     const char *previous = std::getenv("KORVAN_VCARD_DIR");
     const std::string saved = previous ? previous : "";
     setenv("KORVAN_VCARD_DIR", folder.c_str(), 1);
@@ -41,31 +40,29 @@ bool openIn(const std::string &folder, korvanFd &fd)
     return opened;
 }
 
-bool load(korvanFd fd, korvanU32 cardId, const korvan::vcard::test::Bytes &block)
-{
+bool load(korvanFd fd, korvanU32 cardId, const korvan::vcard::test::Bytes &block) {
     uint8_t frame[KVU_FRAME_BUFFER_SIZE];
-    const int length = kvu_kor_inner_get_net_rich(frame, sizeof frame, KVU_KIND_CONFIG_BLOCK,
-                                                  block.data(), static_cast<int>(block.size()), 1, 1);
+    const int length = kvu_kor_inner_get_net_rich(frame, sizeof frame, KVU_KIND_CONFIG_BLOCK, block.data(),
+                                                  static_cast<int>(block.size()), 1, 1);
     korvanU32 err = 0;
     return korvanWrite(fd, cardId, 8, frame, static_cast<korvanU32>(length), 0, &err) == length;
 }
 
 // Takes the next message of the route on `to`, waiting for it to arrive (in bench mode the
 // frame crosses the cards after the write returns, as on a network); false after a second.
-bool receive(korvanFd to, uint32_t &value)
-{
+bool receive(korvanFd to, uint32_t &value) {
     korvanU32 err = 0;
     const auto giveUp = Clock::now() + std::chrono::seconds(1);
     while (korvanRead(to, kRoute, 8, &value, sizeof value, 0, &err) != sizeof value)
-        if (Clock::now() > giveUp) return false;
+        if (Clock::now() > giveUp)
+            return false;
     return true;
 }
 
 // Microseconds per message written on `from` and read on `to`, in cycles that write
 // kBatch messages and then read them all (as a runtime cycle does); a negative figure when a
 // message did not arrive.
-double messageUs(korvanFd from, korvanFd to)
-{
+double messageUs(korvanFd from, korvanFd to) {
     korvanU32 err = 0;
     int messages = 0;
     const auto begin = Clock::now();
@@ -78,7 +75,8 @@ double messageUs(korvanFd from, korvanFd to)
         }
         for (int i = 0; i < kBatch; ++i) {
             uint32_t value = 0;
-            if (!receive(to, value) || value != static_cast<uint32_t>(messages + i)) return -1;
+            if (!receive(to, value) || value != static_cast<uint32_t>(messages + i))
+                return -1;
         }
         messages += kBatch;
         elapsed = std::chrono::duration<double>(Clock::now() - begin).count();
@@ -86,26 +84,24 @@ double messageUs(korvanFd from, korvanFd to)
     return elapsed * 1e6 / messages;
 }
 
-double singleCardUs()
-{
+double singleCardUs() {
     korvan::test::CardFolder folder;
     korvan::test::VcardProcess card;
     korvanFd fd = -1;
-    if (!card.ready() || !openIn(folder.path(), fd)) return -1;
+    if (!card.ready() || !openIn(folder.path(), fd))
+        return -1;
     const double us = messageUs(fd, fd);
     korvanU32 err = 0;
     korvanClose(fd, &err);
     return us;
 }
 
-double threeCardsUs()
-{
+double threeCardsUs() {
     using korvan::vcard::test::routeBlock;
     korvan::test::CardFolder folder;
     korvan::test::VcardProcess card({"--bench", kStarBench});
     korvanFd host1 = -1, host2 = -1;
-    if (!card.ready() || !openIn(folder.path() + "/HOST1", host1) ||
-        !openIn(folder.path() + "/HOST2", host2))
+    if (!card.ready() || !openIn(folder.path() + "/HOST1", host1) || !openIn(folder.path() + "/HOST2", host2))
         return -1;
     // HOST1's PCI port to its korvan port, the switch on to HOST2, HOST2's card to its host.
     if (!load(host1, 0x500, routeBlock(1, 0, kRoute, 0x2)) ||
@@ -119,12 +115,12 @@ double threeCardsUs()
     return us;
 }
 
-cardmodel::CardTable tablesOf(const korvan::vcard::test::Bytes &block)
-{
+cardmodel::CardTable tablesOf(const korvan::vcard::test::Bytes &block) {
     std::vector<uint64_t> words;
     for (size_t at = 0; at + 8 <= block.size(); at += 8) {
         uint64_t word = 0;
-        for (size_t k = 0; k < 8; ++k) word = (word << 8) | block[at + k];
+        for (size_t k = 0; k < 8; ++k)
+            word = (word << 8) | block[at + k];
         words.push_back(word);
     }
     cardmodel::CardTable table;
@@ -133,12 +129,12 @@ cardmodel::CardTable tablesOf(const korvan::vcard::test::Bytes &block)
 }
 
 // The card's own work alone: one frame's way through the three cards' tables, in process.
-double forwardingUs()
-{
+double forwardingUs() {
     using korvan::vcard::test::routeBlock;
     std::string error;
     const auto topology = korvan::vcard::readTopology(kStarBench, error);
-    if (!topology) return -1;
+    if (!topology)
+        return -1;
     const cardmodel::CardTable host1 = tablesOf(routeBlock(1, 0, kRoute, 0x2));
     const cardmodel::CardTable bench = tablesOf(routeBlock(2, 1, kRoute, 0x4));
     const cardmodel::CardTable host2 = tablesOf(routeBlock(3, 1, kRoute, 0x1));
@@ -157,8 +153,7 @@ double forwardingUs()
 
 } // namespace
 
-int main()
-{
+int main() {
     const double single = singleCardUs();
     const double bench = threeCardsUs();
     const double forwarding = forwardingUs();

@@ -48,10 +48,17 @@ void distributeRouteMessages(const std::vector<Route*>& routes, MessageLists lis
                 continue;
             }
             switch (tableRouteKind(*route)) {
-            case TableRouteKind::KORVAN: lists.korvan.push_back(message.get()); break;
-            case TableRouteKind::ETH: lists.eth.push_back(message.get()); break;
-            case TableRouteKind::AFDX: lists.afdx.push_back(message.get()); break;
-            case TableRouteKind::OTHER: break;
+            case TableRouteKind::KORVAN:
+                lists.korvan.push_back(message.get());
+                break;
+            case TableRouteKind::ETH:
+                lists.eth.push_back(message.get());
+                break;
+            case TableRouteKind::AFDX:
+                lists.afdx.push_back(message.get());
+                break;
+            case TableRouteKind::OTHER:
+                break;
             }
         }
     }
@@ -112,8 +119,7 @@ std::string ApplicationHelper::getStrTableFromInt64(uint64_t value, int byteCoun
     std::string text;
     for (int byte = byteCount - 1; byte >= 0; --byte) {
         char digits[8];
-        std::snprintf(digits, sizeof digits, "0x%02x",
-                      static_cast<unsigned>((value >> (8 * byte)) & 0xFF));
+        std::snprintf(digits, sizeof digits, "0x%02x", static_cast<unsigned>((value >> (8 * byte)) & 0xFF));
         text += digits;
         if (byte > 0)
             text += ", ";

@@ -141,7 +141,8 @@ void pollLists(LineWriter& out, const Card& card) {
             pollEntry(out, at, port.direction,
                       {port.routeId, port.frameSize, "KORVAN_APEX", port.firstPortName, "handle=NULL"});
         for (const s_iosAppInfo& device : app->iosAppInfos) {
-            const std::string driver = device.direction == INPUT ? "f=korvanPciToIos" : "f=korvanLastIosToPci";
+            const std::string driver =
+                device.direction == INPUT ? "f=korvanPciToIos" : "f=korvanLastIosToPci";
             pollEntry(out, at, device.direction,
                       {device.routeId, device.frameSize, "KORVAN_IOS", "",
                        driver + std::to_string(device.directionIndex)});
@@ -149,8 +150,8 @@ void pollLists(LineWriter& out, const Card& card) {
     }
 }
 
-void channel(LineWriter& out, const char* source, const std::string& sourcePort,
-             const char* destination, const std::string& destinationPort) {
+void channel(LineWriter& out, const char* source, const std::string& sourcePort, const char* destination,
+             const std::string& destinationPort) {
     out.line("<Channel RegionNameRef=\"RAM\" Transport=\"MODULE\">");
     out.line("   \t\t<Source PartitionNameRef=\"", source, "\"");
     out.line("   \t\t\tPortNameRef=\"", sourcePort, "\" />");
@@ -195,8 +196,10 @@ std::string korvanParts2Text(const Card& card) {
     out.line("void init_struct(){");
     out.line("\tsizeListSend = ", card.apexInputNum + card.appInputCount, ";");
     out.line("\tsizeListReceive =", card.apexOutputNum + card.appOutputCount, ";");
-    out.line("\tlistSend = (korvanPollList_t*)malloc(sizeof(korvanPollList_t)*sizeListSend); /* Driver to app | IoREAD*/");
-    out.line("\tlistReceive = (korvanPollList_t*)malloc(sizeof(korvanPollList_t)*sizeListReceive);/* App to driver | IoWRITE*/");
+    out.line("\tlistSend = (korvanPollList_t*)malloc(sizeof(korvanPollList_t)*sizeListSend); /* Driver to "
+             "app | IoREAD*/");
+    out.line("\tlistReceive = (korvanPollList_t*)malloc(sizeof(korvanPollList_t)*sizeListReceive);/* App to "
+             "driver | IoWRITE*/");
     out.line();
     pollLists(out, card);
     out.part("}");
@@ -218,8 +221,7 @@ std::string cardMosText(const Card& card) {
     LineWriter out;
     for (const s_apexAppInfo& port : cardApexPorts(card)) {
         if (port.direction == INPUT)
-            channel(out, "PARTITIONDRIVERHERE", port.firstPortName, "PARTITIONDESTHERE",
-                    port.secondPortName);
+            channel(out, "PARTITIONDRIVERHERE", port.firstPortName, "PARTITIONDESTHERE", port.secondPortName);
         else if (port.direction == OUTPUT)
             channel(out, "PARTITIONSOURCEHERE", port.secondPortName, "PARTITIONDRIVERHERE",
                     port.firstPortName);
@@ -235,8 +237,8 @@ void checkCardDirectoryName(uint16_t eqpPhyNum, const std::string& cardName) {
     checkDirectoryName(CARD_NAME, cardName, cardDriverDirectoryName(eqpPhyNum, cardName));
 }
 
-void Card::generateAppOutput(uint16_t eqpPhyNum, const std::string& directory,
-                             OutputSet& outputs, const LogTracer& log) const {
+void Card::generateAppOutput(uint16_t eqpPhyNum, const std::string& directory, OutputSet& outputs,
+                             const LogTracer& log) const {
     checkCardDirectoryName(eqpPhyNum, name);
     const std::string cardDirectoryName = cardDriverDirectoryName(eqpPhyNum, name);
     const std::string owner = CARD_OWNER + cardDirectoryName;

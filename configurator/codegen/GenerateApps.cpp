@@ -15,8 +15,7 @@
 namespace mwr {
 
 namespace {
-const char* const GENERATING_TRACE =
-    " =================== Generating Lynkware ======================= ";
+const char* const GENERATING_TRACE = " =================== Generating Lynkware ======================= ";
 const char* const APP_TRACE = "+ app ";
 const char* const DIRECTORY_TRACE = "    directory ";
 const char* const APPLICATION_NAME = "The application name";
@@ -24,8 +23,8 @@ const char* const APPLICATION_OWNER = "application ";
 const char* const SETUP_FOLDER_OWNER = "setup sources";
 
 // Plans directory/name and builds the message lists; the directory path, with a slash.
-std::string prepareApplication(Application& app, const std::string& directory,
-                               OutputSet& outputs, const LogTracer& log) {
+std::string prepareApplication(Application& app, const std::string& directory, OutputSet& outputs,
+                               const LogTracer& log) {
     log.trace(APP_TRACE + app.name);
     checkDirectoryName(APPLICATION_NAME, app.name);
     const std::string appDirectory = subDirectory(directory, app.name);
@@ -50,21 +49,20 @@ void addMiddlewareFiles(GeneratedFiles& files, const Application& app) {
     files.add("    generation of lynkwrSetup.c", "lynkwrSetup.c", lynkwrSetupCText(app));
     files.add("    generation of lynkwrNoHardwareSetup.c", "lynkwrNoHardwareSetup.c",
               noHardwareSetupCText(app));
-    files.add("    generation of lynkwrNoHardwareSetup.h", "lynkwrNoHardwareSetup.h",
-              noHardwareSetupHText());
+    files.add("    generation of lynkwrNoHardwareSetup.h", "lynkwrNoHardwareSetup.h", noHardwareSetupHText());
 }
 
 bool hostsPartitionDrivers(const Card& card) {
-    return card.isBenchCard() &&
-           (card.firstPortOfType(e_port_type::PCI) != nullptr ||
-            card.firstPortOfType(e_port_type::ARM) != nullptr);
+    return card.isBenchCard() && (card.firstPortOfType(e_port_type::PCI) != nullptr ||
+                                  card.firstPortOfType(e_port_type::ARM) != nullptr);
 }
 
 // Every directory name is checked before the first file is written.
 void checkGeneratedNames(const System& system) {
     for (const auto& app : system.applications)
         if (app->type != Application::EXTERN_APP)
-            inContext([&] { return describe(*app); }, [&] { checkDirectoryName(APPLICATION_NAME, app->name); });
+            inContext([&] { return describe(*app); },
+                      [&] { checkDirectoryName(APPLICATION_NAME, app->name); });
     for (const auto& equipment : system.equipments)
         for (const auto& card : equipment->cards)
             if (hostsPartitionDrivers(*card))
@@ -79,24 +77,27 @@ void Application::generateOutput(const std::string& directory, const LogTracer& 
     outputs.write();
 }
 
-void Application::generateOutput(const std::string& directory, OutputSet& outputs,
-                                 const LogTracer& log) {
+void Application::generateOutput(const std::string& directory, OutputSet& outputs, const LogTracer& log) {
     const std::string appDirectory = prepareApplication(*this, directory, outputs, log);
     GeneratedFiles files(outputs, appDirectory, APPLICATION_OWNER + name, log);
     switch (type) {
     case LYNKWR_APP:
-    case OVERSEER: addMiddlewareFiles(files, *this); break;
-    case EXTERN_APP: break;
+    case OVERSEER:
+        addMiddlewareFiles(files, *this);
+        break;
+    case EXTERN_APP:
+        break;
     case VXWORKS_APEX:
         files.add("", "korvanLib.h", apexKorvanLibText(*this));
         files.add("", "partition.xml", apexPartitionText(*this));
         break;
-    case VXWORKS_IOS: files.add("", "korvanLib.h", iosKorvanLibText(*this)); break;
+    case VXWORKS_IOS:
+        files.add("", "korvanLib.h", iosKorvanLibText(*this));
+        break;
     }
 }
 
-void Overseer::generateOutput(const std::string& directory, OutputSet& outputs,
-                              const LogTracer& log) {
+void Overseer::generateOutput(const std::string& directory, OutputSet& outputs, const LogTracer& log) {
     const std::string appDirectory = prepareApplication(*this, directory, outputs, log);
     GeneratedFiles files(outputs, appDirectory, APPLICATION_OWNER + name, log);
     addLibraryFiles(files, *this);
@@ -115,7 +116,8 @@ void System::generateApps(const std::string& directory, OutputSet& outputs) {
     checkGeneratedNames(*this);
     for (const auto& app : applications)
         if (app->type != Application::EXTERN_APP)
-            inContext([&] { return describe(*app); }, [&] { app->generateOutput(directory, outputs, log()); });
+            inContext([&] { return describe(*app); },
+                      [&] { app->generateOutput(directory, outputs, log()); });
     for (const auto& equipment : equipments)
         for (const auto& card : equipment->cards)
             if (hostsPartitionDrivers(*card))

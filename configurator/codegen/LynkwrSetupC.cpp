@@ -41,13 +41,18 @@ void writeEntries(LineWriter& out, const Application& app) {
     const auto OUT = Application::OUT_MSG;
     const auto IN = Application::IN_MSG;
     const auto SYS = Application::SYSTEM_MSG;
-    writeGroup(out, app, app.afdxOutMsgs, OUT, at.out, at.afdx, TableRouteKind::AFDX, generateAfdxRouteForSetupC);
-    writeGroup(out, app, app.korvanOutMsgs, OUT, at.out, at.korvan, TableRouteKind::KORVAN, generateKorvanRouteForSetupC);
+    writeGroup(out, app, app.afdxOutMsgs, OUT, at.out, at.afdx, TableRouteKind::AFDX,
+               generateAfdxRouteForSetupC);
+    writeGroup(out, app, app.korvanOutMsgs, OUT, at.out, at.korvan, TableRouteKind::KORVAN,
+               generateKorvanRouteForSetupC);
     writeGroup(out, app, app.ethOutMsgs, OUT, at.out, at.eth, TableRouteKind::ETH, generateEthRouteForSetupC);
-    writeGroup(out, app, app.afdxInMsgs, IN, at.in, at.afdx, TableRouteKind::AFDX, generateAfdxRouteForSetupC);
-    writeGroup(out, app, app.korvanInMsgs, IN, at.in, at.korvan, TableRouteKind::KORVAN, generateKorvanRouteForSetupC);
+    writeGroup(out, app, app.afdxInMsgs, IN, at.in, at.afdx, TableRouteKind::AFDX,
+               generateAfdxRouteForSetupC);
+    writeGroup(out, app, app.korvanInMsgs, IN, at.in, at.korvan, TableRouteKind::KORVAN,
+               generateKorvanRouteForSetupC);
     writeGroup(out, app, app.ethInMsgs, IN, at.in, at.eth, TableRouteKind::ETH, generateEthRouteForSetupC);
-    writeGroup(out, app, app.systemMsgs, SYS, at.sys, at.korvan, TableRouteKind::KORVAN, generateKorvanRouteForSetupC);
+    writeGroup(out, app, app.systemMsgs, SYS, at.sys, at.korvan, TableRouteKind::KORVAN,
+               generateKorvanRouteForSetupC);
 }
 
 void copyTableFunction(LineWriter& out) {
@@ -55,7 +60,8 @@ void copyTableFunction(LineWriter& out) {
     out.line(" * \\fn void copyTable()");
     out.line(" * \\brief Fill a mac adress from 6 values.");
     out.line(" */");
-    out.line("        void copyTable(unsigned char* table, unsigned char var0,unsigned char var1,unsigned char var2,unsigned char var3,unsigned char var4,unsigned char var5){");
+    out.line("        void copyTable(unsigned char* table, unsigned char var0,unsigned char var1,unsigned "
+             "char var2,unsigned char var3,unsigned char var4,unsigned char var5){");
     for (int byte = 0; byte < 6; ++byte)
         out.line("            table[", byte, "] = var", byte, ";");
     out.line("        }");

@@ -21,11 +21,16 @@ enum class Side { CONSUMER, PRODUCER };
 // The first word of a storage method is the producer's side, the second the consumer's.
 bool isQueueOnSide(const Route& route, Side side) {
     switch (route.storageMethod) {
-    case QUEUE2SAMPLE: return side == Side::PRODUCER;
-    case QUEUE2QUEUE: return true;
-    case SAMPLE2QUEUE: return side == Side::CONSUMER;
-    case SAMPLE2SAMPLE: return false;
-    default: throw mwr_read_exception(BAD_STORAGE_DETAIL, BAD_STORAGE_TITLE);
+    case QUEUE2SAMPLE:
+        return side == Side::PRODUCER;
+    case QUEUE2QUEUE:
+        return true;
+    case SAMPLE2QUEUE:
+        return side == Side::CONSUMER;
+    case SAMPLE2SAMPLE:
+        return false;
+    default:
+        throw mwr_read_exception(BAD_STORAGE_DETAIL, BAD_STORAGE_TITLE);
     }
 }
 
@@ -33,8 +38,8 @@ void declareRoutes(LineWriter& out, const std::vector<Route*>& routes, Side side
     for (const Route* route : routes) {
         if (!route->isConfigRoute && isQueueOnSide(*route, side)) {
             const uint32_t depth = route->storageMethod == QUEUE2QUEUE ? route->nbBuffers : 1;
-            out.line("    korvanVirtualAddQueue (", route->korvanId, ", ", route->frameSize, ", ",
-                     depth, ");");
+            out.line("    korvanVirtualAddQueue (", route->korvanId, ", ", route->frameSize, ", ", depth,
+                     ");");
         } else {
             out.line("    korvanVirtualAddSample (", route->korvanId, ", ", route->frameSize, ");");
         }
@@ -46,7 +51,8 @@ std::string noHardwareSetupCText(const Application& app) {
     LineWriter out;
     out.line("/**");
     out.line(" * \\file lynkwrNoHardwareSetup.c");
-    out.line(" * \\brief Implementation of the no hardware initialization function that initialize the virtual routes ");
+    out.line(" * \\brief Implementation of the no hardware initialization function that initialize the "
+             "virtual routes ");
     out.line(" * \\author Meshwright KORVAN.");
     out.line(" */");
     out.line();

@@ -12,8 +12,7 @@ namespace {
 const char* const BAD_DIRECTORY_NAME = " cannot be used as a directory name : ";
 } // namespace
 
-void GeneratedFiles::add(const std::string& progressLine, const std::string& name,
-                         std::string text) {
+void GeneratedFiles::add(const std::string& progressLine, const std::string& name, std::string text) {
     if (!progressLine.empty())
         d_log.trace(progressLine);
     d_outputs.addFile(d_directory + name, std::move(text), d_owner);
@@ -27,8 +26,7 @@ void checkDirectoryName(const std::string& what, const std::string& name) {
     checkDirectoryName(what, name, name);
 }
 
-void checkDirectoryName(const std::string& what, const std::string& name,
-                        const std::string& component) {
+void checkDirectoryName(const std::string& what, const std::string& name, const std::string& component) {
     const bool leaves = component.empty() || component == "." || component == ".." ||
                         component.find_first_of("/\\") != std::string::npos;
     if (leaves)

@@ -10,10 +10,8 @@ namespace mwr {
 
 class GeneratedFiles {
 public:
-    GeneratedFiles(OutputSet& outputs, std::string directory, std::string owner,
-                   const LogTracer& log)
-        : d_outputs(outputs), d_directory(std::move(directory)), d_owner(std::move(owner)),
-          d_log(log) {}
+    GeneratedFiles(OutputSet& outputs, std::string directory, std::string owner, const LogTracer& log)
+        : d_outputs(outputs), d_directory(std::move(directory)), d_owner(std::move(owner)), d_log(log) {}
     // Prints the verbose progress line, if any, and keeps the text for writing.
     void add(const std::string& progressLine, const std::string& name, std::string text);
 
@@ -33,7 +31,6 @@ std::string subDirectory(const std::string& directory, const std::string& name);
 // `what` + " cannot be used as a directory name : " + name. The component is the name itself
 // unless the directory name adds to it.
 void checkDirectoryName(const std::string& what, const std::string& name);
-void checkDirectoryName(const std::string& what, const std::string& name,
-                        const std::string& component);
+void checkDirectoryName(const std::string& what, const std::string& name, const std::string& component);
 
 } // namespace mwr

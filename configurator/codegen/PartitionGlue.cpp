@@ -12,8 +12,8 @@ namespace mwr {
 namespace {
 constexpr uint32_t OUTPUT = 1;
 
-template <typename Info> void handleDeclarations(LineWriter& out, const std::vector<Info>& infos,
-                                                 const char* declaration) {
+template <typename Info>
+void handleDeclarations(LineWriter& out, const std::vector<Info>& infos, const char* declaration) {
     for (size_t k = 0; k < infos.size(); ++k) {
         out.line("/* HANDLE FOR ", hex(infos[k].routeId), "*/");
         out.line(declaration, hex(k), ";");
@@ -39,8 +39,8 @@ std::string apexKorvanLibText(const Application& app) {
     out.line("int initApex(void){");
     out.line("\tsafeipc_init();");
     for (size_t k = 0; k < infos.size(); ++k)
-        out.line("\tsafeipc_lookup(\"", infos[k].secondPortName, "\", (SAFEIPC_HANDLE*)&handle",
-                 hex(k), ", NULL);");
+        out.line("\tsafeipc_lookup(\"", infos[k].secondPortName, "\", (SAFEIPC_HANDLE*)&handle", hex(k),
+                 ", NULL);");
     returnAll(out, infos.size(), [&](size_t k) { out.part("handle", hex(k)); });
     out.line("}");
     // Each function closes without a line feed: the next one starts on its closing line.

@@ -19,17 +19,19 @@ constexpr int MAC_BYTES = 6;
 
 const char* tableName(Application::MsgType msgType) {
     switch (msgType) {
-    case Application::IN_MSG: return "tableInBis";
-    case Application::OUT_MSG: return "tableOutBis";
-    case Application::SYSTEM_MSG: break;
+    case Application::IN_MSG:
+        return "tableInBis";
+    case Application::OUT_MSG:
+        return "tableOutBis";
+    case Application::SYSTEM_MSG:
+        break;
     }
     return "tableSysBis";
 }
 
 // The start of an entry line: "            tableInBis[3", "            sprintf(tableInBis[3".
 std::string entryStart(const TableEntry& entry, const char* call = "") {
-    return std::string("            ") + call + tableName(entry.msgType) + "[" +
-           std::to_string(entry.index);
+    return std::string("            ") + call + tableName(entry.msgType) + "[" + std::to_string(entry.index);
 }
 std::string field(const TableEntry& entry) { return entryStart(entry); }
 std::string sprintfLine(const TableEntry& entry) { return entryStart(entry, "sprintf("); }
@@ -53,8 +55,8 @@ struct NetworkFrame {
     uint64_t macSrc;
 };
 
-void networkEntry(LineWriter& out, const Route& route, const Message& message,
-                  const TableEntry& entry, const NetworkFrame& frame) {
+void networkEntry(LineWriter& out, const Route& route, const Message& message, const TableEntry& entry,
+                  const NetworkFrame& frame) {
     const uint32_t slots = entrySlots(message, entry.msgType);
     const uint32_t globalSize = message.payloadSize + NETWORK_FRAME_OVERHEAD;
     out.line();
@@ -79,8 +81,7 @@ void networkEntry(LineWriter& out, const Route& route, const Message& message,
              ApplicationHelper::getStrTableFromInt64(frame.macDest, MAC_BYTES), ");");
     out.line("            copyTable(", frame.structName, "->MACsrc, ",
              ApplicationHelper::getStrTableFromInt64(frame.macSrc, MAC_BYTES), ");");
-    out.line("            ", frame.structName, "->type[0]=0x08; ", frame.structName,
-             "->type[1]=0x00;");
+    out.line("            ", frame.structName, "->type[0]=0x08; ", frame.structName, "->type[1]=0x00;");
 }
 } // namespace
 

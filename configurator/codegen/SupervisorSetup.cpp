@@ -86,12 +86,14 @@ std::string supSetupCText(const Overseer& overseer) {
     out.line("        lynkwr_korvan         korvanBuffer[", entries, "];");
     out.line();
     out.line("/**");
-    out.line(" * \\brief Reservation memoire des services pour la table de sortie vers le medium de communication.");
+    out.line(" * \\brief Reservation memoire des services pour la table de sortie vers le medium de "
+             "communication.");
     out.line(" */");
     out.line();
     out.line("/**");
     out.line(" * \\fn void configInit(void)");
-    out.line(" * \\brief Fonction d'initialisation des donn\xc3\xa9" "es de LYNKWR.");
+    out.line(" * \\brief Fonction d'initialisation des donn\xc3\xa9"
+             "es de LYNKWR.");
     out.line(" */");
     out.line("        void configInit(void)");
     out.line("        {");

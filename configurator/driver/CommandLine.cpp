@@ -22,26 +22,52 @@ bool findValueOption(const std::string& argument, ValueOption& option) {
         return true;
     }
     switch (argument[1]) {
-    case 'M': option = {&S::memoryReportPath, &S::memoryReportWanted, true}; return true;
-    case 'i': option = {&S::inputPath, nullptr, false}; return true;
-    case 'o': option = {&S::ktbPath, nullptr, false}; return true;
-    case 'm': option = {&S::middlewareDir, nullptr, false}; return true;
-    case 'e': option = {&S::entryPoint, &S::entryPointGiven, false}; return true;
-    case 'x': option = {&S::schemaPath, &S::schemaWanted, false}; return true;
-    case 'd': option = {&S::defaultKind, &S::defaultWanted, false}; return true;
-    case 'c': option = {&S::policingReportPath, &S::policingWanted, true}; return true;
-    default: return false;
+    case 'M':
+        option = {&S::memoryReportPath, &S::memoryReportWanted, true};
+        return true;
+    case 'i':
+        option = {&S::inputPath, nullptr, false};
+        return true;
+    case 'o':
+        option = {&S::ktbPath, nullptr, false};
+        return true;
+    case 'm':
+        option = {&S::middlewareDir, nullptr, false};
+        return true;
+    case 'e':
+        option = {&S::entryPoint, &S::entryPointGiven, false};
+        return true;
+    case 'x':
+        option = {&S::schemaPath, &S::schemaWanted, false};
+        return true;
+    case 'd':
+        option = {&S::defaultKind, &S::defaultWanted, false};
+        return true;
+    case 'c':
+        option = {&S::policingReportPath, &S::policingWanted, true};
+        return true;
+    default:
+        return false;
     }
 }
 
 // Options without a value; false when the argument is none of them.
 bool applyFlagOption(char option, CommandLine& line) {
     switch (option) {
-    case 'z': line.settings.response = false; return true;
-    case 'V': line.settings.verbose = true; return true;
-    case 'v': line.action = CommandLine::SHOW_VERSION; return true;
-    case 'h': line.action = CommandLine::SHOW_HELP; return true;
-    default: return false;
+    case 'z':
+        line.settings.response = false;
+        return true;
+    case 'V':
+        line.settings.verbose = true;
+        return true;
+    case 'v':
+        line.action = CommandLine::SHOW_VERSION;
+        return true;
+    case 'h':
+        line.action = CommandLine::SHOW_HELP;
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -108,8 +134,7 @@ const std::vector<LongOption>& longOptions() {
          [](CommandLine& line, const std::string&) { line.action = CommandLine::SHOW_LONG_HELP; }},
         {"--version", nullptr, "print the version of the korvan project, then exit",
          [](CommandLine& line, const std::string&) { line.action = CommandLine::SHOW_PROJECT_VERSION; }},
-        {"--explore", "DIR",
-         "also write the bench explorer into DIR: routes.json, bench.svg and bench.html",
+        {"--explore", "DIR", "also write the bench explorer into DIR: routes.json, bench.svg and bench.html",
          [](CommandLine& line, const std::string& folder) {
              line.settings.exploreDir = folder;
              line.settings.exploreWanted = true;

@@ -14,8 +14,8 @@ namespace {
 // The file's parts in file order: each configuration's text, the marker line before each
 // flash configuration.
 template <typename AddConfiguration, typename AddMarker>
-void inFileOrder(System& ram, System& flashRamInit, System& flashNvm,
-                 AddConfiguration addConfiguration, AddMarker addMarker) {
+void inFileOrder(System& ram, System& flashRamInit, System& flashNvm, AddConfiguration addConfiguration,
+                 AddMarker addMarker) {
     addConfiguration(ram);
     addMarker(FLASH_RAM_INIT_MARKER);
     addConfiguration(flashRamInit);
@@ -26,8 +26,7 @@ void inFileOrder(System& ram, System& flashRamInit, System& flashNvm,
 
 std::string assembleKtb(const std::string& ram, const std::string& flashRamInit,
                         const std::string& flashNvm) {
-    return ram + FLASH_RAM_INIT_MARKER + "\n" + flashRamInit + FLASH_NVM_MARKER + "\n" +
-           flashNvm;
+    return ram + FLASH_RAM_INIT_MARKER + "\n" + flashRamInit + FLASH_NVM_MARKER + "\n" + flashNvm;
 }
 
 // The flash configurations are about as long as the RAM one: room for all three is kept

@@ -11,8 +11,7 @@ class System;
 extern const char* const FLASH_RAM_INIT_MARKER;
 extern const char* const FLASH_NVM_MARKER;
 
-std::string assembleKtb(const std::string& ram, const std::string& flashRamInit,
-                        const std::string& flashNvm);
+std::string assembleKtb(const std::string& ram, const std::string& flashRamInit, const std::string& flashNvm);
 // The same file rendered from the three configurations straight into one text.
 std::string assembleKtb(System& ram, System& flashRamInit, System& flashNvm);
 // The same file written to out piece by piece, never held whole.

@@ -53,8 +53,8 @@ std::unique_ptr<tinyxml2::XMLDocument> loadDocument(const std::string& path) {
 }
 
 // The flash NVM configuration always answers memory-map reads; -z only silences the others.
-Configurations readConfigurations(const tinyxml2::XMLDocument& document, const PathName& entry,
-                                  bool response, RunContext& run) {
+Configurations readConfigurations(const tinyxml2::XMLDocument& document, const PathName& entry, bool response,
+                                  RunContext& run) {
     Configurations systems;
     for (auto& system : systems)
         system = std::make_unique<System>(run);
@@ -75,12 +75,11 @@ void addPolicingReport(System& ram, const DriverSettings& settings, OutputSet& o
 // The configuration file's text is kept for the extra outputs, which map its lines. Without
 // them it is written straight to the file when the outputs are written: a large bench's
 // text is tens of megabytes.
-std::string addConfigurationFile(Configurations& systems, const std::string& path,
-                                 bool keepText, OutputSet& outputs) {
+std::string addConfigurationFile(Configurations& systems, const std::string& path, bool keepText,
+                                 OutputSet& outputs) {
     if (!keepText) {
         outputs.addStreamedFile(
-            path,
-            [&systems](std::ostream& out) { writeKtb(*systems[0], *systems[1], *systems[2], out); },
+            path, [&systems](std::ostream& out) { writeKtb(*systems[0], *systems[1], *systems[2], out); },
             KTB_OWNER);
         return std::string();
     }
@@ -92,8 +91,8 @@ std::string addConfigurationFile(Configurations& systems, const std::string& pat
 // Every output is rendered before the first is written: an error in any of them, or a folder
 // that cannot be written, leaves every earlier file as it was.
 OutputSet renderOutputs(Configurations& systems, const DriverSettings& settings,
-                        const tinyxml2::XMLDocument& document,
-                        const std::vector<std::string>& warnings, RunOutput* extra) {
+                        const tinyxml2::XMLDocument& document, const std::vector<std::string>& warnings,
+                        RunOutput* extra) {
     OutputSet outputs;
     if (settings.policingWanted)
         addPolicingReport(*systems[0], settings, outputs);
@@ -106,9 +105,9 @@ OutputSet renderOutputs(Configurations& systems, const DriverSettings& settings,
         systems[2]->generateApps(settings.middlewareDir, outputs);
     }
     if (extra != nullptr)
-        extra->render({settings, document, {systems[0].get(), systems[1].get(), systems[2].get()},
-                       ktb, warnings},
-                      outputs);
+        extra->render(
+            {settings, document, {systems[0].get(), systems[1].get(), systems[2].get()}, ktb, warnings},
+            outputs);
     return outputs;
 }
 

@@ -14,11 +14,13 @@ const char* const LONG_OPTIONS_TITLE = "Long options:";
 const char* const LONG_OPTION_INDENT = "\t      ";
 
 const char* const USAGE_LINES[] = {
-    "Usage for ktb and lynkwr generation : korvan_meshwright -M <output_memory.vlmi> -i <input.xml> -o <output.ktb> -m <lynkware Path> -e <card entry point> ",
+    "Usage for ktb and lynkwr generation : korvan_meshwright -M <output_memory.vlmi> -i <input.xml> -o "
+    "<output.ktb> -m <lynkware Path> -e <card entry point> ",
     "Usage for xsd generation : korvan_meshwright -x <output.xsd>",
     "Usage for default ktb generation : korvan_meshwright -d tandrel|lumisel -o <output.ktb>",
     "Usage for check memory only : korvan_meshwright -i <input.xml> -M <output_memory.vlmi>",
-    "Usage for check policing only : korvan_meshwright -i <input.xml> -c <output_policing file.pol> -cc <constraint_file.xml>",
+    "Usage for check policing only : korvan_meshwright -i <input.xml> -c <output_policing file.pol> -cc "
+    "<constraint_file.xml>",
     "\t      -e  : Equipement name and cardname of the emitter of the configuration.",
     "\t            Mandatory parameter",
     "\t            Exemple : EQP1.CARD_1",
@@ -31,7 +33,8 @@ const char* const USAGE_LINES[] = {
     "\t            Default for default configuration: ./korvanDefaultConfiguration.ktb",
     "\t      -z  : zap the read/response mechanism",
     "\t      -x  : generate the xsd and provide the file name",
-    "\t      -d  : generate default ktb that allow configuration on all ports. Must be followed by tandrel or lumisel",
+    "\t      -d  : generate default ktb that allow configuration on all ports. Must be followed by tandrel "
+    "or lumisel",
     "\t      -c  : check for the profile of the routes",
     "\t      -cc : fill the constraint file for the profiling",
     "\t            Default : ./xml/korvanConstraint.xml",

@@ -108,7 +108,8 @@ private:
             const std::string edgeName = linkEdgeId(i);
             Agedge_t* edge = agedge(graph, a, b, text(edgeName), 1);
             set(edge, "id", edgeName);
-            set(edge, "label", labelText(link.first.port + " - " + link.second.port) + "\\n" + speedOf(link.first));
+            set(edge, "label",
+                labelText(link.first.port + " - " + link.second.port) + "\\n" + speedOf(link.first));
         }
     }
 

@@ -9,11 +9,21 @@ std::string jsonQuoted(const std::string& text) {
     for (char character : text) {
         const auto c = static_cast<unsigned char>(character);
         switch (c) {
-        case '"': quoted += "\\\""; break;
-        case '\\': quoted += "\\\\"; break;
-        case '\n': quoted += "\\n"; break;
-        case '\r': quoted += "\\r"; break;
-        case '\t': quoted += "\\t"; break;
+        case '"':
+            quoted += "\\\"";
+            break;
+        case '\\':
+            quoted += "\\\\";
+            break;
+        case '\n':
+            quoted += "\\n";
+            break;
+        case '\r':
+            quoted += "\\r";
+            break;
+        case '\t':
+            quoted += "\\t";
+            break;
         default:
             // "<" is escaped too, so that a text never closes the page's script element.
             if (c < 0x20 || c == '<') {

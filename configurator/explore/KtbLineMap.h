@@ -41,7 +41,6 @@ struct KtbSectionRange {
 // Maps the text of a configuration file onto the Systems it was rendered from (RAM, flash
 // RAM initialisation, flash NVM). A header naming no card of its System (the bare entry
 // header of a configuration sent by a switch card) belongs to no card.
-std::vector<KtbSectionRange> mapKtbLines(const std::string& ktb,
-                                         const std::array<const System*, 3>& systems);
+std::vector<KtbSectionRange> mapKtbLines(const std::string& ktb, const std::array<const System*, 3>& systems);
 
 } // namespace mwr

@@ -30,9 +30,7 @@ struct BenchNames {
             }
     }
 
-    std::string portName(const Port* port) const {
-        return cards.at(cardOfPort.at(port)) + "." + port->name;
-    }
+    std::string portName(const Port* port) const { return cards.at(cardOfPort.at(port)) + "." + port->name; }
 };
 
 class RouteMapWriter {
@@ -189,7 +187,8 @@ private:
         for (const auto& application : in_.system.applications) {
             json_.beginObject();
             json_.key("name").value(application->name);
-            json_.key("card").textOrNull(application->hostCard != nullptr ? names_.cards.at(application->hostCard) : "");
+            json_.key("card").textOrNull(
+                application->hostCard != nullptr ? names_.cards.at(application->hostCard) : "");
             json_.key("cyclic").value(!application->isNotified);
             writeRouteIds("reads", application->inputRoutes);
             writeRouteIds("writes", application->outputRoutes);

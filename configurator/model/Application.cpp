@@ -11,8 +11,8 @@ namespace mwr {
 namespace {
 const char* const APP_VALUE_TITLE = "Application value";
 const char* const UNKNOWN_APP_TYPE = "Error - App type unknown";
-const std::array<const char*, 5> APP_TYPE_TEXTS = {"lynkwrApp", "externApp", "overseer",
-                                                   "vxworksApex", "vxworksIos"};
+const std::array<const char*, 5> APP_TYPE_TEXTS = {"lynkwrApp", "externApp", "overseer", "vxworksApex",
+                                                   "vxworksIos"};
 
 uint16_t readPeriod(const std::string& periodText, Application::TimerType timerType) {
     if (timerType == Application::PCI)
@@ -21,10 +21,10 @@ uint16_t readPeriod(const std::string& periodText, Application::TimerType timerT
 }
 } // namespace
 
-Application::Application(std::string appName, const std::string& typeText,
-                         const std::string& periodText, TimerType timer)
-    : name(std::move(appName)), type(appTypeFromString(typeText)),
-      period(readPeriod(periodText, timer)), timerType(timer) {}
+Application::Application(std::string appName, const std::string& typeText, const std::string& periodText,
+                         TimerType timer)
+    : name(std::move(appName)), type(appTypeFromString(typeText)), period(readPeriod(periodText, timer)),
+      timerType(timer) {}
 
 Application::AppType Application::appTypeFromString(const std::string& typeText) {
     for (size_t i = 0; i < APP_TYPE_TEXTS.size(); ++i)
@@ -33,7 +33,6 @@ Application::AppType Application::appTypeFromString(const std::string& typeText)
     throw mwr_read_exception(UNKNOWN_APP_TYPE, APP_VALUE_TITLE);
 }
 
-Overseer::Overseer(std::string overseerName)
-    : Application(std::move(overseerName), "overseer", "0", PCI) {}
+Overseer::Overseer(std::string overseerName) : Application(std::move(overseerName), "overseer", "0", PCI) {}
 
 } // namespace mwr

@@ -29,7 +29,7 @@ struct s_apexAppInfo {
 struct s_iosAppInfo {
     uint16_t routeId = 0;
     uint32_t frameSize = 0;
-    uint32_t direction = 0; // 0 input, 1 output
+    uint32_t direction = 0;      // 0 input, 1 output
     uint16_t portIndex = 0;      // card-wide
     uint16_t directionIndex = 0; // among the ports of the same direction
 };
@@ -61,8 +61,7 @@ public:
     // a middleware application, the glue of a partitioned one, nothing for an external one.
     void generateOutput(const std::string& directory, const LogTracer& log);
     // The same files, added to the run's output set instead of written at once.
-    virtual void generateOutput(const std::string& directory, OutputSet& outputs,
-                                const LogTracer& log);
+    virtual void generateOutput(const std::string& directory, OutputSet& outputs, const LogTracer& log);
     // Sorts the messages of the input and output routes into the seven lists below.
     void buildMsgs();
     // The first input route, then the first output route, holding this very message.
@@ -101,16 +100,14 @@ public:
 
     // Writes the supervisor's setup library instead of the middleware one (codegen/).
     using Application::generateOutput;
-    void generateOutput(const std::string& directory, OutputSet& outputs,
-                        const LogTracer& log) override;
+    void generateOutput(const std::string& directory, OutputSet& outputs, const LogTracer& log) override;
 
     int nbSupervisedApps = 0;
 };
 
 // Orders the System's applications by name, byte-wise.
 struct ApplicationPtrComp {
-    bool operator()(const std::unique_ptr<Application>& a,
-                    const std::unique_ptr<Application>& b) const {
+    bool operator()(const std::unique_ptr<Application>& a, const std::unique_ptr<Application>& b) const {
         return a->name < b->name;
     }
 };

@@ -13,8 +13,8 @@ const char* const BAD_CARD_TYPE = "Error - Bad Card type : ";
 } // namespace
 
 Card::Card(std::string cardName, const std::string& typeText, uint16_t cardPhyNum)
-    : name(std::move(cardName)), phyNum(cardPhyNum),
-      benchCardTypes{TYPE_CARD::KorvanPCI, TYPE_CARD::KorvanLS, TYPE_CARD::KorvanBS} {
+    : name(std::move(cardName)),
+      phyNum(cardPhyNum), benchCardTypes{TYPE_CARD::KorvanPCI, TYPE_CARD::KorvanLS, TYPE_CARD::KorvanBS} {
     setType(typeText);
 }
 

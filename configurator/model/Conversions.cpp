@@ -20,9 +20,7 @@ const char* const BAD_TIMER = "Error - Unauthorized value for PCI timer";
 const char* const BAD_ON_OFF = "unexpected On/Off  value";
 const char* const BAD_ADDRESS_FORMAT = "invalid ip address format ";
 
-bool hasHexPrefix(const char* text) {
-    return text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
-}
+bool hasHexPrefix(const char* text) { return text[0] == '0' && (text[1] == 'x' || text[1] == 'X'); }
 
 // Reads the whole of [first, last) as an unsigned number of the given base; false when the
 // range is empty, holds anything but digits, or does not fit in 64 bits.
@@ -43,8 +41,7 @@ uint64_t parseAddressPiece(const std::string& piece, int base) {
 // Splits an address text into exactly `count` numbers of at most `maxPiece` each. A piece
 // that does not fit its byte would spill into its neighbours, so it is refused as a
 // malformed address rather than silently mixed in.
-std::vector<uint64_t> parseAddress(const std::string& text, char separator, size_t count,
-                                   int base) {
+std::vector<uint64_t> parseAddress(const std::string& text, char separator, size_t count, int base) {
     std::vector<std::string> pieces = splitText(text, separator);
     if (pieces.size() != count)
         throw mwr_text_exception(std::string(BAD_ADDRESS_FORMAT) + text);
@@ -71,13 +68,9 @@ uint64_t hexStrToUInt64(const char* text) {
     return value;
 }
 
-uint32_t hexStrToUInt(const char* text) {
-    return static_cast<uint32_t>(hexStrToUInt64(text));
-}
+uint32_t hexStrToUInt(const char* text) { return static_cast<uint32_t>(hexStrToUInt64(text)); }
 
-int32_t hexStrToInt(const char* text) {
-    return static_cast<int32_t>(hexStrToUInt(text));
-}
+int32_t hexStrToInt(const char* text) { return static_cast<int32_t>(hexStrToUInt(text)); }
 
 uint16_t strToTimer(const char* text) {
     if (text == nullptr)
@@ -97,7 +90,15 @@ uint16_t strToTimer(const char* text) {
     if (hasHexPrefix(text) && first == last)
         throw mwr_text_exception(NUMBER_CONVERSION_FAIL);
     switch (value) {
-    case 0: case 1: case 2: case 4: case 8: case 16: case 32: case 64: case 128:
+    case 0:
+    case 1:
+    case 2:
+    case 4:
+    case 8:
+    case 16:
+    case 32:
+    case 64:
+    case 128:
         return static_cast<uint16_t>(value);
     default:
         throw mwr_text_exception(BAD_TIMER);
@@ -136,15 +137,11 @@ uint32_t IPV4toHex32(const std::string& text) {
     return ip;
 }
 
-bool isBroadcastIp(uint32_t address, uint32_t mask) {
-    return (address | mask) == 0xFFFFFFFFu;
-}
+bool isBroadcastIp(uint32_t address, uint32_t mask) { return (address | mask) == 0xFFFFFFFFu; }
 
 // Compares magnitudes. The distance is taken as an absolute value: a signed difference of
 // magnitudes would call 1 and -5 equal.
-bool floatEqual(double a, double b) {
-    return std::fabs(std::fabs(a) - std::fabs(b)) < 1e-5;
-}
+bool floatEqual(double a, double b) { return std::fabs(std::fabs(a) - std::fabs(b)) < 1e-5; }
 
 void appendHexUint(std::string& out, uint64_t value) {
     static const char DIGITS[] = "0123456789ABCDEF";

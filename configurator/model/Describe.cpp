@@ -101,9 +101,8 @@ ErrorContext describe(const System& system, const Route& route) {
 
 ErrorContext describeLink(const System& system, size_t index) {
     const System::Link& link = system.links.at(index);
-    const SourcePlace place = index < system.linkPlaces.size()
-                                  ? system.linkPlaces[index]
-                                  : SourcePlace{0, linkName(index + 1)};
+    const SourcePlace place =
+        index < system.linkPlaces.size() ? system.linkPlaces[index] : SourcePlace{0, linkName(index + 1)};
     return linkContext(place.line, place.name, dottedName(link.first), dottedName(link.second));
 }
 

@@ -31,8 +31,7 @@ public:
 // Transparent, so an equipment is found by its name without building a stand-in equipment.
 struct EquipmentPtrComp {
     using is_transparent = void;
-    bool operator()(const std::unique_ptr<Equipment>& a,
-                    const std::unique_ptr<Equipment>& b) const {
+    bool operator()(const std::unique_ptr<Equipment>& a, const std::unique_ptr<Equipment>& b) const {
         return a->name < b->name;
     }
     bool operator()(const std::unique_ptr<Equipment>& a, const std::string& name) const {

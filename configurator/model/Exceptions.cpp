@@ -23,16 +23,12 @@ std::string mwr_text_exception::toString() const { return detail; }
 mwr_read_exception::mwr_read_exception(std::string detailText, std::string titleText)
     : mwr_exception(std::move(detailText), std::move(titleText)) {}
 
-std::string mwr_read_exception::toString() const {
-    return READ_HEADER + title + " - " + detail;
-}
+std::string mwr_read_exception::toString() const { return READ_HEADER + title + " - " + detail; }
 
 mwr_compile_exception::mwr_compile_exception(std::string detailText, std::string titleText)
     : mwr_exception(std::move(detailText), std::move(titleText)) {}
 
-std::string mwr_compile_exception::toString() const {
-    return COMPILE_HEADER + title + " - " + detail;
-}
+std::string mwr_compile_exception::toString() const { return COMPILE_HEADER + title + " - " + detail; }
 
 mwr_generate_exception::mwr_generate_exception(std::string detailText)
     : mwr_exception(std::move(detailText), std::string()) {}

@@ -22,16 +22,15 @@ class Message {
 public:
     // Orders variables by name; two variables of one name cannot both be held.
     struct VariablePtrComp {
-        bool operator()(const std::unique_ptr<Variable>& a,
-                        const std::unique_ptr<Variable>& b) const {
+        bool operator()(const std::unique_ptr<Variable>& a, const std::unique_ptr<Variable>& b) const {
             return a->name < b->name;
         }
     };
 
     // typeIn "POLLING" polls (anything else reads once); typeOut "QUEUEING" queues
     // (anything else samples).
-    Message(std::string name, uint32_t payloadSize, const std::string& typeIn,
-            const std::string& typeOut, uint32_t nbBufferApp);
+    Message(std::string name, uint32_t payloadSize, const std::string& typeIn, const std::string& typeOut,
+            uint32_t nbBufferApp);
 
     // False (and the variable dropped) when one of the same name is already held.
     bool addVariable(std::unique_ptr<Variable> variable);

@@ -7,17 +7,15 @@ namespace mwr {
 
 namespace {
 const std::array<const char*, 14> PORT_TYPE_TEXTS = {
-    "KORVAN", "ETH", "A664P7", "DISCRET", "FIBER_CHANNEL", "MIL1553", "ARINC825",
-    "ARINC429", "NIOS", "PCI", "EXTERN", "SERVITUDE", "ARM", "TSN"};
-const std::array<const char*, 4> CARD_TYPE_TEXTS = {"KorvanPCI", "Extern", "KorvanLS",
-                                                    "KorvanBS"};
+    "KORVAN",   "ETH",  "A664P7", "DISCRET", "FIBER_CHANNEL", "MIL1553", "ARINC825",
+    "ARINC429", "NIOS", "PCI",    "EXTERN",  "SERVITUDE",     "ARM",     "TSN"};
+const std::array<const char*, 4> CARD_TYPE_TEXTS = {"KorvanPCI", "Extern", "KorvanLS", "KorvanBS"};
 const std::array<const char*, 3> EQUIPMENT_TYPE_TEXTS = {"host", "korvanswitch", "rack"};
 
 const std::vector<std::string> ANY_CARD = {"KorvanPCI", "KorvanBS", "KorvanLS", "Extern"};
 
 // Position of text among the words, or -1.
-template <size_t N>
-int indexOf(const std::array<const char*, N>& words, const std::string& text) {
+template <size_t N> int indexOf(const std::array<const char*, N>& words, const std::string& text) {
     for (size_t i = 0; i < N; ++i)
         if (text == words[i])
             return static_cast<int>(i);

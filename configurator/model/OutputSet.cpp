@@ -61,8 +61,7 @@ void OutputSet::addFile(const std::string& path, std::string text, const std::st
     d_files.push_back({path, std::move(text), owner, FileWriter()});
 }
 
-void OutputSet::addStreamedFile(const std::string& path, FileWriter writer,
-                                const std::string& owner) {
+void OutputSet::addStreamedFile(const std::string& path, FileWriter writer, const std::string& owner) {
     d_files.push_back({path, std::string(), owner, std::move(writer)});
 }
 
@@ -84,8 +83,8 @@ void OutputSet::checkFolder(const std::string& folder, const std::string& owner)
     }
     const std::string problem = folderProblem(trimmed);
     if (!problem.empty())
-        throw mwr_text_exception(CANNOT_WRITE_FOLDER + trimmed + FOR_THE + owner +
-                                 REASON_SEPARATOR + problem);
+        throw mwr_text_exception(CANNOT_WRITE_FOLDER + trimmed + FOR_THE + owner + REASON_SEPARATOR +
+                                 problem);
 }
 
 void OutputSet::check() const {

@@ -37,7 +37,7 @@ private:
         std::string path;
         std::string text;
         std::string owner;
-        FileWriter writer;  // set for a streamed file, whose text stays empty
+        FileWriter writer; // set for a streamed file, whose text stays empty
     };
 
     void check() const;

@@ -20,8 +20,7 @@ const char* const BAD_LMAX_FRAME_TITLE = "Bad lmax or frame size value";
 const char* const BAD_LMAX_FRAME_DETAIL = "lmax > frames_size";
 
 const std::array<const char*, 9> ROUTE_TYPE_TEXTS = {
-    "KORVAN", "DISCRET", "FIBER_CHANNEL", "MIL1553", "ARINC825",
-    "ETH", "ARINC429", "TSN", "A664P7"};
+    "KORVAN", "DISCRET", "FIBER_CHANNEL", "MIL1553", "ARINC825", "ETH", "ARINC429", "TSN", "A664P7"};
 
 bool contains(const std::vector<std::string>& texts, const std::string& text) {
     return std::find(texts.begin(), texts.end(), text) != texts.end();
@@ -36,9 +35,7 @@ float roundDownToThousandth(float value) {
 }
 } // namespace
 
-const char* routeTypeText(RouteType type) {
-    return ROUTE_TYPE_TEXTS.at(static_cast<size_t>(type));
-}
+const char* routeTypeText(RouteType type) { return ROUTE_TYPE_TEXTS.at(static_cast<size_t>(type)); }
 
 Route::Route() = default;
 

@@ -34,8 +34,7 @@ class Route {
 public:
     // Orders messages by name; two messages of one name cannot both be held.
     struct MessagePtrComp {
-        bool operator()(const std::unique_ptr<Message>& a,
-                        const std::unique_ptr<Message>& b) const {
+        bool operator()(const std::unique_ptr<Message>& a, const std::unique_ptr<Message>& b) const {
             return a->name < b->name;
         }
     };

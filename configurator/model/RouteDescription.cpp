@@ -14,9 +14,7 @@ const char* const KIND_MM_RESPONSE = "memory-map response";
 const char* const KIND_CLOCK_SYNC = "clock synchronisation";
 const char* const KIND_APPLICATION = "application";
 
-std::string cardOf(const PathName& name) {
-    return dottedName(PathName(name.equipment, name.card, ""));
-}
+std::string cardOf(const PathName& name) { return dottedName(PathName(name.equipment, name.card, "")); }
 
 std::string firstReceiver(const Route& route) {
     return route.receivers.empty() ? std::string() : dottedName(route.receivers.front());
@@ -41,8 +39,10 @@ RouteDescription describeAddedRoute(const Route& route) {
     if (route.isStatusReportRoute)
         return {KIND_STATUS_REPORT, "status report to " + firstReceiver(route), firstReceiverCard(route)};
     if (const TsnRoute* tsn = asSpecialTsn(route)) {
-        const char* towards = tsn->isTsnMasterToMastersRoute ? " to the other grand masters" : " to the PTP cards";
-        return {KIND_CLOCK_SYNC, "clock synchronisation from " + transmitter + towards, cardOf(route.transmitter)};
+        const char* towards =
+            tsn->isTsnMasterToMastersRoute ? " to the other grand masters" : " to the PTP cards";
+        return {KIND_CLOCK_SYNC, "clock synchronisation from " + transmitter + towards,
+                cardOf(route.transmitter)};
     }
     if (route.isOverseerOrderRoute)
         return {KIND_APPLICATION, "overseer order to " + firstReceiver(route), firstReceiverCard(route)};

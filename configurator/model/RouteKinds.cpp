@@ -5,8 +5,7 @@
 namespace mwr {
 
 namespace {
-template <class Kind>
-std::unique_ptr<Route> cloneAs(const Kind& source, RouteIdPool& ids) {
+template <class Kind> std::unique_ptr<Route> cloneAs(const Kind& source, RouteIdPool& ids) {
     auto clone = std::make_unique<Kind>();
     source.Copy(*clone, ids);
     return clone;
@@ -42,8 +41,8 @@ bool AfdxRoute::isEquivalent(const Route& other) const {
     return afdx != nullptr && Route::isEquivalent(other) && vlNum == afdx->vlNum &&
            priority == afdx->priority && redundantVL == afdx->redundantVL &&
            redundancyManagement == afdx->redundancyManagement && macSrc == afdx->macSrc &&
-           macDst == afdx->macDst && ipSrc == afdx->ipSrc && ipDst == afdx->ipDst &&
-           udpSrc == afdx->udpSrc && udpDst == afdx->udpDst;
+           macDst == afdx->macDst && ipSrc == afdx->ipSrc && ipDst == afdx->ipDst && udpSrc == afdx->udpSrc &&
+           udpDst == afdx->udpDst;
 }
 
 void AfdxRoute::defInit() {
@@ -105,10 +104,9 @@ void EthMotherRoute::RevertCopy(EthMotherRoute& target, RouteIdPool& ids) const 
 
 bool EthMotherRoute::isEquivalent(const Route& other) const {
     const auto* eth = dynamic_cast<const EthMotherRoute*>(&other);
-    return eth != nullptr && Route::isEquivalent(other) && macSrc == eth->macSrc &&
-           macDst == eth->macDst && ipSrc == eth->ipSrc && ipDst == eth->ipDst &&
-           ipMaskSrc == eth->ipMaskSrc && ipMaskDst == eth->ipMaskDst &&
-           arpSupport == eth->arpSupport && tcpSupport == eth->tcpSupport &&
+    return eth != nullptr && Route::isEquivalent(other) && macSrc == eth->macSrc && macDst == eth->macDst &&
+           ipSrc == eth->ipSrc && ipDst == eth->ipDst && ipMaskSrc == eth->ipMaskSrc &&
+           ipMaskDst == eth->ipMaskDst && arpSupport == eth->arpSupport && tcpSupport == eth->tcpSupport &&
            udpSupport == eth->udpSupport && icmpSupport == eth->icmpSupport &&
            isDeterminist == eth->isDeterminist;
 }
@@ -122,15 +120,11 @@ void EthMotherRoute::defInit() {
     ipMaskSrc = ipMaskDst = DEFAULT_IP_MASK;
 }
 
-std::unique_ptr<EthMotherRoute> EthRoute::makeEmpty() const {
-    return std::make_unique<EthRoute>();
-}
+std::unique_ptr<EthMotherRoute> EthRoute::makeEmpty() const { return std::make_unique<EthRoute>(); }
 
 TsnRoute::TsnRoute() { type = RouteType::TSN; }
 
-std::unique_ptr<EthMotherRoute> TsnRoute::makeEmpty() const {
-    return std::make_unique<TsnRoute>();
-}
+std::unique_ptr<EthMotherRoute> TsnRoute::makeEmpty() const { return std::make_unique<TsnRoute>(); }
 
 uint32_t TsnRoute::getDicoId() const { return isSpecial() ? korvanId : ipDst; }
 

@@ -78,9 +78,8 @@ public:
     // Links and path search (propagation/Links.cpp, propagation/PathSearch.cpp)
     void setupLinks();
     void checkSpeedLinkConsistency();
-    bool findPaths(Route& route, Equipment* equipment, Card* card, Port* port,
-                   const PathName& destination, Path current, std::vector<PathName> visited,
-                   PathList& found);
+    bool findPaths(Route& route, Equipment* equipment, Card* card, Port* port, const PathName& destination,
+                   Path current, std::vector<PathName> visited, PathList& found);
     void removeWrongPaths(PathList paths, Route& route, PathList& kept) const;
     void propagatePath(const Path& path, Route& route, Card* card = nullptr);
     void logAddPort(const Hop& hop, const PathName& card) const;
@@ -126,8 +125,8 @@ public:
     size_t findBCPtpMasters(std::vector<Card*>& masters) const;
     size_t findTsnPtpMasters(std::vector<Card*>& masters) const;
     // Every loop-free path of PTP-active port pairs from `card` to `target`.
-    void findPtpRoutes(Equipment* equipment, Card* card, const Card* target,
-                       std::vector<PathName> visited, Path path, PathList& found);
+    void findPtpRoutes(Equipment* equipment, Card* card, const Card* target, std::vector<PathName> visited,
+                       Path path, PathList& found);
     // Marks each hop's first port slave side and its second port master side.
     void propagatePtpPath(const Path& path);
 
@@ -136,7 +135,6 @@ public:
     void computeAppTraficRoutes();
     void computeAppPortNames();
     void computePciTimers();
-
 
     // --- Configuration tables and reports (tables/) ---
     // The configuration text of this System: every card's tables, by card identifier.

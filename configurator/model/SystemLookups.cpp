@@ -36,8 +36,7 @@ bool holdsCard(const Equipment& equipment, const Card* card) {
 }
 
 // The port that all three parts name; each missing level throws its own message.
-Port* findPortByName(const System& system, const PathName& name, const char* noCard,
-                     const char* noPort) {
+Port* findPortByName(const System& system, const PathName& name, const char* noCard, const char* noPort) {
     Equipment* equipment = system.findEquipment(name.equipment);
     Card* card = equipment->findCard(name.card);
     if (card == nullptr)
@@ -122,17 +121,19 @@ PathName System::getPortLinked(const PathName& name) const {
 
 void System::checkPathNames() const {
     for (size_t i = 0; i < links.size(); ++i)
-        inContext([&] { return describeLink(*this, i); }, [&] {
-            checkName(links[i].first);
-            checkName(links[i].second);
-        });
+        inContext([&] { return describeLink(*this, i); },
+                  [&] {
+                      checkName(links[i].first);
+                      checkName(links[i].second);
+                  });
     for (const auto& route : routes)
-        inContext([&] { return describe(*this, *route); }, [&] {
-            if (!route->transmitter.isEmpty())
-                checkName(route->transmitter);
-            for (const PathName& receiver : route->receivers)
-                checkName(receiver);
-        });
+        inContext([&] { return describe(*this, *route); },
+                  [&] {
+                      if (!route->transmitter.isEmpty())
+                          checkName(route->transmitter);
+                      for (const PathName& receiver : route->receivers)
+                          checkName(receiver);
+                  });
 }
 
 } // namespace mwr

@@ -24,27 +24,25 @@ std::string apexPortName(uint16_t number, const char* suffix) {
 void numberApexPorts(Card& card, Application& application) {
     for (const Route* route : application.inputRoutes) {
         const uint16_t number = card.apexInputNum++;
-        application.apexAppInfos.push_back(s_apexAppInfo{
-            route->korvanId, route->frameSize, DIRECTION_INPUT,
-            apexPortName(number, APEX_SOURCE_SUFFIX), apexPortName(number, APEX_DEST_SUFFIX)});
+        application.apexAppInfos.push_back(s_apexAppInfo{route->korvanId, route->frameSize, DIRECTION_INPUT,
+                                                         apexPortName(number, APEX_SOURCE_SUFFIX),
+                                                         apexPortName(number, APEX_DEST_SUFFIX)});
     }
     for (const Route* route : application.outputRoutes) {
         const uint16_t number = card.apexOutputNum++;
-        application.apexAppInfos.push_back(s_apexAppInfo{
-            route->korvanId, route->frameSize, DIRECTION_OUTPUT,
-            apexPortName(number, APEX_DEST_SUFFIX), apexPortName(number, APEX_SOURCE_SUFFIX)});
+        application.apexAppInfos.push_back(s_apexAppInfo{route->korvanId, route->frameSize, DIRECTION_OUTPUT,
+                                                         apexPortName(number, APEX_DEST_SUFFIX),
+                                                         apexPortName(number, APEX_SOURCE_SUFFIX)});
     }
 }
 
 void numberDeviceFiles(Card& card, Application& application) {
     for (const Route* route : application.inputRoutes)
-        application.iosAppInfos.push_back(s_iosAppInfo{route->korvanId, route->frameSize,
-                                                       DIRECTION_INPUT, card.appPortIndex++,
-                                                       card.appInputCount++});
+        application.iosAppInfos.push_back(s_iosAppInfo{route->korvanId, route->frameSize, DIRECTION_INPUT,
+                                                       card.appPortIndex++, card.appInputCount++});
     for (const Route* route : application.outputRoutes)
-        application.iosAppInfos.push_back(s_iosAppInfo{route->korvanId, route->frameSize,
-                                                       DIRECTION_OUTPUT, card.appPortIndex++,
-                                                       card.appOutputCount++});
+        application.iosAppInfos.push_back(s_iosAppInfo{route->korvanId, route->frameSize, DIRECTION_OUTPUT,
+                                                       card.appPortIndex++, card.appOutputCount++});
 }
 } // namespace
 

@@ -31,8 +31,8 @@ std::unique_ptr<Route> makeOverseerRoute(const PathName& from, const PathName& t
     auto route = std::make_unique<Route>(from, to);
     route->isConfigRoute = false;
     route->frameSize = std::max(route->frameSize, OVERSEER_MIN_FRAME_SIZE);
-    route->addMessage(std::make_unique<Message>(messageName, OVERSEER_MESSAGE_SIZE, "", "",
-                                                OVERSEER_MESSAGE_BUFFERS));
+    route->addMessage(
+        std::make_unique<Message>(messageName, OVERSEER_MESSAGE_SIZE, "", "", OVERSEER_MESSAGE_BUFFERS));
     return route;
 }
 } // namespace
@@ -53,15 +53,13 @@ void System::addOverseerRoutes() {
         const PathName applicationCard = getPathnameForCard(application->hostCard);
         const std::string number = std::to_string(index);
 
-        auto order =
-            makeOverseerRoute(overseerCard, applicationCard, ORDER_MESSAGE_PREFIX + number);
+        auto order = makeOverseerRoute(overseerCard, applicationCard, ORDER_MESSAGE_PREFIX + number);
         order->isOverseerOrderRoute = true;
         Route* orderRoute = addRoute(std::move(order));
         overseer->inputRoutes.push_back(orderRoute);
         application->outputRoutes.push_back(orderRoute);
 
-        auto status =
-            makeOverseerRoute(applicationCard, overseerCard, STATUS_MESSAGE_PREFIX + number);
+        auto status = makeOverseerRoute(applicationCard, overseerCard, STATUS_MESSAGE_PREFIX + number);
         status->isOverseerStatusRoute = true;
         Route* statusRoute = addRoute(std::move(status));
         overseer->inputRoutes.push_back(statusRoute);

@@ -27,8 +27,7 @@ std::vector<const System::Link*> linksNaming(const System& system, const PathNam
     return found;
 }
 
-std::string sharedPortWarning(const PathName& port,
-                              const std::vector<const System::Link*>& links) {
+std::string sharedPortWarning(const PathName& port, const std::vector<const System::Link*>& links) {
     std::string text = SHARED_PORT + dottedName(port) + SHARED_PORT_MIDDLE;
     for (size_t i = 0; i < links.size(); ++i)
         text += (i == 0 ? "" : LINK_SEPARATOR) + linkText(*links[i]);
@@ -44,8 +43,8 @@ std::vector<CablingWarning> doubtfulCablingWarnings(const System& system) {
     };
     for (const System::Link& link : system.links) {
         if (link.first == link.second)
-            warnings.push_back({SELF_LINK + dottedName(link.first) + SELF_LINK_END + linkText(link),
-                                linkContext(&link)});
+            warnings.push_back(
+                {SELF_LINK + dottedName(link.first) + SELF_LINK_END + linkText(link), linkContext(&link)});
         for (const PathName* end : {&link.first, &link.second}) {
             if (std::find(reported.begin(), reported.end(), *end) != reported.end())
                 continue;

@@ -25,8 +25,8 @@ bool isPtpHopStart(const Port& port) {
 
 void tracePtpHop(const LogTracer& log, const PathName& card, const Port& from, const Port& to) {
     if (log.isVerbose())
-        std::cout << PTP_ADDPORT_TRACE << card.asString() << "\n    " << from.name << "\n    "
-                  << to.name << "\n";
+        std::cout << PTP_ADDPORT_TRACE << card.asString() << "\n    " << from.name << "\n    " << to.name
+                  << "\n";
 }
 
 bool contains(const std::vector<PathName>& names, const PathName& name) {

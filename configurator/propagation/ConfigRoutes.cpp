@@ -39,8 +39,7 @@ bool carriesConfiguration(const Port& port) {
 }
 
 bool holdsId(const std::vector<Card*>& cards, uint16_t id) {
-    return std::any_of(cards.begin(), cards.end(),
-                       [id](const Card* card) { return card->korvanId == id; });
+    return std::any_of(cards.begin(), cards.end(), [id](const Card* card) { return card->korvanId == id; });
 }
 
 void checkIdentifier(const Card& card, const Card& entryCard) {
@@ -95,8 +94,7 @@ Port* Card::addServitudePort() {
 
 void System::findCards(Equipment* equipment, Card* card, std::vector<Card*>& found) {
     for (size_t i = 0; i < card->ports.size(); ++i) {
-        const PathName linked =
-            getPortLinked(PathName(equipment->name, card->name, card->ports[i]->name));
+        const PathName linked = getPortLinked(PathName(equipment->name, card->name, card->ports[i]->name));
         if (linked.isEmpty())
             continue;
         Equipment* nextEquipment = findEquipment(linked.equipment);
@@ -135,9 +133,11 @@ void System::configureIdCards(PathName entry) {
     for (const auto& equipment : equipments)
         for (const auto& card : equipment->cards)
             if (card->isBenchCard() && card->korvanId == 0)
-                inContext([&] { return describe(*card); }, [&] {
-                    throw mwr_text_exception(CARD_NOT_CONFIGURED + equipment->name + "/" + card->name);
-                });
+                inContext([&] { return describe(*card); },
+                          [&] {
+                              throw mwr_text_exception(CARD_NOT_CONFIGURED + equipment->name + "/" +
+                                                       card->name);
+                          });
 }
 
 void System::addConfigRoutes(PathName entry) {
@@ -150,8 +150,7 @@ void System::addConfigRoutes(PathName entry) {
             if (card->type == TYPE_CARD::KorvanPCI)
                 continue;
             const Port* nios = card->addNiosPort();
-            addRoute(configRoute(from, getPathnameForPort(nios),
-                                 static_cast<uint16_t>(card->korvanId + 1)));
+            addRoute(configRoute(from, getPathnameForPort(nios), static_cast<uint16_t>(card->korvanId + 1)));
         }
 }
 

@@ -30,12 +30,13 @@ void checkLinkedSpeed(const System& system, const Port& port) {
 void System::setupLinks() {
     for (size_t i = 0; i < links.size(); ++i) {
         const Link& link = links[i];
-        inContext([&] { return describeLink(*this, i); }, [&] {
-            Port* first = linkEnd(*this, link.first, FIRST_END_NO_CARD, FIRST_END_NO_PORT);
-            Port* second = linkEnd(*this, link.second, SECOND_END_NO_CARD, SECOND_END_NO_PORT);
-            first->linkedPort = second;
-            second->linkedPort = first;
-        });
+        inContext([&] { return describeLink(*this, i); },
+                  [&] {
+                      Port* first = linkEnd(*this, link.first, FIRST_END_NO_CARD, FIRST_END_NO_PORT);
+                      Port* second = linkEnd(*this, link.second, SECOND_END_NO_CARD, SECOND_END_NO_PORT);
+                      first->linkedPort = second;
+                      second->linkedPort = first;
+                  });
     }
     d_searchIndex.reset();
 }

@@ -15,14 +15,11 @@ namespace mwr {
 namespace {
 const char* const MM_NO_CARD = "addMmResponseRoute Error no card found for the given route ";
 const char* const MM_NO_PORT = "addMmResponseRoute Error no port found for the given route ";
-const char* const BROADCAST_NO_CARD =
-    "addMmResponseRouteBroadcast Error no card found for the given route ";
+const char* const BROADCAST_NO_CARD = "addMmResponseRouteBroadcast Error no card found for the given route ";
 const char* const NO_LINKED_PORT = "addMmResponseRouteBroadcast Error no port linked found ";
 const char* const RECEIVER_NO_CARD = "Error no card found for the given route ";
-const char* const LINKED_NO_CARD =
-    "Error propagate_mm_response_route no card found for the given route ";
-const char* const LINKED_NO_PORT =
-    "Error propagate_mm_response_route no port found for the given route ";
+const char* const LINKED_NO_CARD = "Error propagate_mm_response_route no card found for the given route ";
+const char* const LINKED_NO_PORT = "Error propagate_mm_response_route no port found for the given route ";
 const char* const NO_SERVITUDE = "Error - Missing servitude comset on card ";
 const char* const NO_PCI = "Error - Missing PCI comset on card ";
 const char* const NO_PATH = "ERROR - no path found for trafic route ";
@@ -92,8 +89,8 @@ void System::addMmResponseRoute(PathName entry) {
     const std::vector<const Port*> receiving = receivingPorts(*entryCard);
     if (receiving.empty())
         throw mwr_text_exception(MM_NO_PORT + entry.asString());
-    auto route = newMmResponseRoute(std::make_unique<Route>(
-        PathName(entryEquipment->name, entryCard->name, receiving.front()->name)));
+    auto route = newMmResponseRoute(
+        std::make_unique<Route>(PathName(entryEquipment->name, entryCard->name, receiving.front()->name)));
     for (size_t i = 1; i < receiving.size(); ++i)
         route->receivers.emplace_back(entryEquipment->name, entryCard->name, receiving[i]->name);
     addRoute(std::move(route));
@@ -143,16 +140,15 @@ void System::propagate_mm_response_route(Route& route) {
                         for (const auto& out : card->ports) {
                             if (out->type == e_port_type::NIOS || out->type == e_port_type::SERVITUDE)
                                 continue;
-                            const PathName linked = getPortLinked(
-                                PathName(equipment->name, card->name, out->name));
+                            const PathName linked =
+                                getPortLinked(PathName(equipment->name, card->name, out->name));
                             if (linked.isEmpty())
                                 continue;
                             Equipment* nextEquipment = findEquipment(linked.equipment);
                             Card* next = cardNamed(*this, linked, LINKED_NO_CARD);
                             Port* entry = portNamed(*next, linked, LINKED_NO_PORT);
                             findPathsLeavingBy(*this, route, nextEquipment, next, entry, receiver,
-                                               {{source, out.get()}}, {cardName}, found,
-                                               std::ref(exits));
+                                               {{source, out.get()}}, {cardName}, found, std::ref(exits));
                         }
                     }
                     PathList kept;

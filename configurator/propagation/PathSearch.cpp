@@ -30,10 +30,9 @@ bool acceptsSpecialTsn(const Port& port) {
 // own copies.
 class PathFinder {
 public:
-    PathFinder(System& searched, const SearchIndex& searchIndex, const Route& route,
-               const PathName& target, PathList& paths, const ExitFilter* exitFilter = nullptr)
-        : system(searched), index(searchIndex), destination(target), found(paths),
-          acceptsExit(exitFilter),
+    PathFinder(System& searched, const SearchIndex& searchIndex, const Route& route, const PathName& target,
+               PathList& paths, const ExitFilter* exitFilter = nullptr)
+        : system(searched), index(searchIndex), destination(target), found(paths), acceptsExit(exitFilter),
           isConfig(route.isConfigRoute),
           isOverseer(route.isOverseerOrderRoute || route.isOverseerStatusRoute),
           isSpecialTsn(System::isSpecialTsnRoute(&route)) {
@@ -54,8 +53,7 @@ public:
         return flags;
     }
 
-    bool search(Equipment* equipment, Card* card, Port* in, Path& current,
-                std::vector<char>& visited) {
+    bool search(Equipment* equipment, Card* card, Port* in, Path& current, std::vector<char>& visited) {
         const size_t position = index.cardIndex(card);
         if (position == SearchIndex::NO_POSITION || visited[position])
             return false;
@@ -71,7 +69,8 @@ public:
             return true;
         }
         visited[position] = 1;
-        bool result = directPass(equipment, card, in, current) || explore(equipment, card, in, current, visited);
+        bool result =
+            directPass(equipment, card, in, current) || explore(equipment, card, in, current, visited);
         visited[position] = 0;
         return result;
     }
@@ -174,8 +173,7 @@ private:
                index.canStillReach(card, visited, *goals);
     }
 
-    bool explore(Equipment* equipment, Card* card, Port* in, Path& current,
-                 std::vector<char>& visited) {
+    bool explore(Equipment* equipment, Card* card, Port* in, Path& current, std::vector<char>& visited) {
         bool result = false;
         const size_t depth = current.size();
         for (const auto& portOwner : card->ports) {
@@ -243,8 +241,7 @@ bool isHopCompatible(e_port_type a, e_port_type b, RouteType t) {
         return true;
     if (a == P::TSN)
         return t == R::KORVAN || (isAny(b, {P::KORVAN, P::TSN}) && t == R::TSN);
-    if (isAny(a, {P::ETH, P::A664P7}) && isAny(b, {P::KORVAN, P::ETH, P::A664P7, P::NIOS}) &&
-        t == R::KORVAN)
+    if (isAny(a, {P::ETH, P::A664P7}) && isAny(b, {P::KORVAN, P::ETH, P::A664P7, P::NIOS}) && t == R::KORVAN)
         return true;
     // Serial and discrete kinds only cross to their own kind or to korvan ports.
     struct SameKind {
@@ -252,9 +249,8 @@ bool isHopCompatible(e_port_type a, e_port_type b, RouteType t) {
         R route;
     };
     static const SameKind sameKinds[] = {
-        {P::MIL1553, R::MIL1553},           {P::DISCRET, R::DISCRET},
-        {P::FIBER_CHANNEL, R::FIBER_CHANNEL}, {P::ARINC825, R::ARINC825},
-        {P::ARINC429, R::ARINC429},
+        {P::MIL1553, R::MIL1553},   {P::DISCRET, R::DISCRET},   {P::FIBER_CHANNEL, R::FIBER_CHANNEL},
+        {P::ARINC825, R::ARINC825}, {P::ARINC429, R::ARINC429},
     };
     for (const SameKind& kind : sameKinds)
         if (a == kind.port)
@@ -268,8 +264,7 @@ bool isHopCompatible(e_port_type a, e_port_type b, RouteType t) {
 
 bool isPathCompatible(const Path& path, RouteType type) {
     for (const Hop& hop : path)
-        if (hop.in != nullptr && hop.out != nullptr &&
-            !isHopCompatible(hop.in->type, hop.out->type, type))
+        if (hop.in != nullptr && hop.out != nullptr && !isHopCompatible(hop.in->type, hop.out->type, type))
             return false;
     return true;
 }
@@ -296,8 +291,8 @@ bool System::findPaths(Route& route, Equipment* equipment, Card* card, Port* por
     return finder.search(equipment, card, port, current, visitedCards);
 }
 
-bool findPathsLeavingBy(System& system, Route& route, Equipment* equipment, Card* card,
-                        Port* port, const PathName& destination, const Path& current,
+bool findPathsLeavingBy(System& system, Route& route, Equipment* equipment, Card* card, Port* port,
+                        const PathName& destination, const Path& current,
                         const std::vector<PathName>& visited, PathList& found,
                         const ExitFilter& acceptsExit) {
     PathFinder finder(system, system.searchIndex(), route, destination, found, &acceptsExit);

@@ -21,8 +21,7 @@ constexpr uint16_t LAST_PCI_TIMER = 5;
 
 // The first timer already running at the application's period, else the first free one
 // (period 0), which takes that period. Periods the document gave stay and match the same way.
-void assignPciTimer(Port& pciPort, Application& application, const Equipment& equipment,
-                    const Card& card) {
+void assignPciTimer(Port& pciPort, Application& application, const Equipment& equipment, const Card& card) {
     for (uint16_t timer = FIRST_PCI_TIMER; timer <= LAST_PCI_TIMER; ++timer) {
         uint16_t& period = pciPort.timerPeriod[timer];
         if (period == 0)
@@ -33,7 +32,7 @@ void assignPciTimer(Port& pciPort, Application& application, const Equipment& eq
         }
     }
     throw mwr_text_exception(TIMERS_FULL_BEGIN + application.name + TIMERS_FULL_CARD + equipment.name + "." +
-        card.name + TIMERS_FULL_END);
+                             card.name + TIMERS_FULL_END);
 }
 Port* pciPortOf(const Card& card) {
     Port* pciPort = card.firstPortOfType(e_port_type::PCI);
@@ -50,8 +49,7 @@ void System::computePciTimers() {
                 continue;
             Port* pciPort = inContext([&] { return describe(*card); }, [&] { return pciPortOf(*card); });
             for (Application* application : card->applications)
-                if (application->type != Application::OVERSEER &&
-                    application->timerType == Application::PCI)
+                if (application->type != Application::OVERSEER && application->timerType == Application::PCI)
                     inContext([&] { return describe(*application); },
                               [&] { assignPciTimer(*pciPort, *application, *equipment, *card); });
         }

@@ -36,8 +36,7 @@ bool Port::canPropagateTo(const Port* other) const {
         return true;
     if (other->type == e_port_type::NIOS || other->type == e_port_type::SERVITUDE)
         return true;
-    return std::find(restrictivePorts.begin(), restrictivePorts.end(), other->name) !=
-           restrictivePorts.end();
+    return std::find(restrictivePorts.begin(), restrictivePorts.end(), other->name) != restrictivePorts.end();
 }
 
 // A route that has its own record never matched an older one when it was added, so its own
@@ -68,18 +67,16 @@ void Port::addOutputPort(Route* route, Port* out) {
     RoutePorts* record = findRoutePorts(route);
     if (record == nullptr)
         throw mwr_text_exception(NO_ROUTE_ON_PORT);
-    if (std::find(record->outputPorts.begin(), record->outputPorts.end(), out) ==
-        record->outputPorts.end())
+    if (std::find(record->outputPorts.begin(), record->outputPorts.end(), out) == record->outputPorts.end())
         record->outputPorts.push_back(out);
     out->isUsedAsOutput = true;
 }
 
 void Port::removeRoute(const Route* route) {
-    routePorts.erase(std::remove_if(routePorts.begin(), routePorts.end(),
-                                    [route](const std::unique_ptr<RoutePorts>& record) {
-                                        return record->route == route;
-                                    }),
-                     routePorts.end());
+    routePorts.erase(
+        std::remove_if(routePorts.begin(), routePorts.end(),
+                       [route](const std::unique_ptr<RoutePorts>& record) { return record->route == route; }),
+        routePorts.end());
 }
 
 } // namespace mwr

@@ -16,9 +16,7 @@ constexpr uint32_t TSN_PTP_MIN_FRAME_SIZE = 72;
 constexpr uint32_t TSN_PTP_NB_BUFFERS = 2;
 constexpr uint32_t TSN_PTP_MASTER_SIDE = 1;
 
-bool isPtpActiveTsnPort(const Port& port) {
-    return port.type == e_port_type::TSN && port.ptpActive;
-}
+bool isPtpActiveTsnPort(const Port& port) { return port.type == e_port_type::TSN && port.ptpActive; }
 
 bool hasPtpActiveTsnPort(const Card& card) {
     for (const auto& port : card.ports)

@@ -15,10 +15,8 @@ namespace mwr {
 namespace {
 const char* const AFDX_NO_CARD = "Error getMacForAfdxRoutes no card found ";
 const char* const AFDX_NO_PORT = "Error getMacForAfdxRoutes no port found ";
-const char* const AFDX_NO_SOURCE =
-    "Error getMacForAfdxRoutes no afdx port source for the afdx route start";
-const char* const REDUNDANT_NO_PCI =
-    "Error RedundantAFDXRoutesOnPciCard no pci port found on the card ";
+const char* const AFDX_NO_SOURCE = "Error getMacForAfdxRoutes no afdx port source for the afdx route start";
+const char* const REDUNDANT_NO_PCI = "Error RedundantAFDXRoutesOnPciCard no pci port found on the card ";
 const char* const REDUNDANT_ODD =
     "Error RedundantAFDXRoutesOnPciCard the number of afdx redundant routes is odd ";
 const char* const REDUNDANT_TWO_APPS = "Error redundant routes can only have one app for the two "
@@ -139,10 +137,9 @@ bool isNetworkPort(const Port& port) {
 }
 
 bool holdsRecord(const Port& port, const Port::RoutePorts* record) {
-    return std::any_of(port.routePorts.begin(), port.routePorts.end(),
-                       [record](const std::unique_ptr<Port::RoutePorts>& held) {
-                           return held.get() == record;
-                       });
+    return std::any_of(
+        port.routePorts.begin(), port.routePorts.end(),
+        [record](const std::unique_ptr<Port::RoutePorts>& held) { return held.get() == record; });
 }
 
 // A kept route leaves from every network port of the card by its record's output ports;
@@ -219,7 +216,8 @@ void System::fixRedundantAFDXRoutesOnPciCard() {
     for (const auto& equipment : equipments)
         for (const auto& card : equipment->cards)
             if (card->type == TYPE_CARD::KorvanPCI)
-                inContext([&] { return describe(*card); }, [&] { fixRedundantRoutesOfCard(*equipment, *card); });
+                inContext([&] { return describe(*card); },
+                          [&] { fixRedundantRoutesOfCard(*equipment, *card); });
 }
 
 void System::setMacAddrPortByRoute() {

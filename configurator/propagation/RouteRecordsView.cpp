@@ -74,8 +74,8 @@ std::string describeRouteRecords(const System& system) {
     std::ostringstream out;
     for (const auto& equipment : system.equipments)
         for (const auto& card : equipment->cards) {
-            out << equipment->name << "/" << card->name << " id="
-                << hexUintToStrComment(card->korvanId) << "\n";
+            out << equipment->name << "/" << card->name << " id=" << hexUintToStrComment(card->korvanId)
+                << "\n";
             for (const auto& port : card->ports)
                 describePort(out, *port, routeOrder);
         }

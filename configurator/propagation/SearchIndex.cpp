@@ -10,9 +10,7 @@
 namespace mwr {
 
 namespace {
-std::string nameKey(const PathName& name) {
-    return name.equipment + '\0' + name.card + '\0' + name.port;
-}
+std::string nameKey(const PathName& name) { return name.equipment + '\0' + name.card + '\0' + name.port; }
 
 SearchIndex::Peer resolve(const System& system, const PathName& name) {
     SearchIndex::Peer peer;
@@ -28,8 +26,7 @@ SearchIndex::Peer resolve(const System& system, const PathName& name) {
 // The search only leaves a card by a KORVAN port between two korvan cards when the port is a
 // backbone port or one of the cards is a PCI card.
 bool followsLink(const Card& from, const Port& by, const Card& to) {
-    if (by.type != e_port_type::KORVAN || from.type == TYPE_CARD::Extern ||
-        to.type == TYPE_CARD::Extern)
+    if (by.type != e_port_type::KORVAN || from.type == TYPE_CARD::Extern || to.type == TYPE_CARD::Extern)
         return true;
     if (by.isBackbone)
         return by.linkedPort != nullptr;

@@ -52,8 +52,7 @@ public:
     const std::vector<char>& goalCards(const Card* destination) const;
     // Can a search entering card `from` still reach a goal card without crossing a visited
     // card? Cards are followed along links the search may take; a no is definite.
-    bool canStillReach(size_t from, const std::vector<char>& visited,
-                       const std::vector<char>& goals) const;
+    bool canStillReach(size_t from, const std::vector<char>& visited, const std::vector<char>& goals) const;
 
 private:
     struct PortPlace {

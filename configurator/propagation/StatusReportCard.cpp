@@ -22,8 +22,7 @@ void Card::addOutputPortForSRRoute(Route* route, Port* port) {
     for (RouteCard& record : routeCards) {
         if (record.route != route)
             continue;
-        if (std::find(record.outputPorts.begin(), record.outputPorts.end(), port) ==
-            record.outputPorts.end())
+        if (std::find(record.outputPorts.begin(), record.outputPorts.end(), port) == record.outputPorts.end())
             record.outputPorts.push_back(port);
         port->isUsedAsOutput = true;
         return;

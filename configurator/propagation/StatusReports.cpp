@@ -24,8 +24,7 @@ const char* const SR_NO_PATH = "ERROR - no path found for trafic route ";
 constexpr uint16_t STATUS_REPORT_ROUTE_ID = 0x401;
 
 // Every path from the card's ports to the monitor; the card itself sends the first hop.
-PathList findStatusReportPaths(System& system, Route& route, const Equipment& equipment,
-                               const Card& card) {
+PathList findStatusReportPaths(System& system, Route& route, const Equipment& equipment, const Card& card) {
     const PathName& monitor = route.receivers.front();
     const std::vector<PathName> visited{cardLevelName(equipment, card)};
     PathList found;
@@ -41,8 +40,8 @@ PathList findStatusReportPaths(System& system, Route& route, const Equipment& eq
             continue;
         Card* linkedCard = cardNamed(system, linked, SR_NO_CARD);
         Port* linkedPort = portNamed(*linkedCard, linked, SR_NO_PORT);
-        system.findPaths(route, system.findEquipment(linked.equipment), linkedCard, linkedPort,
-                         monitor, start, visited, found);
+        system.findPaths(route, system.findEquipment(linked.equipment), linkedCard, linkedPort, monitor,
+                         start, visited, found);
     }
     return found;
 }
@@ -83,8 +82,8 @@ void System::propagate_status_report(Route& route) {
             if (!card->isBenchCard())
                 continue;
             if (log().isVerbose())
-                std::cout << SR_TRACE_BEGIN << route.korvanId << " " << equipment->name << "."
-                          << card->name << SR_TRACE_END << "\n";
+                std::cout << SR_TRACE_BEGIN << route.korvanId << " " << equipment->name << "." << card->name
+                          << SR_TRACE_END << "\n";
             const PathList found = findStatusReportPaths(*this, route, *equipment, *card);
             if (log().isVerbose())
                 std::cout << NB_PATHS_TRACE << found.size() << "\n";

@@ -69,9 +69,7 @@ void mergeEthernetReturn(EthMotherRoute& existing, const EthMotherRoute& back) {
     existing.frameSize = std::max(existing.frameSize, back.frameSize);
 }
 
-bool isOverseerRoute(const Route& route) {
-    return route.isOverseerOrderRoute || route.isOverseerStatusRoute;
-}
+bool isOverseerRoute(const Route& route) { return route.isOverseerOrderRoute || route.isOverseerStatusRoute; }
 
 bool isExcluded(const Port& port, std::initializer_list<e_port_type> types) {
     return std::find(types.begin(), types.end(), port.type) != types.end();
@@ -93,8 +91,9 @@ void System::addReciprocityRoutes() {
             if (!needsEthernetReturn(ethernet))
                 continue;
             for (const PathName& receiver : route->receivers)
-                created.push_back(inContext([&] { return describe(*this, *route); },
-                                            [&] { return ethernetReturnRoute(ethernet, receiver, run().routeIds); }));
+                created.push_back(
+                    inContext([&] { return describe(*this, *route); },
+                              [&] { return ethernetReturnRoute(ethernet, receiver, run().routeIds); }));
         } else if (route->generateReturnRoute) {
             for (const PathName& receiver : route->receivers) {
                 std::unique_ptr<Route> back = route->Clone(run().routeIds);
@@ -126,16 +125,15 @@ namespace {
 // each receiver, filter and recording.
 class RoutePropagation {
 public:
-    RoutePropagation(System& propagating, Route& propagated)
-        : system(propagating), route(propagated) {}
+    RoutePropagation(System& propagating, Route& propagated) : system(propagating), route(propagated) {}
 
     void run() {
         const PathName& transmitter = route.transmitter;
         equipment = system.findEquipment(transmitter.equipment);
         card = cardNamed(system, transmitter, PROPAGATE_NO_CARD);
         Port* own = card->findPort(transmitter.port);
-        const bool generated = route.isConfigRoute || isOverseerRoute(route) ||
-                               System::isSpecialTsnRoute(&route);
+        const bool generated =
+            route.isConfigRoute || isOverseerRoute(route) || System::isSpecialTsnRoute(&route);
         if (own == nullptr && !generated)
             throw mwr_text_exception(PROPAGATE_NO_PORT + transmitter.asString());
         trace(own);
@@ -154,8 +152,8 @@ public:
             if (card->type == TYPE_CARD::KorvanPCI && own->type == e_port_type::PCI)
                 addStartPorts({e_port_type::SERVITUDE, e_port_type::ARM, e_port_type::PCI});
             else if (card->type != TYPE_CARD::KorvanPCI && own->type == e_port_type::ARM)
-                addStartPorts({e_port_type::SERVITUDE, e_port_type::ARM, e_port_type::NIOS,
-                               e_port_type::PCI});
+                addStartPorts(
+                    {e_port_type::SERVITUDE, e_port_type::ARM, e_port_type::NIOS, e_port_type::PCI});
         }
         if (starts.empty())
             throw mwr_text_exception(NO_EXIT_ROUTE);
@@ -253,8 +251,8 @@ private:
                 if (peer == nullptr)
                     continue;
                 Port* entry = linkedPortOf(*peer);
-                lastSearchSucceeded = system.findPaths(route, peer->equipment, peer->card, entry,
-                                                       receiver, prefix, {cardName}, found);
+                lastSearchSucceeded = system.findPaths(route, peer->equipment, peer->card, entry, receiver,
+                                                       prefix, {cardName}, found);
                 searched = true;
             } else {
                 found = ownPortPaths(start);

@@ -11,20 +11,17 @@ namespace {
 
 const uint64_t GRAND_MASTER_BIT = 0x100;
 
-bool hasTsnPort(const Card& card)
-{
+bool hasTsnPort(const Card& card) {
     return std::any_of(card.ports.begin(), card.ports.end(),
                        [](const auto& port) { return port->type == e_port_type::TSN; });
 }
 
-bool isGrandMaster(const Card& card)
-{
+bool isGrandMaster(const Card& card) {
     return hasTsnPort(card) ? card.isTsnPtpGrandMaster : card.isPtpGrandMaster;
 }
 
 // Bandwidth limits only matter on a switching card that forwards determinist Ethernet.
-bool carriesDeterministEthernet(const Card& card)
-{
+bool carriesDeterministEthernet(const Card& card) {
     for (const auto& port : card.ports)
         for (const auto& record : port->routePorts) {
             const EthMotherRoute* eth = asEthRoute(*record->route);
@@ -36,8 +33,7 @@ bool carriesDeterministEthernet(const Card& card)
 
 } // namespace
 
-void CardTableBuilder::addBaseStationWords()
-{
+void CardTableBuilder::addBaseStationWords() {
     ConfTable::Words& words = table_.baseStation;
     const uint64_t statusReport = card_.statusReportEnabled ? 1 : 0;
     words.push_back(kindWord(0x0001) + (isGrandMaster(card_) ? GRAND_MASTER_BIT : 0) + statusReport);

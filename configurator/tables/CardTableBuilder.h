@@ -43,8 +43,7 @@ public:
     void addRouteTables(Port& port);
     uint64_t makePortMapping(uint16_t index, const Route& route);
     uint64_t makePortType(uint16_t index, const Port::RoutePorts& record, const Port& port) const;
-    uint64_t makeDestinationTable(uint16_t index, const Port::RoutePorts& record,
-                                  const Port& port) const;
+    uint64_t makeDestinationTable(uint16_t index, const Port::RoutePorts& record, const Port& port) const;
     uint64_t makeFrameLength(uint16_t index, const Route& route) const;
     bool hasFrameLengthEntry(const Port& port, const Route& route) const;
     uint64_t makeDichoEntry(uint16_t index, const Route& route, const Port& port) const;

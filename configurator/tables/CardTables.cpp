@@ -15,8 +15,7 @@ ErrorContext withRouteCount(ErrorContext port, size_t routes) {
 }
 } // namespace
 
-void Card::generateConfTable(uint16_t eqpPhyNum)
-{
+void Card::generateConfTable(uint16_t eqpPhyNum) {
     if (!isBenchCard()) {
         tableGenerated = true;
         return;
@@ -32,12 +31,9 @@ void Card::generateConfTable(uint16_t eqpPhyNum)
 }
 
 CardTableBuilder::CardTableBuilder(Card& card, uint16_t eqpPhyNum)
-    : card_(card), table_(card.confTable), eqpPhyNum_(eqpPhyNum)
-{
-}
+    : card_(card), table_(card.confTable), eqpPhyNum_(eqpPhyNum) {}
 
-void CardTableBuilder::build()
-{
+void CardTableBuilder::build() {
     addBaseStationWords();
     for (auto& port : card_.ports) {
         inContext([&] { return describe(*port); }, [&] { addPortWords(*port); });
@@ -47,8 +43,7 @@ void CardTableBuilder::build()
     }
 }
 
-ConfTable::Words& CardTableBuilder::comset(const Port& port)
-{
+ConfTable::Words& CardTableBuilder::comset(const Port& port) {
     return table_.comsets[static_cast<uint8_t>(port.phyNum)];
 }
 

@@ -16,20 +16,17 @@ const uint64_t COMSET_END_WORD = 3;
 const uint16_t HEAD_WORD_KIND = 0x0007;
 const uint16_t NO_SPEED = 4;
 
-void appendLine(std::string& out, const std::string& text)
-{
+void appendLine(std::string& out, const std::string& text) {
     out += text;
     out += '\n';
 }
 
-void appendWord(std::string& out, uint64_t word)
-{
+void appendWord(std::string& out, uint64_t word) {
     appendHexUint(out, word);
     out += '\n';
 }
 
-std::string speedText(uint16_t speed)
-{
+std::string speedText(uint16_t speed) {
     static const char* const texts[] = {" 10M", " 100M", " 1G", " 10G"};
     if (speed == NO_SPEED || speed >= sizeof texts / sizeof texts[0])
         return "";
@@ -41,12 +38,9 @@ std::string speedText(uint16_t speed)
 class ComsetWriter {
 public:
     ComsetWriter(std::string& out, std::string continuationHeader, uint64_t head, bool labels)
-        : out_(out), header_(std::move(continuationHeader)), head_(head), labels_(labels)
-    {
-    }
+        : out_(out), header_(std::move(continuationHeader)), head_(head), labels_(labels) {}
 
-    void writeBody(const ConfTable::Words& body)
-    {
+    void writeBody(const ConfTable::Words& body) {
         emit(head_);
         uint64_t prev = 0;
         for (uint64_t word : body) {
@@ -65,29 +59,25 @@ public:
 private:
     bool pageFull() const { return written_ % KTB_PAGE_WORDS == 0; }
 
-    void emit(uint64_t word)
-    {
+    void emit(uint64_t word) {
         appendWord(out_, word);
         ++written_;
     }
 
-    void startPage()
-    {
+    void startPage() {
         appendLine(out_, header_);
         emit(head_);
     }
 
     // A closing word never goes past the end of a page: when the group's last word took the
     // page's last line, the closing word opens the next page.
-    void emitClosing(uint64_t word)
-    {
+    void emitClosing(uint64_t word) {
         if (pageFull())
             startPage();
         emit(word);
     }
 
-    void closeGroupBefore(uint64_t prev, uint64_t word)
-    {
+    void closeGroupBefore(uint64_t prev, uint64_t word) {
         if (isMacEntry(prev) && !isMacEntry(word) && !labels_)
             emitClosing(macClosingWord(prev));
         else if (isIpEntry(prev) && !isIpEntry(word))
@@ -96,15 +86,13 @@ private:
             emitClosing(dichoClosingWord(prev));
     }
 
-    unsigned closingWordsNeeded(uint64_t word) const
-    {
+    unsigned closingWordsNeeded(uint64_t word) const {
         if (isIpEntry(word) || isDichoEntry(word) || (isMacEntry(word) && !labels_))
             return 1;
         return 0;
     }
 
-    void closeAtPageEnd(uint64_t word)
-    {
+    void closeAtPageEnd(uint64_t word) {
         const unsigned needed = closingWordsNeeded(word);
         if (written_ % KTB_PAGE_WORDS != (KTB_PAGE_WORDS - needed) % KTB_PAGE_WORDS)
             return;
@@ -113,8 +101,7 @@ private:
         startPage();
     }
 
-    uint64_t closingWordFor(uint64_t word) const
-    {
+    uint64_t closingWordFor(uint64_t word) const {
         if (isIpEntry(word))
             return ipClosingWord(word);
         if (isDichoEntry(word))
@@ -124,16 +111,14 @@ private:
 
     // A trailing MAC (or label) group stays unclosed: the card reads the end of the section
     // as the end of that list.
-    void closeLastGroup(uint64_t last)
-    {
+    void closeLastGroup(uint64_t last) {
         if (isDichoEntry(last))
             emitClosing(dichoClosingWord(last));
         else if (isIpEntry(last))
             emitClosing(ipClosingWord(last));
     }
 
-    void finish()
-    {
+    void finish() {
         if (pageFull())
             startPage();
         const unsigned fill = written_ % KTB_PAGE_WORDS;
@@ -149,8 +134,7 @@ private:
     unsigned written_ = 0;
 };
 
-uint64_t headWordOf(const ConfTable::Words& words)
-{
+uint64_t headWordOf(const ConfTable::Words& words) {
     uint64_t head = 0;
     for (uint64_t word : words)
         if (wordKind(word) == HEAD_WORD_KIND)
@@ -160,30 +144,26 @@ uint64_t headWordOf(const ConfTable::Words& words)
 
 void sortWords(ConfTable::Words& words) { std::sort(words.begin(), words.end()); }
 
-void appendAll(ConfTable::Words& to, const ConfTable::Words& from)
-{
+void appendAll(ConfTable::Words& to, const ConfTable::Words& from) {
     to.insert(to.end(), from.begin(), from.end());
 }
 
 } // namespace
 
-std::string ConfTable::toString(const std::string& title, ConfigTransmitter transmitter)
-{
+std::string ConfTable::toString(const std::string& title, ConfigTransmitter transmitter) {
     std::string out;
     appendText(out, title, transmitter);
     return out;
 }
 
-void ConfTable::appendText(std::string& out, const std::string& title, ConfigTransmitter transmitter)
-{
+void ConfTable::appendText(std::string& out, const std::string& title, ConfigTransmitter transmitter) {
     if (transmitter != TRANSMIT_CONFIG)
         renderBaseStation(out, title);
     for (uint8_t comset : comsetOrder(transmitter))
         renderComset(out, comset, title);
 }
 
-void ConfTable::renderBaseStation(std::string& out, const std::string& title)
-{
+void ConfTable::renderBaseStation(std::string& out, const std::string& title) {
     sortWords(baseStation);
     if (baseStation.empty())
         return;
@@ -200,8 +180,7 @@ void ConfTable::renderBaseStation(std::string& out, const std::string& title)
     appendWord(out, BASE_STATION_END_WORD);
 }
 
-std::vector<uint8_t> ConfTable::comsetOrder(ConfigTransmitter transmitter)
-{
+std::vector<uint8_t> ConfTable::comsetOrder(ConfigTransmitter transmitter) {
     const uint8_t LAST_COMSET = 5;
     std::vector<uint8_t> order;
     bool hasLast = false;
@@ -210,8 +189,7 @@ std::vector<uint8_t> ConfTable::comsetOrder(ConfigTransmitter transmitter)
         if (entry.second.empty())
             continue;
         const bool configured = !configRouteIds[comset].empty();
-        if ((transmitter == TRANSMIT_BASE && configured) ||
-            (transmitter == TRANSMIT_CONFIG && !configured))
+        if ((transmitter == TRANSMIT_BASE && configured) || (transmitter == TRANSMIT_CONFIG && !configured))
             continue;
         if (comset == LAST_COMSET)
             hasLast = true;
@@ -223,8 +201,7 @@ std::vector<uint8_t> ConfTable::comsetOrder(ConfigTransmitter transmitter)
     return order;
 }
 
-void ConfTable::renderComset(std::string& out, uint8_t comset, const std::string& title)
-{
+void ConfTable::renderComset(std::string& out, uint8_t comset, const std::string& title) {
     const std::string header = COMSET_HEADER + hexUintToStrComment(comset) + " " + title;
     appendLine(out, header + speedText(comsetSpeed[comset]));
 

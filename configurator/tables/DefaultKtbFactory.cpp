@@ -37,8 +37,7 @@ const uint16_t TANDREL_PORTS[] = {6, 7, 8, 9, 10, 11, 12, 13};
 std::string equipmentName(uint16_t phyNum) { return "EQP_" + std::to_string(phyNum); }
 
 std::unique_ptr<Port> makePort(e_port_type type, PortSpeed speed, bool backbone, std::string name,
-                               uint16_t phyNum)
-{
+                               uint16_t phyNum) {
     auto port = std::make_unique<Port>(type);
     port->speed = speed;
     port->isBackbone = backbone;
@@ -47,31 +46,25 @@ std::unique_ptr<Port> makePort(e_port_type type, PortSpeed speed, bool backbone,
     return port;
 }
 
-PathName switchPortName(uint16_t phyNum)
-{
+PathName switchPortName(uint16_t phyNum) {
     return PathName(std::string(SWITCH_EQUIPMENT) + "." + CARD_NAME + ".PORT_" + std::to_string(phyNum));
 }
 
-PathName hostPortName(uint16_t eqpPhyNum)
-{
+PathName hostPortName(uint16_t eqpPhyNum) {
     return PathName(equipmentName(eqpPhyNum) + "." + CARD_NAME + "." + HOST_PORT_NAME);
 }
 
-std::unique_ptr<Equipment> makeHost(uint16_t phyNum)
-{
+std::unique_ptr<Equipment> makeHost(uint16_t phyNum) {
     auto equipment = std::make_unique<Equipment>(equipmentName(phyNum), phyNum);
     equipment->type = EquipmentType::HOST;
     return equipment;
 }
 
-void addSwitchPort(Card& card, PortSpeed speed, bool backbone, uint16_t phyNum)
-{
+void addSwitchPort(Card& card, PortSpeed speed, bool backbone, uint16_t phyNum) {
     card.addPort(makePort(e_port_type::KORVAN, speed, backbone, "PORT_" + std::to_string(phyNum), phyNum));
 }
 
-template <size_t N>
-void fillSwitch(System& system, const uint16_t (&ports)[N])
-{
+template <size_t N> void fillSwitch(System& system, const uint16_t (&ports)[N]) {
     auto equipment = std::make_unique<Equipment>(SWITCH_EQUIPMENT, SWITCH_PHY_NUM);
     equipment->type = EquipmentType::KORVANSWITCH;
     auto card = std::make_unique<Card>(CARD_NAME, "KorvanBS", CARD_PHY_NUM);
@@ -86,8 +79,7 @@ void fillSwitch(System& system, const uint16_t (&ports)[N])
 
 } // namespace
 
-mwr_default_ktb_factory::TYPE_KTB mwr_default_ktb_factory::strToType(const std::string& text)
-{
+mwr_default_ktb_factory::TYPE_KTB mwr_default_ktb_factory::strToType(const std::string& text) {
     if (text == "lumisel" || text == "Lumisel" || text == "LUMISEL")
         return lumisel;
     if (text == "tandrel" || text == "Tandrel" || text == "TANDREL")
@@ -95,8 +87,7 @@ mwr_default_ktb_factory::TYPE_KTB mwr_default_ktb_factory::strToType(const std::
     throw mwr_text_exception(UNKNOWN_KTB_TYPE_MESSAGE);
 }
 
-void mwr_default_ktb_factory::fill_with_default_values(System& system, TYPE_KTB type)
-{
+void mwr_default_ktb_factory::fill_with_default_values(System& system, TYPE_KTB type) {
     if (type == lumisel)
         fill_with_lumisel(system);
     else
@@ -107,14 +98,12 @@ void mwr_default_ktb_factory::fill_with_lumisel(System& system) { fillSwitch(sys
 
 void mwr_default_ktb_factory::fill_with_tandrel(System& system) { fillSwitch(system, TANDREL_PORTS); }
 
-void mwr_default_ktb_factory::add_10goBB_port_to_card(System& system, Card& card, uint16_t phyNum)
-{
+void mwr_default_ktb_factory::add_10goBB_port_to_card(System& system, Card& card, uint16_t phyNum) {
     addSwitchPort(card, PortSpeed::SPEED_10G, true, phyNum);
     add_external_equipment(system, phyNum + 1, switchPortName(phyNum));
 }
 
-void mwr_default_ktb_factory::add_1go_port_to_card(System& system, Card& card, uint16_t phyNum)
-{
+void mwr_default_ktb_factory::add_1go_port_to_card(System& system, Card& card, uint16_t phyNum) {
     addSwitchPort(card, PortSpeed::SPEED_1G, false, phyNum);
     if (phyNum == PCI_LINK_PORT)
         add_korvanpci_equipment(system, PCI_EQUIPMENT_PHY_NUM, switchPortName(phyNum));
@@ -122,11 +111,12 @@ void mwr_default_ktb_factory::add_1go_port_to_card(System& system, Card& card, u
         add_external_equipment(system, phyNum + 1, switchPortName(phyNum));
 }
 
-void mwr_default_ktb_factory::add_external_equipment(System& system, uint16_t eqpPhyNum, const PathName& switchPort)
-{
+void mwr_default_ktb_factory::add_external_equipment(System& system, uint16_t eqpPhyNum,
+                                                     const PathName& switchPort) {
     auto equipment = makeHost(eqpPhyNum);
     auto card = std::make_unique<Card>(CARD_NAME, "Extern", CARD_PHY_NUM);
-    card->addPort(makePort(e_port_type::KORVAN, PortSpeed::SPEED_1G, false, HOST_PORT_NAME, HOST_EXTERNAL_PORT));
+    card->addPort(
+        makePort(e_port_type::KORVAN, PortSpeed::SPEED_1G, false, HOST_PORT_NAME, HOST_EXTERNAL_PORT));
     equipment->addCard(std::move(card));
     system.addEquipment(std::move(equipment));
     system.links.emplace_back(switchPort, hostPortName(eqpPhyNum));
@@ -134,11 +124,12 @@ void mwr_default_ktb_factory::add_external_equipment(System& system, uint16_t eq
 
 // Both host ports are named PORT_1: every lookup by name finds the PCI port (the first in
 // port order), so the switch's link and the configuration routes end there.
-void mwr_default_ktb_factory::add_korvanpci_equipment(System& system, uint16_t eqpPhyNum, const PathName& switchPort)
-{
+void mwr_default_ktb_factory::add_korvanpci_equipment(System& system, uint16_t eqpPhyNum,
+                                                      const PathName& switchPort) {
     auto equipment = makeHost(eqpPhyNum);
     auto card = std::make_unique<Card>(CARD_NAME, "KorvanPCI", CARD_PHY_NUM);
-    card->addPort(makePort(e_port_type::KORVAN, PortSpeed::SPEED_1G, false, HOST_PORT_NAME, HOST_KORVAN_PORT));
+    card->addPort(
+        makePort(e_port_type::KORVAN, PortSpeed::SPEED_1G, false, HOST_PORT_NAME, HOST_KORVAN_PORT));
     card->addPort(makePort(e_port_type::PCI, PortSpeed::SPEED_1G, false, HOST_PORT_NAME, HOST_PCI_PORT));
     card->korvanId = PCI_CARD_ID;
     card->addServitudePort();

@@ -27,20 +27,17 @@ struct CardOfEquipment {
 
 // Every card with the equipment that holds it, by card identifier. The sort is stable, so
 // cards of one identifier stay in equipment order and the text never depends on addresses.
-std::vector<CardOfEquipment> cardsByKorvanId(const System& system)
-{
+std::vector<CardOfEquipment> cardsByKorvanId(const System& system) {
     std::vector<CardOfEquipment> cards;
     for (const auto& equipment : system.equipments)
         for (const auto& card : equipment->cards)
             cards.push_back({card.get(), equipment.get()});
-    std::stable_sort(cards.begin(), cards.end(), [](const auto& a, const auto& b) {
-        return a.card->korvanId < b.card->korvanId;
-    });
+    std::stable_sort(cards.begin(), cards.end(),
+                     [](const auto& a, const auto& b) { return a.card->korvanId < b.card->korvanId; });
     return cards;
 }
 
-const Card& entryCard(const System& system)
-{
+const Card& entryCard(const System& system) {
     const Equipment* equipment = system.findEquipment(system.entryPoint.equipment);
     const Card* card = equipment->findCard(system.entryPoint.card);
     if (!card)
@@ -50,27 +47,21 @@ const Card& entryCard(const System& system)
 
 } // namespace
 
-std::string Card::getKtbTitle() const
-{
-    return hexUintToStrComment(korvanId) + " " + cardTypeText(type);
-}
+std::string Card::getKtbTitle() const { return hexUintToStrComment(korvanId) + " " + cardTypeText(type); }
 
-std::string Card::getKtbString(uint16_t eqpPhyNum, ConfigTransmitter transmitter)
-{
+std::string Card::getKtbString(uint16_t eqpPhyNum, ConfigTransmitter transmitter) {
     std::string text;
     appendKtbString(text, eqpPhyNum, transmitter);
     return text;
 }
 
-void Card::appendKtbString(std::string& out, uint16_t eqpPhyNum, ConfigTransmitter transmitter)
-{
+void Card::appendKtbString(std::string& out, uint16_t eqpPhyNum, ConfigTransmitter transmitter) {
     if (!tableGenerated)
         generateConfTable(eqpPhyNum);
     confTable.appendText(out, getKtbTitle(), transmitter);
 }
 
-std::string System::getKtb()
-{
+std::string System::getKtb() {
     std::string text;
     appendKtb(text);
     return text;
@@ -79,8 +70,7 @@ std::string System::getKtb()
 // Every card's text goes straight into out: a large bench's configuration is tens of
 // megabytes, and each copy of it costs as much as rendering it. afterCard may hand on and
 // empty what out holds.
-void System::appendKtb(std::string& out, const std::function<void()>& afterCard)
-{
+void System::appendKtb(std::string& out, const std::function<void()>& afterCard) {
     const std::vector<CardOfEquipment> cards = cardsByKorvanId(*this);
     if (entryCard(*this).type != TYPE_CARD::KorvanPCI)
         out += PCI_ENTRY_LINE;
@@ -90,13 +80,11 @@ void System::appendKtb(std::string& out, const std::function<void()>& afterCard)
     }
 }
 
-void System::appendKtb(std::string& out)
-{
+void System::appendKtb(std::string& out) {
     appendKtb(out, [] {});
 }
 
-void System::writeKtb(std::ostream& out)
-{
+void System::writeKtb(std::ostream& out) {
     std::string piece;
     appendKtb(piece, [&] {
         if (piece.size() < KTB_PIECE_BYTES)

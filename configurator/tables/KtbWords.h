@@ -16,18 +16,13 @@ inline bool isMacEntry(uint64_t word) { return (word >> 56) == 0x0E; }
 inline bool isIpEntry(uint64_t word) { return (word >> 56) == 0x0F; }
 inline bool isDichoEntry(uint64_t word) { return (word >> 60) == 0x2; }
 
-inline uint64_t macClosingWord(uint64_t last)
-{
+inline uint64_t macClosingWord(uint64_t last) {
     return 0x0032000000000000ULL + (((last >> 48) & 0xFF) << 32);
 }
 
-inline uint64_t ipClosingWord(uint64_t last)
-{
-    return 0x0033000000000000ULL + (((last >> 48) & 0xFF) << 32);
-}
+inline uint64_t ipClosingWord(uint64_t last) { return 0x0033000000000000ULL + (((last >> 48) & 0xFF) << 32); }
 
-inline uint64_t dichoClosingWord(uint64_t last)
-{
+inline uint64_t dichoClosingWord(uint64_t last) {
     return 0x0034000000000000ULL + (((last >> 48) & 0xFFF) << 32);
 }
 

@@ -34,8 +34,8 @@ bool isCardOwnTraffic(const Route& route) {
 }
 
 uint64_t routeBlocks(const Route& route) {
-    uint64_t perBuffer = static_cast<uint64_t>(
-        std::ceil(((route.frameSize >> UNIT_SHIFT) + HEADER_UNITS) / UNITS_PER_BLOCK));
+    uint64_t perBuffer =
+        static_cast<uint64_t>(std::ceil(((route.frameSize >> UNIT_SHIFT) + HEADER_UNITS) / UNITS_PER_BLOCK));
     uint64_t buffers = route.storageMethod == QUEUE_TO_QUEUE ? route.nbBuffers : 1;
     return perBuffer * buffers;
 }
@@ -47,8 +47,7 @@ std::vector<Route*> Card::getLogicalTrafficRoutes() const {
     for (const auto& port : ports)
         for (const auto& record : port->routePorts) {
             Route* route = record->route;
-            if (!isCardOwnTraffic(*route) &&
-                std::find(routes.begin(), routes.end(), route) == routes.end())
+            if (!isCardOwnTraffic(*route) && std::find(routes.begin(), routes.end(), route) == routes.end())
                 routes.push_back(route);
         }
     return routes;

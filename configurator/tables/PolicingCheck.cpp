@@ -5,8 +5,7 @@
 
 namespace mwr {
 
-void check_system(System& system, const tinyxml2::XMLDocument& constraints,
-                  const std::string& reportPath) {
+void check_system(System& system, const tinyxml2::XMLDocument& constraints, const std::string& reportPath) {
     readConstraintDocument(system, constraints);
     system.checkPolicing(reportPath);
 }

@@ -79,10 +79,11 @@ ErrorContext policingContext(const Card& card) {
 void writeCardPolicing(std::ostream& report, const std::string& equipmentName, Card& card) {
     report << POLICING_FOR << equipmentName << '.' << card.name << '\n';
     loadPortStats(card);
-    inContext([&] { return policingContext(card); }, [&] {
-        card.computeRxTraffic(report);
-        card.computeTxTraffic(report);
-    });
+    inContext([&] { return policingContext(card); },
+              [&] {
+                  card.computeRxTraffic(report);
+                  card.computeTxTraffic(report);
+              });
 }
 
 } // namespace

@@ -11,8 +11,7 @@ using Words = ConfTable::Words;
 uint64_t bit(bool value, unsigned position) { return static_cast<uint64_t>(value ? 1 : 0) << position; }
 uint64_t field(uint64_t value, unsigned position) { return value << position; }
 
-void addDiscretWords(Words& words, const DiscretPort& port)
-{
+void addDiscretWords(Words& words, const DiscretPort& port) {
     if (!port.hasRoutes && !port.isUsedAsOutput)
         return;
     const uint64_t direction = port.hasRoutes ? bit(port.discretDirectionActivated, 40) : 0;
@@ -23,15 +22,13 @@ void addDiscretWords(Words& words, const DiscretPort& port)
     words.push_back(kindWord(0x0042) + port.producerId);
 }
 
-void addMil1553Words(Words& words, const MIL1553Port& port)
-{
+void addMil1553Words(Words& words, const MIL1553Port& port) {
     words.push_back(kindWord(0x0040) + port.prodId);
     words.push_back(kindWord(0x0041) + port.sequenceNumber);
     words.push_back(kindWord(0x0042) + (port.clockCycle & 0xFFFFFF));
 }
 
-void addFiberChannelWords(Words& words, const FiberChannelPort& port)
-{
+void addFiberChannelWords(Words& words, const FiberChannelPort& port) {
     const uint64_t values[] = {
         port.ipConfiguration,
         port.maxFrameLength,
@@ -50,8 +47,7 @@ void addFiberChannelWords(Words& words, const FiberChannelPort& port)
         words.push_back(kindWord(kind++) + value);
 }
 
-void addArinc825Words(Words& words, const Arinc825Port& port)
-{
+void addArinc825Words(Words& words, const Arinc825Port& port) {
     const uint8_t NO_DATA_RATE = 5;
     words.push_back(kindWord(0x0040) + bit(port.cyclicMode, 40) + field(port.maxNbFrame, 32) +
                     field(port.cycleTime, 16) + port.producerId);
@@ -65,8 +61,7 @@ void addArinc825Words(Words& words, const Arinc825Port& port)
     words.push_back(kindWord(0x0120) + 0x08 + bit(port.listenOnlyMode, 1) + bit(port.selfTestEnable, 2));
 }
 
-void addArinc429Words(Words& words, const Arinc429Port& port)
-{
+void addArinc429Words(Words& words, const Arinc429Port& port) {
     words.push_back(kindWord(0x0040) + field(port.mode, 40) + field(port.maxNbFrame, 32) +
                     field(port.cycleTime, 16) + port.producerId);
     words.push_back(kindWord(0x0050) + (port.is50kbpsLowSpeed ? 1 : 0));
@@ -77,8 +72,7 @@ void addArinc429Words(Words& words, const Arinc429Port& port)
                     port.txDataRate);
 }
 
-uint64_t openGates(const TsnAdminControl& control)
-{
+uint64_t openGates(const TsnAdminControl& control) {
     uint64_t gates = 0;
     for (unsigned gate = 0; gate < control.gateOpen.size(); ++gate)
         if (control.gateOpen[gate])
@@ -86,8 +80,7 @@ uint64_t openGates(const TsnAdminControl& control)
     return gates;
 }
 
-void addTsnWords(Words& words, const TsnPort& port)
-{
+void addTsnWords(Words& words, const TsnPort& port) {
     const size_t entries = port.adminControlList.size();
     words.push_back(kindWord(0x0040) + (entries == 0 ? 0 : entries - 1));
     words.push_back(kindWord(0x0041) + port.adminBaseTimeNs);
@@ -100,8 +93,7 @@ void addTsnWords(Words& words, const TsnPort& port)
 
 } // namespace
 
-void CardTableBuilder::addParameterWords(Port& port)
-{
+void CardTableBuilder::addParameterWords(Port& port) {
     Words& words = comset(port);
     switch (port.type) {
     case e_port_type::DISCRET:

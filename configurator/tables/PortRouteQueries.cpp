@@ -15,8 +15,7 @@ namespace {
 
 const char* const NO_ROUTE_FOR_PORT_MESSAGE = "getConsummerEntity :  no route for the associated port";
 
-bool carriesOverseerRoute(const Port& port)
-{
+bool carriesOverseerRoute(const Port& port) {
     return std::any_of(port.routePorts.begin(), port.routePorts.end(), [](const auto& record) {
         return record->route->isOverseerOrderRoute || record->route->isOverseerStatusRoute;
     });
@@ -24,8 +23,7 @@ bool carriesOverseerRoute(const Port& port)
 
 // On the PCI port an AFDX route goes to the network through the card's AFDX ports, which
 // the PCI AFDX tables describe; only overseer traffic loops back to the host.
-bool leavesPciPort(const Route& route, const Port& out)
-{
+bool leavesPciPort(const Route& route, const Port& out) {
     if (route.type != RouteType::A664P7)
         return true;
     if (out.type == e_port_type::A664P7)
@@ -36,19 +34,18 @@ bool leavesPciPort(const Route& route, const Port& out)
 }
 
 // A cyclic application reads its data from the card's memory rather than from the PCI port.
-bool leavesNetworkPort(const Route& route, const Port& out, const Card& card)
-{
+bool leavesNetworkPort(const Route& route, const Port& out, const Card& card) {
     return !(out.type == e_port_type::PCI && !route.consumerAppNames.empty() &&
              isTargetOfCyclicApp(card, route));
 }
 
 template <typename Value, typename Address>
-std::vector<Value> sourceAddresses(const Port& port, Address address)
-{
+std::vector<Value> sourceAddresses(const Port& port, Address address) {
     std::set<Value> addresses;
     for (const auto& record : port.routePorts) {
         const Route& route = *record->route;
-        if ((route.type != RouteType::ETH && route.type != RouteType::TSN) || System::isSpecialTsnRoute(&route))
+        if ((route.type != RouteType::ETH && route.type != RouteType::TSN) ||
+            System::isSpecialTsnRoute(&route))
             continue;
         if (const auto* eth = dynamic_cast<const EthMotherRoute*>(&route))
             addresses.insert(address(*eth));
@@ -58,8 +55,7 @@ std::vector<Value> sourceAddresses(const Port& port, Address address)
 
 } // namespace
 
-std::vector<Port*> targetedPorts(const Port& port, const Port::RoutePorts& record, const Card& card)
-{
+std::vector<Port*> targetedPorts(const Port& port, const Port::RoutePorts& record, const Card& card) {
     std::vector<Port*> targeted;
     for (Port* out : record.outputPorts) {
         const bool leaves = port.type == e_port_type::PCI ? leavesPciPort(*record.route, *out)
@@ -70,8 +66,7 @@ std::vector<Port*> targetedPorts(const Port& port, const Port::RoutePorts& recor
     return targeted;
 }
 
-std::vector<Port*> Port::getTargetedPorts(const RoutePorts& record, const Card& card) const
-{
+std::vector<Port*> Port::getTargetedPorts(const RoutePorts& record, const Card& card) const {
     const bool ownRecord = std::any_of(routePorts.begin(), routePorts.end(),
                                        [&](const auto& own) { return own.get() == &record; });
     if (!ownRecord)
@@ -79,13 +74,11 @@ std::vector<Port*> Port::getTargetedPorts(const RoutePorts& record, const Card& 
     return targetedPorts(*this, record, card);
 }
 
-std::vector<uint32_t> Port::getIpSrcSorted() const
-{
+std::vector<uint32_t> Port::getIpSrcSorted() const {
     return sourceAddresses<uint32_t>(*this, [](const EthMotherRoute& eth) { return eth.ipSrc; });
 }
 
-std::vector<uint64_t> Port::getMacSrcSorted() const
-{
+std::vector<uint64_t> Port::getMacSrcSorted() const {
     return sourceAddresses<uint64_t>(*this, [](const EthMotherRoute& eth) { return eth.macSrc; });
 }
 

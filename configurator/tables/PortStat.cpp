@@ -10,8 +10,7 @@
 
 namespace mwr {
 
-const char* const PortStat::MORE_THAN_ONE_ROUTE =
-    "Error: More than one route can't calculate policing!";
+const char* const PortStat::MORE_THAN_ONE_ROUTE = "Error: More than one route can't calculate policing!";
 
 namespace {
 
@@ -23,9 +22,8 @@ const float UNITS_PER_BLOCK = 4.0f;
 const float DDR3_CYCLES_PER_BLOCK = 15.0f;
 
 void addUnlessListed(std::vector<Route*>& routes, Route* route) {
-    bool listed = std::any_of(routes.begin(), routes.end(), [route](const Route* held) {
-        return held->korvanId == route->korvanId;
-    });
+    bool listed = std::any_of(routes.begin(), routes.end(),
+                              [route](const Route* held) { return held->korvanId == route->korvanId; });
     if (!listed)
         routes.push_back(route);
 }
@@ -114,8 +112,7 @@ float PortStat::computeRxDataSize() const { return frameUnits(onlyRoute(rxRoutes
 
 float PortStat::computeRxReadReceptionTime() const {
     float units = frameUnits(onlyRoute(rxRoutes));
-    return units > 0 ? (units + asFloat(interframe) + asFloat(encapsSize)) * asFloat(internalClock)
-                     : 0.0f;
+    return units > 0 ? (units + asFloat(interframe) + asFloat(encapsSize)) * asFloat(internalClock) : 0.0f;
 }
 
 float PortStat::computeRxUnitRatio() const {
@@ -143,8 +140,7 @@ float PortStat::computeRxFramePerTimeMax() const {
     return maxFramePerTime / write;
 }
 
-float PortStat::computeRxWritingTimeOfTrame(uint32_t bsTime, uint32_t objTime,
-                                            uint32_t blockTime) const {
+float PortStat::computeRxWritingTimeOfTrame(uint32_t bsTime, uint32_t objTime, uint32_t blockTime) const {
     float units = frameUnits(onlyRoute(rxRoutes));
     if (!(units > 0))
         return 0;
@@ -159,8 +155,8 @@ float PortStat::computeRxBBFramePerTimeMax(float bbWrite) const {
     return bbWrite > 0 ? maxFramePerTime / bbWrite : 0.0f;
 }
 
-float PortStat::computeRxWritingTimeOfTrameBB(uint32_t bsTime, uint32_t objTime,
-                                              uint32_t blockTime, float units) const {
+float PortStat::computeRxWritingTimeOfTrameBB(uint32_t bsTime, uint32_t objTime, uint32_t blockTime,
+                                              float units) const {
     return accessTime(bsTime, objTime) + asFloat(blockTime) * lineBlocks(units);
 }
 

@@ -24,8 +24,7 @@ const uint64_t UNUSED_48_BITS = 0xFFFFFFFFFFFFULL;
 
 uint16_t portKind(uint16_t base, size_t number) { return static_cast<uint16_t>(base + number); }
 
-void checkPciAfdxNumber(unsigned number)
-{
+void checkPciAfdxNumber(unsigned number) {
     if (number >= MAX_PCI_AFDX_PORTS)
         throw mwr_text_exception(TOO_MANY_PCI_AFDX_PORTS_MESSAGE);
 }
@@ -33,8 +32,7 @@ void checkPciAfdxNumber(unsigned number)
 uint64_t udpIp(uint16_t udp, uint32_t ip) { return (static_cast<uint64_t>(udp) << 32) + ip; }
 
 template <typename Address>
-void addWhiteList(ConfTable::Words& list, uint16_t base, const std::vector<Address>& addresses)
-{
+void addWhiteList(ConfTable::Words& list, uint16_t base, const std::vector<Address>& addresses) {
     if (addresses.size() > MAX_WHITE_LIST_MEMBERS)
         throw mwr_generate_exception(WHITE_LIST_FULL_MESSAGE);
     for (size_t n = 0; n < addresses.size(); ++n)
@@ -47,8 +45,7 @@ void addWhiteList(ConfTable::Words& list, uint16_t base, const std::vector<Addre
 
 } // namespace
 
-void CardTableBuilder::makeInPciAFDXPort(uint8_t phyNum, unsigned number, const Route& route)
-{
+void CardTableBuilder::makeInPciAFDXPort(uint8_t phyNum, unsigned number, const Route& route) {
     checkPciAfdxNumber(number);
     const AfdxRoute& afdx = dynamic_cast<const AfdxRoute&>(route);
     ConfTable::Words& words = table_.pciAfdxInTables[phyNum];
@@ -58,8 +55,7 @@ void CardTableBuilder::makeInPciAFDXPort(uint8_t phyNum, unsigned number, const 
     words.push_back(kindWord(portKind(0x8600, number)) + udpIp(afdx.udpSrc, afdx.ipSrc));
 }
 
-void CardTableBuilder::makeOutPciAFDXPort(uint8_t phyNum, unsigned number, const Route& route)
-{
+void CardTableBuilder::makeOutPciAFDXPort(uint8_t phyNum, unsigned number, const Route& route) {
     checkPciAfdxNumber(number);
     const AfdxRoute& afdx = dynamic_cast<const AfdxRoute&>(route);
     ConfTable::Words& words = table_.pciAfdxOutTables[phyNum];
@@ -68,12 +64,12 @@ void CardTableBuilder::makeOutPciAFDXPort(uint8_t phyNum, unsigned number, const
     words.push_back(kindWord(portKind(0x7400, number)) + (afdx.macSrc & UNUSED_48_BITS));
     words.push_back(kindWord(portKind(0x7600, number)) + udpIp(afdx.udpDst, afdx.ipDst));
     words.push_back(kindWord(portKind(0x7800, number)) + udpIp(afdx.udpSrc, afdx.ipSrc));
-    words.push_back(kindWord(portKind(0x7A00, number)) + (static_cast<uint64_t>(afdx.lmax) << 11) + afdx.lmin);
+    words.push_back(kindWord(portKind(0x7A00, number)) + (static_cast<uint64_t>(afdx.lmax) << 11) +
+                    afdx.lmin);
 }
 
 // The card reads at least four AFDX ports each way; unused ones are marked empty.
-void CardTableBuilder::addPciAfdxPadding(uint8_t phyNum, const PortRouteState& state)
-{
+void CardTableBuilder::addPciAfdxPadding(uint8_t phyNum, const PortRouteState& state) {
     if (state.pciAfdxIn > 0) {
         ConfTable::Words& words = table_.pciAfdxInTables[phyNum];
         for (unsigned k = state.pciAfdxIn; k < MIN_PCI_AFDX_PORTS; ++k) {
@@ -100,8 +96,7 @@ void CardTableBuilder::addPciAfdxPadding(uint8_t phyNum, const PortRouteState& s
     }
 }
 
-void CardTableBuilder::addWhiteLists(Port& port)
-{
+void CardTableBuilder::addWhiteLists(Port& port) {
     if (is10G(port) || port.isBackbone)
         return;
     const uint8_t number = static_cast<uint8_t>(port.phyNum);
@@ -111,8 +106,7 @@ void CardTableBuilder::addWhiteLists(Port& port)
         addWhiteList(table_.macWhiteLists[number], 0x0E00, port.getMacSrcSorted());
 }
 
-void CardTableBuilder::addDichoPadding(Port& port, const PortRouteState& state)
-{
+void CardTableBuilder::addDichoPadding(Port& port, const PortRouteState& state) {
     if (!port.hasRoutes || !isOneOf(port.type, {T::ARM, T::ARINC825}))
         return;
     ConfTable::Words& words = table_.dichoTables[static_cast<uint8_t>(port.phyNum)];

@@ -23,8 +23,7 @@ const unsigned CLASSIFICATION_ENTRIES = 8;
 uint64_t speedIndex(const Port& port) { return static_cast<uint64_t>(port.speed); }
 
 // The card encodes the maximum delay as decimal digits: units and tens, hundreds, thousands.
-uint64_t makeMaxDelay(const AfdxPort& port)
-{
+uint64_t makeMaxDelay(const AfdxPort& port) {
     const uint32_t delay = static_cast<uint16_t>(port.maxDelay);
     const uint32_t units = delay % 100;
     const uint32_t hundreds = ((delay - units) / 100) % 10;
@@ -32,18 +31,15 @@ uint64_t makeMaxDelay(const AfdxPort& port)
     return kindWord(0x0019) + units + (hundreds << 7) + (thousands << 11);
 }
 
-uint64_t afdxEndSystemIdentity(const AfdxPort& port)
-{
+uint64_t afdxEndSystemIdentity(const AfdxPort& port) {
     return kindWord(0x001B) + 0x020000000000ULL + (static_cast<uint64_t>(port.networkId) << 16) +
            (static_cast<uint64_t>(port.sideId) << 13) + (static_cast<uint64_t>(port.locationId) << 8) +
            ((static_cast<uint64_t>(port.interFaceId) << 5) & 0xFF);
 }
 
 // The frame kinds the port must recognise, from the routes it receives.
-std::vector<uint64_t> classificationEntries(const Port& port)
-{
-    bool korvan = false, afdx = false, tcp = false, udp = false, icmp = false, arp = false,
-         tsn = false;
+std::vector<uint64_t> classificationEntries(const Port& port) {
+    bool korvan = false, afdx = false, tcp = false, udp = false, icmp = false, arp = false, tsn = false;
     for (const auto& record : port.routePorts) {
         const Route& route = *record->route;
         korvan |= route.type == RouteType::KORVAN || route.type == RouteType::DISCRET;
@@ -77,8 +73,7 @@ std::vector<uint64_t> classificationEntries(const Port& port)
     return entries;
 }
 
-bool needsTransmitter(const Port& port)
-{
+bool needsTransmitter(const Port& port) {
     return port.ptpState != 0 ||
            (port.isUsedAsOutput &&
             isOneOf(port.type, {T::KORVAN, T::ETH, T::A664P7, T::DISCRET, T::FIBER_CHANNEL, T::MIL1553,
@@ -86,8 +81,7 @@ bool needsTransmitter(const Port& port)
 }
 
 // The frame format the port sends: 0x08 plain Ethernet framing, 0x10 AFDX framing, 0 korvan.
-uint64_t transmitterFormat(const Port& port, bool transmitsEth, bool transmitsAfdx)
-{
+uint64_t transmitterFormat(const Port& port, bool transmitsEth, bool transmitsAfdx) {
     const uint64_t ETHERNET = 0x08, AFDX = 0x10, KORVAN = 0;
     if (port.isBackbone)
         return KORVAN;
@@ -111,8 +105,7 @@ uint64_t transmitterFormat(const Port& port, bool transmitsEth, bool transmitsAf
 
 } // namespace
 
-void CardTableBuilder::addPortWords(Port& port)
-{
+void CardTableBuilder::addPortWords(Port& port) {
     addPortHeader(port);
     if (port.type != T::ARM)
         addContextWords(port);
@@ -124,8 +117,7 @@ void CardTableBuilder::addPortWords(Port& port)
     addParameterWords(port);
 }
 
-void CardTableBuilder::addPortHeader(Port& port)
-{
+void CardTableBuilder::addPortHeader(Port& port) {
     const uint8_t number = static_cast<uint8_t>(port.phyNum);
     table_.comsetSpeed[number] =
         port.isConfigSpeedPort ? static_cast<uint16_t>(speedIndex(port)) : NO_SPEED_SHOWN;
@@ -143,8 +135,7 @@ void CardTableBuilder::addPortHeader(Port& port)
     }
 }
 
-void CardTableBuilder::addContextWords(Port& port)
-{
+void CardTableBuilder::addContextWords(Port& port) {
     ConfTable::Words& words = comset(port);
     words.push_back(kindWord(0x0006) + (static_cast<uint64_t>(eqpPhyNum_ & 0xF) << 16) +
                     (static_cast<uint64_t>(card_.phyNum & 0xF) << 8) + (port.phyNum & 0xF));
@@ -155,8 +146,7 @@ void CardTableBuilder::addContextWords(Port& port)
         words.push_back(kindWord(0x001A) + (static_cast<uint64_t>(port.minRxIfg) << 4) + speedIndex(port));
 }
 
-void CardTableBuilder::addEndSystemWords(Port& port)
-{
+void CardTableBuilder::addEndSystemWords(Port& port) {
     ConfTable::Words& words = comset(port);
     const auto* afdx = dynamic_cast<const AfdxPort*>(&port);
     if (afdx && port.type == T::A664P7 && isA664P7EndSystem(card_))
@@ -171,8 +161,7 @@ void CardTableBuilder::addEndSystemWords(Port& port)
                         afdx->highPriorityBufferSize);
 }
 
-void CardTableBuilder::addClassificationTable(Port& port)
-{
+void CardTableBuilder::addClassificationTable(Port& port) {
     if (!port.hasRoutes || is10G(port) ||
         !isOneOf(port.type, {T::KORVAN, T::ETH, T::A664P7, T::EXTERN, T::TSN}))
         return;
@@ -181,8 +170,7 @@ void CardTableBuilder::addClassificationTable(Port& port)
         comset(port).push_back(kindWord(static_cast<uint16_t>(0x0D00 + k)) + entries[k]);
 }
 
-void CardTableBuilder::addPciTimers(Port& port)
-{
+void CardTableBuilder::addPciTimers(Port& port) {
     for (unsigned timer = 0; timer <= 5; ++timer) {
         const uint64_t value = timer == 0 ? (port.timer0Enabled ? 1 : 0) : port.timerPeriod[timer];
         if (value != 0)
@@ -191,8 +179,7 @@ void CardTableBuilder::addPciTimers(Port& port)
     }
 }
 
-void CardTableBuilder::addTransmitter(Port& port)
-{
+void CardTableBuilder::addTransmitter(Port& port) {
     if (!needsTransmitter(port))
         return;
     const bool transmitsEth = isTransmittingRouteType(card_, port, RouteType::ETH);

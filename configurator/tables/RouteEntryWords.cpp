@@ -11,22 +11,23 @@ using T = e_port_type;
 
 const uint64_t CONFIG_TO_CARD_DESTINATION = 0xFFFFFFFEULL;
 
-uint64_t routeKind(const Port::RoutePorts& record)
-{
+uint64_t routeKind(const Port::RoutePorts& record) {
     const Route& route = *record.route;
     if (route.isConfigRoute)
         return record.outputPorts.empty() ? 0x04 : 0x01;
     if (route.isStatusReportRoute)
         return 0x05;
     switch (route.type) {
-    case RouteType::KORVAN: return 0x00;
-    case RouteType::A664P7: return 0x10;
-    default: return 0x08;
+    case RouteType::KORVAN:
+        return 0x00;
+    case RouteType::A664P7:
+        return 0x10;
+    default:
+        return 0x08;
     }
 }
 
-bool hasPciTarget(const std::vector<Port*>& targeted)
-{
+bool hasPciTarget(const std::vector<Port*>& targeted) {
     for (const Port* port : targeted)
         if (port->type == T::PCI)
             return true;
@@ -34,8 +35,7 @@ bool hasPciTarget(const std::vector<Port*>& targeted)
 }
 
 // Determinist parameters (BAG and jitter) of the routes that are policed.
-uint64_t determinismFields(const Route& route, const Card& card)
-{
+uint64_t determinismFields(const Route& route, const Card& card) {
     if (const AfdxRoute* afdx = asAfdxRoute(route)) {
         uint64_t fields = (static_cast<uint64_t>(afdx->bag) << 16) + afdx->jitter;
         if (isEndSystemRoute(card, route) && !afdx->snIntegrityCheck)
@@ -49,21 +49,19 @@ uint64_t determinismFields(const Route& route, const Card& card)
 }
 
 // Ports that look routes up by identifier rather than by their dictionary key.
-bool keysByKorvanId(const Port& port)
-{
+bool keysByKorvanId(const Port& port) {
     return is10G(port) || port.isBackbone || isOneOf(port.type, {T::ARM, T::PCI});
 }
 
 } // namespace
 
-uint64_t CardTableBuilder::makePortMapping(uint16_t index, const Route& route)
-{
+uint64_t CardTableBuilder::makePortMapping(uint16_t index, const Route& route) {
     return kindWord(0x4000 + index) + (static_cast<uint64_t>(storageIndex_[route.korvanId]) << 32) +
            route.korvanId;
 }
 
-uint64_t CardTableBuilder::makePortType(uint16_t index, const Port::RoutePorts& record, const Port& port) const
-{
+uint64_t CardTableBuilder::makePortType(uint16_t index, const Port::RoutePorts& record,
+                                        const Port& port) const {
     const Route& route = *record.route;
     const uint64_t method = getStorageMethod(route, card_);
     const AfdxRoute* afdx = asAfdxRoute(route);
@@ -81,8 +79,7 @@ uint64_t CardTableBuilder::makePortType(uint16_t index, const Port::RoutePorts& 
 }
 
 uint64_t CardTableBuilder::makeDestinationTable(uint16_t index, const Port::RoutePorts& record,
-                                                const Port& port) const
-{
+                                                const Port& port) const {
     uint64_t word = kindWord(0x6000 + index);
     if (record.outputPorts.empty() && record.route->isConfigRoute)
         word += CONFIG_TO_CARD_DESTINATION;
@@ -91,23 +88,20 @@ uint64_t CardTableBuilder::makeDestinationTable(uint16_t index, const Port::Rout
     return word;
 }
 
-uint64_t CardTableBuilder::makeFrameLength(uint16_t index, const Route& route) const
-{
+uint64_t CardTableBuilder::makeFrameLength(uint16_t index, const Route& route) const {
     return kindWord(0x3000 + index) + (static_cast<uint64_t>(route.lmax & 0x7FF) << 16) + route.lmin;
 }
 
-bool CardTableBuilder::hasFrameLengthEntry(const Port& port, const Route& route) const
-{
+bool CardTableBuilder::hasFrameLengthEntry(const Port& port, const Route& route) const {
     if (port.isBackbone)
         return !is10G(port);
     return card_.type == TYPE_CARD::KorvanBS && !is10G(port) &&
            isOneOf(port.type, {T::KORVAN, T::ETH, T::A664P7, T::TSN}) &&
-           (route.type == RouteType::KORVAN || route.type == RouteType::ETH ||
-            route.type == RouteType::TSN || route.type == RouteType::A664P7);
+           (route.type == RouteType::KORVAN || route.type == RouteType::ETH || route.type == RouteType::TSN ||
+            route.type == RouteType::A664P7);
 }
 
-uint64_t CardTableBuilder::makeDichoEntry(uint16_t index, const Route& route, const Port& port) const
-{
+uint64_t CardTableBuilder::makeDichoEntry(uint16_t index, const Route& route, const Port& port) const {
     const uint64_t key = keysByKorvanId(port) ? route.korvanId : route.getDicoId();
     uint64_t flag = 0;
     if (!port.isBackbone && !is10G(port)) {

@@ -17,8 +17,7 @@ const char* const DICHO_COLLISION_MESSAGE =
     "route on the same port";
 
 // Type, then dictionary key, then identifier: the order the card's route tables need.
-bool routePortsLess(const Port::RoutePorts* a, const Port::RoutePorts* b)
-{
+bool routePortsLess(const Port::RoutePorts* a, const Port::RoutePorts* b) {
     const Route& ra = *a->route;
     const Route& rb = *b->route;
     if (ra.type != rb.type)
@@ -30,20 +29,17 @@ bool routePortsLess(const Port::RoutePorts* a, const Port::RoutePorts* b)
 
 // Two Ethernet routes under one key are one flow when one of them is the generated ARP
 // return route or when each is equivalent to the other: the port keeps the first.
-bool isSameEthernetFlow(const Route& added, const Route& kept)
-{
+bool isSameEthernetFlow(const Route& added, const Route& kept) {
     const EthMotherRoute* a = asEthRoute(added);
     const EthMotherRoute* b = asEthRoute(kept);
     if (!a || !b)
         return false;
-    return a->isArpReturnRoute || b->isArpReturnRoute ||
-           (a->isEquivalent(*b) && b->isEquivalent(*a));
+    return a->isArpReturnRoute || b->isArpReturnRoute || (a->isEquivalent(*b) && b->isEquivalent(*a));
 }
 
 } // namespace
 
-std::vector<Port::RoutePorts*> Port::getRoutePortsSortedByKorvanId() const
-{
+std::vector<Port::RoutePorts*> Port::getRoutePortsSortedByKorvanId() const {
     std::vector<RoutePorts*> records;
     for (const auto& record : routePorts)
         records.push_back(record.get());
@@ -53,8 +49,7 @@ std::vector<Port::RoutePorts*> Port::getRoutePortsSortedByKorvanId() const
     return records;
 }
 
-std::vector<Port::RoutePorts*> Port::getRoutePortsSorted() const
-{
+std::vector<Port::RoutePorts*> Port::getRoutePortsSorted() const {
     std::vector<RoutePorts*> byId = getRoutePortsSortedByKorvanId();
     // These ports look routes up by identifier, so keys may repeat there.
     if (is10G(*this) || isBackbone || isOneOf(type, {e_port_type::PCI, e_port_type::ARM}))

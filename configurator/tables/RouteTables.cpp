@@ -26,22 +26,19 @@ const uint16_t TSN_MASTERS_INDEX = 0x23;
 const uint16_t TSN_PTP_CARDS_INDEX = 0x24;
 const uint8_t NIOS_PHY_NUM = 5;
 
-bool isCyclicArinc825(const Port& port)
-{
+bool isCyclicArinc825(const Port& port) {
     const auto* can = dynamic_cast<const Arinc825Port*>(&port);
     return can && port.type == T::ARINC825 && can->cyclicMode;
 }
 
-bool hasA664P7Output(const Port::RoutePorts& record)
-{
+bool hasA664P7Output(const Port::RoutePorts& record) {
     for (const Port* out : record.outputPorts)
         if (out->type == T::A664P7)
             return true;
     return false;
 }
 
-uint16_t specialTsnIndex(const Route& route)
-{
+uint16_t specialTsnIndex(const Route& route) {
     const auto& tsn = dynamic_cast<const TsnRoute&>(route);
     if (tsn.isTsnMasterToMastersRoute)
         return TSN_MASTERS_INDEX;
@@ -52,8 +49,7 @@ uint16_t specialTsnIndex(const Route& route)
 
 } // namespace
 
-void CardTableBuilder::addRouteTables(Port& port)
-{
+void CardTableBuilder::addRouteTables(Port& port) {
     PortRouteState state;
     if (isOneOf(port.type, {T::ARINC825, T::ARINC429, T::ARM}))
         state.counter = 0;
@@ -64,8 +60,7 @@ void CardTableBuilder::addRouteTables(Port& port)
     addDichoPadding(port, state);
 }
 
-void CardTableBuilder::addRecordEntries(Port& port, const Port::RoutePorts& record, PortRouteState& state)
-{
+void CardTableBuilder::addRecordEntries(Port& port, const Port::RoutePorts& record, PortRouteState& state) {
     const Route& route = *record.route;
     const AfdxRoute* afdx = asAfdxRoute(route);
     if (port.type == T::PCI && afdx && afdx->usePortA664P7) {
@@ -87,8 +82,7 @@ void CardTableBuilder::addRecordEntries(Port& port, const Port::RoutePorts& reco
         addGeneralEntries(port, record, state);
 }
 
-void CardTableBuilder::checkRouteLimits(const Port& port, const PortRouteState& state) const
-{
+void CardTableBuilder::checkRouteLimits(const Port& port, const PortRouteState& state) const {
     if (isCyclicArinc825(port)) {
         if (state.counter != 0)
             throw mwr_generate_exception(TOO_MANY_CYCLIC_ARINC825_ROUTES_MESSAGE);
@@ -105,8 +99,7 @@ void CardTableBuilder::checkRouteLimits(const Port& port, const PortRouteState& 
 
 // Routes with fixed entries: clock synchronisation, memory-map responses, the first route of
 // the serial-bus ports and status reports. Returns true when the record is done.
-bool CardTableBuilder::addSpecialEntries(Port& port, const Port::RoutePorts& record, PortRouteState& state)
-{
+bool CardTableBuilder::addSpecialEntries(Port& port, const Port::RoutePorts& record, PortRouteState& state) {
     const Route& route = *record.route;
     ConfTable::Words& words = comset(port);
     if (System::isSpecialTsnRoute(&route) && !port.isBackbone) {
@@ -155,16 +148,14 @@ bool CardTableBuilder::addSpecialEntries(Port& port, const Port::RoutePorts& rec
     return false;
 }
 
-void CardTableBuilder::addIndexZeroTriple(Port& port, const Port::RoutePorts& record)
-{
+void CardTableBuilder::addIndexZeroTriple(Port& port, const Port::RoutePorts& record) {
     ConfTable::Words& words = comset(port);
     words.push_back(makePortMapping(0, *record.route));
     words.push_back(makePortType(0, record, port));
     words.push_back(makeDestinationTable(0, record, port));
 }
 
-void CardTableBuilder::addGeneralEntries(Port& port, const Port::RoutePorts& record, PortRouteState& state)
-{
+void CardTableBuilder::addGeneralEntries(Port& port, const Port::RoutePorts& record, PortRouteState& state) {
     const Route& route = *record.route;
     const int bound = isOwnConfigRoute(card_, route) ? ownConfigIndexEnd(card_) : state.counter + 1;
     ConfTable::Words& words = comset(port);
@@ -176,7 +167,8 @@ void CardTableBuilder::addGeneralEntries(Port& port, const Port::RoutePorts& rec
         if (route.lmax != 0 && route.lmin != 0 && hasFrameLengthEntry(port, route))
             words.push_back(makeFrameLength(index, route));
         if (!isOneOf(port.type, {T::DISCRET, T::ARINC429}))
-            table_.dichoTables[static_cast<uint8_t>(port.phyNum)].push_back(makeDichoEntry(index, route, port));
+            table_.dichoTables[static_cast<uint8_t>(port.phyNum)].push_back(
+                makeDichoEntry(index, route, port));
         if (port.type == T::DISCRET)
             break;
         ++state.counter;

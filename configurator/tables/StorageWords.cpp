@@ -16,14 +16,12 @@ const uint32_t CONFIG_STORAGE_OFFSET = 0x38;
 const uint32_t MAX_STORED_BUFFERS = 15;
 const uint32_t DEFAULT_BUFFER_SIZE = 12;
 
-bool isStoredOnCard(const Route& route)
-{
+bool isStoredOnCard(const Route& route) {
     return route.korvanId != STATUS_REPORT_ROUTE_400 && route.korvanId != STATUS_REPORT_ROUTE_401 &&
            !route.isMmResponseRoute;
 }
 
-uint32_t bufferCount(const Route& route, const Card& card)
-{
+uint32_t bufferCount(const Route& route, const Card& card) {
     uint32_t count = route.storageMethod == 1 ? std::min(route.nbBuffers, MAX_STORED_BUFFERS) : 1;
     const uint32_t method = getStorageMethod(route, card);
     if (method == 1 && count < 2)
@@ -33,8 +31,7 @@ uint32_t bufferCount(const Route& route, const Card& card)
     return count;
 }
 
-uint64_t redundancyFlags(const Route& route, const Card& card)
-{
+uint64_t redundancyFlags(const Route& route, const Card& card) {
     const AfdxRoute* afdx = asAfdxRoute(route);
     if (!afdx || !isEndSystemRoute(card, route))
         return 0;
@@ -46,8 +43,7 @@ uint64_t redundancyFlags(const Route& route, const Card& card)
 
 } // namespace
 
-void CardTableBuilder::addBSStorageParameters(StorageIndexMap& storageIndex)
-{
+void CardTableBuilder::addBSStorageParameters(StorageIndexMap& storageIndex) {
     const int ownIndex = ownConfigIndexEnd(card_) - 1;
     uint32_t index = FIRST_STORAGE_INDEX;
     uint32_t offset = FIRST_STORAGE_OFFSET;
@@ -58,13 +54,11 @@ void CardTableBuilder::addBSStorageParameters(StorageIndexMap& storageIndex)
         const uint32_t areaOffset = route.isConfigRoute ? CONFIG_STORAGE_OFFSET : offset;
         const uint32_t count = bufferCount(route, card_);
         const uint32_t bufferSize = route.getBufferSize() & 0xFF;
-        const bool defaultSize =
-            bufferSize == 0 || (static_cast<int>(index) == ownIndex && bufferSize <= 11);
+        const bool defaultSize = bufferSize == 0 || (static_cast<int>(index) == ownIndex && bufferSize <= 11);
         const uint32_t size = defaultSize ? DEFAULT_BUFFER_SIZE : bufferSize;
         const uint32_t unit = size + 1;
         const uint64_t flags = redundancyFlags(route, card_);
-        const uint32_t end =
-            isOwnConfigRoute(card_, route) ? static_cast<uint32_t>(ownIndex + 1) : index + 1;
+        const uint32_t end = isOwnConfigRoute(card_, route) ? static_cast<uint32_t>(ownIndex + 1) : index + 1;
         for (uint32_t j = index; j < end; ++j) {
             if (j > LAST_STORAGE_INDEX)
                 throw mwr_text_exception(TOO_MANY_STORAGE_ROUTES_MESSAGE);

@@ -27,9 +27,7 @@ int32_t truncateToInt32(double value) {
 }
 } // namespace
 
-bool isPolicedRoute(const Route& route) {
-    return !route.isConfigRoute && !route.isMmResponseRoute;
-}
+bool isPolicedRoute(const Route& route) { return !route.isConfigRoute && !route.isMmResponseRoute; }
 
 size_t countPolicedRecords(const Port& port) {
     size_t count = 0;
@@ -52,8 +50,7 @@ bool isNetworkPort(const Port& port) {
 }
 
 bool isTimedTransmitPort(const Port& port) {
-    return port.type != e_port_type::NIOS && port.type != e_port_type::SERVITUDE &&
-           !port.isBackbone;
+    return port.type != e_port_type::NIOS && port.type != e_port_type::SERVITUDE && !port.isBackbone;
 }
 
 const char* ramLabel(uint32_t ramType) { return ramType == RLDRAM3 ? RLDRAM_LABEL : DDR3_LABEL; }

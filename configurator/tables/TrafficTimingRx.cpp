@@ -118,8 +118,7 @@ PortFigures portFigures(const Card& card, const Port& port, const RxLoad& load) 
     PortFigures figures;
     if (!port.isBackbone) {
         figures.correctedRatio = stat.computeRxCorrectedRatio();
-        figures.fifoOccupancy = stat.computeRxWritingTimeOfTrame(card.rxBsTimePerObject,
-                                                                 card.rxTimePerObject,
+        figures.fifoOccupancy = stat.computeRxWritingTimeOfTrame(card.rxBsTimePerObject, card.rxTimePerObject,
                                                                  card.rxTimePer4LinesBlock) *
                                 stat.computeRxFramePerTimeMax();
     } else if (load.backboneRoutes != 0) {

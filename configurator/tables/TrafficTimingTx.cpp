@@ -100,8 +100,7 @@ void computeMaxTxTime(const Card& card, TxLoad& load) {
     for (float write : load.writeTimes)
         load.maxTxTime = std::max(load.maxTxTime, write);
     for (const auto& port : card.ports)
-        if (port->isBackbone && port->type != e_port_type::NIOS &&
-            port->type != e_port_type::SERVITUDE)
+        if (port->isBackbone && port->type != e_port_type::NIOS && port->type != e_port_type::SERVITUDE)
             load.maxTxTime = std::max(load.maxTxTime, load.bbTime);
 }
 
@@ -111,9 +110,8 @@ void computeBackboneRead(const Card& card, TxLoad& load) {
         return;
     double blocks = std::ceil((load.averageData + 1) / UNITS_PER_BLOCK);
     double access = static_cast<uint32_t>(card.txBsTimePerObject + card.txTimePerObject);
-    double read = card.ramType == RLDRAM3
-                      ? blocks * UNITS_PER_BLOCK * RLDRAM3_UNIT_TIME + access
-                      : blocks * DDR3_CYCLES_PER_BLOCK * DDR3_CYCLE_TIME + access;
+    double read = card.ramType == RLDRAM3 ? blocks * UNITS_PER_BLOCK * RLDRAM3_UNIT_TIME + access
+                                          : blocks * DDR3_CYCLES_PER_BLOCK * DDR3_CYCLE_TIME + access;
     load.readBB = static_cast<float>(read);
 }
 

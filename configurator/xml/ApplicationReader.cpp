@@ -23,8 +23,7 @@ const char* const UNKNOWN_APP_TYPE = "Error - App type unknown";
 const char* const UNKNOWN_DATA_MODE = "data mode unknown";
 const char* const CARD_NOT_FOUND = "Error hostCard card not found";
 
-Application::TimerType readTimerType(const tinyxml2::XMLElement& element)
-{
+Application::TimerType readTimerType(const tinyxml2::XMLElement& element) {
     const char* text = element.Attribute("timerType");
     if (text == nullptr) {
         return Application::PCI;
@@ -40,8 +39,7 @@ Application::TimerType readTimerType(const tinyxml2::XMLElement& element)
 }
 
 // The attribute's text; when absent, the text "Error <name> null".
-const char* applicationAttribute(const tinyxml2::XMLElement& element, const char* name)
-{
+const char* applicationAttribute(const tinyxml2::XMLElement& element, const char* name) {
     const char* text = element.Attribute(name);
     if (text == nullptr) {
         throw mwr_text_exception("Error " + std::string(name) + " null");
@@ -50,8 +48,7 @@ const char* applicationAttribute(const tinyxml2::XMLElement& element, const char
 }
 
 std::unique_ptr<Application> makeApplication(const std::string& name, const std::string& type,
-                                             const std::string& period, Application::TimerType timer)
-{
+                                             const std::string& period, Application::TimerType timer) {
     if (type == "overseer") {
         return std::make_unique<Overseer>(name);
     }
@@ -61,8 +58,7 @@ std::unique_ptr<Application> makeApplication(const std::string& name, const std:
     throw mwr_read_exception(UNKNOWN_APP_TYPE, VALUE_TITLE);
 }
 
-bool readNotified(const char* text)
-{
+bool readNotified(const char* text) {
     const std::string mode = text;
     if (mode != "cyclic" && mode != "notified") {
         throw mwr_read_exception(UNKNOWN_DATA_MODE, VALUE_TITLE);
@@ -70,8 +66,7 @@ bool readNotified(const char* text)
     return mode == "notified";
 }
 
-Card* findHostCard(const System& system, const std::string& hostCard)
-{
+Card* findHostCard(const System& system, const std::string& hostCard) {
     const PathName name(hostCard);
     Card* card = system.findEquipment(name.equipment)->findCard(name.card);
     if (card == nullptr) {
@@ -80,8 +75,7 @@ Card* findHostCard(const System& system, const std::string& hostCard)
     return card;
 }
 
-void readApplication(System& system, const tinyxml2::XMLElement& element)
-{
+void readApplication(System& system, const tinyxml2::XMLElement& element) {
     check_tag_name(&element, "APPLICATION");
     const Application::TimerType timer = readTimerType(element);
     const std::string name = applicationAttribute(element, "appName");
@@ -100,13 +94,13 @@ void readApplication(System& system, const tinyxml2::XMLElement& element)
 
 } // namespace
 
-void getApplications(System& system, const tinyxml2::XMLElement& applicationsList)
-{
+void getApplications(System& system, const tinyxml2::XMLElement& applicationsList) {
     system.log().trace(FILL_APPLICATIONS);
     for (const tinyxml2::XMLElement* element = applicationsList.FirstChildElement(); element != nullptr;
          element = element->NextSiblingElement()) {
-        inContext([&] { return applicationContext(element->GetLineNum(), attributeOr(*element, "appName", "")); },
-                  [&] { readApplication(system, *element); });
+        inContext(
+            [&] { return applicationContext(element->GetLineNum(), attributeOr(*element, "appName", "")); },
+            [&] { readApplication(system, *element); });
     }
 }
 

@@ -19,8 +19,7 @@ const uint64_t MASK_48_BITS = 0xFFFFFFFFFFFFull;
 
 } // namespace
 
-void check_tag_name(const tinyxml2::XMLElement* element, const char* name)
-{
+void check_tag_name(const tinyxml2::XMLElement* element, const char* name) {
     if (element == nullptr || name == nullptr) {
         throw mwr_text_exception(NULL_TAG);
     }
@@ -29,16 +28,16 @@ void check_tag_name(const tinyxml2::XMLElement* element, const char* name)
     }
 }
 
-bool isTag(const tinyxml2::XMLElement& element, const char* name) { return std::strcmp(element.Name(), name) == 0; }
+bool isTag(const tinyxml2::XMLElement& element, const char* name) {
+    return std::strcmp(element.Name(), name) == 0;
+}
 
-std::string attributeOr(const tinyxml2::XMLElement& element, const char* name, const std::string& fallback)
-{
+std::string attributeOr(const tinyxml2::XMLElement& element, const char* name, const std::string& fallback) {
     const char* text = element.Attribute(name);
     return text != nullptr ? std::string(text) : fallback;
 }
 
-std::string requiredAttribute(const tinyxml2::XMLElement& element, const char* name)
-{
+std::string requiredAttribute(const tinyxml2::XMLElement& element, const char* name) {
     const char* text = element.Attribute(name);
     if (text == nullptr) {
         throw mwr_text_exception(std::string(MISSING_ATTRIBUTE) + name + " in " + element.Name());
@@ -46,13 +45,11 @@ std::string requiredAttribute(const tinyxml2::XMLElement& element, const char* n
     return text;
 }
 
-uint64_t hexAttribute(const tinyxml2::XMLElement& element, const char* name)
-{
+uint64_t hexAttribute(const tinyxml2::XMLElement& element, const char* name) {
     return hexStrToUInt64(element.Attribute(name));
 }
 
-uint64_t hex48Attribute(const tinyxml2::XMLElement& element, const char* name)
-{
+uint64_t hex48Attribute(const tinyxml2::XMLElement& element, const char* name) {
     return hexStrToUInt64(element.Attribute(name)) & MASK_48_BITS;
 }
 

@@ -29,8 +29,7 @@ uint64_t hexAttribute(const tinyxml2::XMLElement& element, const char* name);
 uint64_t hex48Attribute(const tinyxml2::XMLElement& element, const char* name);
 
 // Runs `read` on the attribute's text when the element carries it.
-template <typename Read>
-void ifAttribute(const tinyxml2::XMLElement& element, const char* name, Read read);
+template <typename Read> void ifAttribute(const tinyxml2::XMLElement& element, const char* name, Read read);
 
 } // namespace mwr
 
@@ -38,9 +37,7 @@ void ifAttribute(const tinyxml2::XMLElement& element, const char* name, Read rea
 
 namespace mwr {
 
-template <typename Read>
-void ifAttribute(const tinyxml2::XMLElement& element, const char* name, Read read)
-{
+template <typename Read> void ifAttribute(const tinyxml2::XMLElement& element, const char* name, Read read) {
     if (const char* text = element.Attribute(name)) {
         read(text);
     }

@@ -14,8 +14,7 @@ const char* const TOO_MANY_FAULTS = "too many faults, the rest of the document i
 
 } // namespace
 
-std::string transcodeToLocal(const XMLCh* text)
-{
+std::string transcodeToLocal(const XMLCh* text) {
     if (text == nullptr) {
         return std::string();
     }
@@ -33,8 +32,7 @@ void ParserErrorHandler::fatalError(const xercesc::SAXParseException& exception)
 
 void ParserErrorHandler::addLine(const std::string& line) { d_text += line + "\n"; }
 
-void ParserErrorHandler::collect(const xercesc::SAXParseException& exception)
-{
+void ParserErrorHandler::collect(const xercesc::SAXParseException& exception) {
     if (++d_count > MAX_LISTED_FAULTS) {
         throw xercesc::SAXException(TOO_MANY_FAULTS);
     }

@@ -26,17 +26,19 @@ const char* const INCOMPATIBLE_CARD_EQUIPMENT = " incompatible with equipement "
 const char* const BAD_RESTRICTIVE_PORT = "Bad restrictive port name ";
 const char* const BAD_EQUIPMENT_TYPE = "Error - Bad Equipment type : ";
 
-void readCardAttributes(Card& card, const tinyxml2::XMLElement& element)
-{
-    ifAttribute(element, "isPtpGrandMaster", [&](const char* text) { card.isPtpGrandMaster = yesNoStrToBool(text); });
-    ifAttribute(element, "isTsnPtpGrandMaster", [&](const char* text) { card.isTsnPtpGrandMaster = yesNoStrToBool(text); });
+void readCardAttributes(Card& card, const tinyxml2::XMLElement& element) {
+    ifAttribute(element, "isPtpGrandMaster",
+                [&](const char* text) { card.isPtpGrandMaster = yesNoStrToBool(text); });
+    ifAttribute(element, "isTsnPtpGrandMaster",
+                [&](const char* text) { card.isTsnPtpGrandMaster = yesNoStrToBool(text); });
     ifAttribute(element, "cardLSBMask", [&](const char* text) { card.lsbMask = hexStrToUInt(text); });
     ifAttribute(element, "cardMSBMask", [&](const char* text) { card.msbMask = hexStrToUInt(text); });
     ifAttribute(element, "korvanId", [&](const char* text) {
         card.korvanId = static_cast<uint16_t>(hexStrToUInt(text));
         card.configKorvanId = card.korvanId;
     });
-    ifAttribute(element, "maxSkew", [&](const char* text) { card.maxSkew = static_cast<uint16_t>(hexStrToUInt(text)); });
+    ifAttribute(element, "maxSkew",
+                [&](const char* text) { card.maxSkew = static_cast<uint16_t>(hexStrToUInt(text)); });
     ifAttribute(element, "bwLimit1", [&](const char* text) {
         card.bwLimit1 = static_cast<uint16_t>(hexStrToUInt(text));
         card.hasBwLimit1 = true;
@@ -52,8 +54,7 @@ void readCardAttributes(Card& card, const tinyxml2::XMLElement& element)
 }
 
 // Restrictive ports name ports of the same card.
-void checkRestrictivePorts(const Card& card)
-{
+void checkRestrictivePorts(const Card& card) {
     for (const auto& port : card.ports) {
         for (const std::string& name : port->restrictivePorts) {
             if (card.findPort(name) == nullptr) {
@@ -64,10 +65,10 @@ void checkRestrictivePorts(const Card& card)
 }
 
 std::unique_ptr<Card> readCard(const tinyxml2::XMLElement& element, const std::string& equipmentName,
-                               const LogTracer& log)
-{
-    auto card = std::make_unique<Card>(requiredAttribute(element, "cardName"), requiredAttribute(element, "cardType"),
-                                       static_cast<uint16_t>(hexAttribute(element, "cardPhyNum")));
+                               const LogTracer& log) {
+    auto card =
+        std::make_unique<Card>(requiredAttribute(element, "cardName"), requiredAttribute(element, "cardType"),
+                               static_cast<uint16_t>(hexAttribute(element, "cardPhyNum")));
     card->place = {element.GetLineNum(), equipmentName + "." + card->name};
     readCardAttributes(*card, element);
     fill_ports(*card, element, log);
@@ -76,8 +77,8 @@ std::unique_ptr<Card> readCard(const tinyxml2::XMLElement& element, const std::s
 }
 
 // The first card of an equipment must be of a type that the equipment type may hold.
-const tinyxml2::XMLElement& firstCheckedCard(const tinyxml2::XMLElement& equipment, const std::string& equipmentType)
-{
+const tinyxml2::XMLElement& firstCheckedCard(const tinyxml2::XMLElement& equipment,
+                                             const std::string& equipmentType) {
     const tinyxml2::XMLElement* cardsList = equipment.FirstChildElement();
     check_tag_name(cardsList, "CARDS_LIST");
     const tinyxml2::XMLElement* card = cardsList->FirstChildElement();
@@ -89,8 +90,7 @@ const tinyxml2::XMLElement& firstCheckedCard(const tinyxml2::XMLElement& equipme
     return *card;
 }
 
-EquipmentType readEquipmentType(const std::string& text)
-{
+EquipmentType readEquipmentType(const std::string& text) {
     EquipmentType type = EquipmentType::HOST;
     if (!findEquipmentType(text, type)) {
         throw mwr_text_exception(BAD_EQUIPMENT_TYPE + text);
@@ -98,8 +98,7 @@ EquipmentType readEquipmentType(const std::string& text)
     return type;
 }
 
-void readEquipment(System& system, const tinyxml2::XMLElement& element)
-{
+void readEquipment(System& system, const tinyxml2::XMLElement& element) {
     check_tag_name(&element, "EQUIPMENT");
     const std::string equipmentType = attributeOr(element, "eqpType", "");
     const tinyxml2::XMLElement& firstCard = firstCheckedCard(element, equipmentType);
@@ -109,26 +108,29 @@ void readEquipment(System& system, const tinyxml2::XMLElement& element)
     equipment->type = readEquipmentType(equipmentType);
     system.log().trace(EQUIPMENT_ADDED + equipment->name + ADDED);
     for (const tinyxml2::XMLElement* card = &firstCard; card != nullptr; card = card->NextSiblingElement()) {
-        inContext([&] { return cardContext(card->GetLineNum(), equipment->name + "." + attributeOr(*card, "cardName", "")); },
-                  [&] { equipment->addCard(readCard(*card, equipment->name, system.log())); });
+        inContext(
+            [&] {
+                return cardContext(card->GetLineNum(),
+                                   equipment->name + "." + attributeOr(*card, "cardName", ""));
+            },
+            [&] { equipment->addCard(readCard(*card, equipment->name, system.log())); });
     }
     system.addEquipment(std::move(equipment));
 }
 
 } // namespace
 
-void readEquipments(System& system, const tinyxml2::XMLElement& equipmentsList)
-{
+void readEquipments(System& system, const tinyxml2::XMLElement& equipmentsList) {
     system.log().trace(FILL_EQUIPMENTS);
     for (const tinyxml2::XMLElement* element = equipmentsList.FirstChildElement(); element != nullptr;
          element = element->NextSiblingElement()) {
-        inContext([&] { return equipmentContext(element->GetLineNum(), attributeOr(*element, "eqpName", "")); },
-                  [&] { readEquipment(system, *element); });
+        inContext(
+            [&] { return equipmentContext(element->GetLineNum(), attributeOr(*element, "eqpName", "")); },
+            [&] { readEquipment(system, *element); });
     }
 }
 
-void readLinks(System& system, const tinyxml2::XMLElement& linksList)
-{
+void readLinks(System& system, const tinyxml2::XMLElement& linksList) {
     for (const tinyxml2::XMLElement* element = linksList.FirstChildElement(); element != nullptr;
          element = element->NextSiblingElement()) {
         const std::string first = requiredAttribute(*element, "portName1");

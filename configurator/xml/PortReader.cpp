@@ -26,8 +26,9 @@ const char* const LONG_NAME = "Warning : the port name ";
 const char* const LONG_NAME_END = " is exceeding 12 characters, it will be truncated in the ktb";
 const char* const BAD_SPEED = "unexpected speed value";
 const char* const IFG_TITLE = "Incompatible parameters";
-const char* const IFG_DETAIL = "The port speed and minRXIFG must be coherent :  1G value must be equal or higher than 12\n"
-                               "  Other speeds : value be equal or higher than 4";
+const char* const IFG_DETAIL =
+    "The port speed and minRXIFG must be coherent :  1G value must be equal or higher than 12\n"
+    "  Other speeds : value be equal or higher than 4";
 
 // The configuration file carries 12 characters of a port name.
 const std::size_t KTB_PORT_NAME_LENGTH = 12;
@@ -35,8 +36,7 @@ const unsigned MIN_RX_IFG_1G = 12;
 const unsigned MIN_RX_IFG_OTHER = 4;
 const size_t PCI_TIMER_COUNT = 5;
 
-void checkMinRxIfg(const Port& port)
-{
+void checkMinRxIfg(const Port& port) {
     if (port.minRxIfg == 0) {
         return;
     }
@@ -46,41 +46,41 @@ void checkMinRxIfg(const Port& port)
     }
 }
 
-void readPortParameters(Port& port, const tinyxml2::XMLElement& element)
-{
+void readPortParameters(Port& port, const tinyxml2::XMLElement& element) {
     ifAttribute(element, "isBackbone", [&](const char* text) { port.isBackbone = yesNoStrToBool(text); });
     ifAttribute(element, "portFreq", [&](const char* text) {
         if (!findPortSpeed(text, port.speed)) {
             throw mwr_text_exception(BAD_SPEED);
         }
     });
-    ifAttribute(element, "statusReportMonitor", [&](const char* text) { port.statusReportMonitor = onOffStrToBool(text); });
+    ifAttribute(element, "statusReportMonitor",
+                [&](const char* text) { port.statusReportMonitor = onOffStrToBool(text); });
     ifAttribute(element, "portMSBMask", [&](const char* text) { port.msbMask = hexStrToUInt(text); });
     ifAttribute(element, "portLSBMask", [&](const char* text) { port.lsbMask = hexStrToUInt(text); });
-    ifAttribute(element, "minRXIFG", [&](const char* text) { port.minRxIfg = static_cast<uint8_t>(hexStrToUInt(text)); });
+    ifAttribute(element, "minRXIFG",
+                [&](const char* text) { port.minRxIfg = static_cast<uint8_t>(hexStrToUInt(text)); });
     checkMinRxIfg(port);
 }
 
-void readRestrictivePorts(Port& port, const tinyxml2::XMLElement& element)
-{
+void readRestrictivePorts(Port& port, const tinyxml2::XMLElement& element) {
     for (const tinyxml2::XMLElement* child = element.FirstChildElement("RESTRICTIVE_PORT"); child != nullptr;
          child = child->NextSiblingElement("RESTRICTIVE_PORT")) {
         ifAttribute(*child, "portName", [&](const char* text) { port.restrictivePorts.emplace_back(text); });
     }
 }
 
-void readPciParameters(Port& port, const tinyxml2::XMLElement& element)
-{
-    ifAttribute(element, "timer0Period", [&](const char* text) { port.timer0Enabled = yesNoStrToBool(text); });
+void readPciParameters(Port& port, const tinyxml2::XMLElement& element) {
+    ifAttribute(element, "timer0Period",
+                [&](const char* text) { port.timer0Enabled = yesNoStrToBool(text); });
     for (size_t timer = 1; timer <= PCI_TIMER_COUNT; ++timer) {
         const std::string name = "timer" + std::to_string(timer) + "Period";
-        ifAttribute(element, name.c_str(), [&](const char* text) { port.timerPeriod[timer] = strToTimer(text); });
+        ifAttribute(element, name.c_str(),
+                    [&](const char* text) { port.timerPeriod[timer] = strToTimer(text); });
     }
 }
 
 // The members every port reads from its PORT element, whatever its kind.
-void readPortBase(Port& port, const tinyxml2::XMLElement& element, const LogTracer& log)
-{
+void readPortBase(Port& port, const tinyxml2::XMLElement& element, const LogTracer& log) {
     const std::string ptpText = attributeOr(element, "ptpActive", "Off");
     port.phyNum = static_cast<uint16_t>(hexAttribute(element, "portPhyNum"));
     port.name = requiredAttribute(element, "portName");
@@ -102,9 +102,9 @@ void readPortBase(Port& port, const tinyxml2::XMLElement& element, const LogTrac
 }
 
 template <typename Kind>
-std::unique_ptr<Port> readKind(const tinyxml2::XMLElement& element, void (*readParameters)(Kind&, const tinyxml2::XMLElement&),
-                               const LogTracer& log)
-{
+std::unique_ptr<Port> readKind(const tinyxml2::XMLElement& element,
+                               void (*readParameters)(Kind&, const tinyxml2::XMLElement&),
+                               const LogTracer& log) {
     auto port = std::make_unique<Kind>();
     readPortBase(*port, element, log);
     if (readParameters != nullptr) {
@@ -113,16 +113,16 @@ std::unique_ptr<Port> readKind(const tinyxml2::XMLElement& element, void (*readP
     return port;
 }
 
-void checkPortAllowed(const Card& card, const std::string& portType, e_port_type type, const std::string& state)
-{
+void checkPortAllowed(const Card& card, const std::string& portType, e_port_type type,
+                      const std::string& state) {
     const std::string cardType = cardTypeText(card.type);
     if (!isPortTypeAllowedOnCard(type, cardType) || state != "On") {
         throw mwr_text_exception(INCOMPATIBLE_PORT + portType + INCOMPATIBLE_PORT_CARD + cardType);
     }
 }
 
-void readPortElement(Card& card, const tinyxml2::XMLElement& element, const SourcePlace& place, const LogTracer& log)
-{
+void readPortElement(Card& card, const tinyxml2::XMLElement& element, const SourcePlace& place,
+                     const LogTracer& log) {
     check_tag_name(&element, "PORT");
     const std::string portType = requiredAttribute(element, "portType");
     const e_port_type type = Port::str2_port_type(portType);
@@ -135,8 +135,7 @@ void readPortElement(Card& card, const tinyxml2::XMLElement& element, const Sour
 
 } // namespace
 
-std::unique_ptr<Port> readPort(const tinyxml2::XMLElement& element, const LogTracer& log)
-{
+std::unique_ptr<Port> readPort(const tinyxml2::XMLElement& element, const LogTracer& log) {
     switch (Port::str2_port_type(requiredAttribute(element, "portType"))) {
     case e_port_type::ETH:
         return readKind<EthernetPort>(element, nullptr, log);
@@ -159,15 +158,16 @@ std::unique_ptr<Port> readPort(const tinyxml2::XMLElement& element, const LogTra
     }
 }
 
-void fill_ports(Card& card, const tinyxml2::XMLElement& cardElement, const LogTracer& log)
-{
+void fill_ports(Card& card, const tinyxml2::XMLElement& cardElement, const LogTracer& log) {
     log.trace(FILL_PORTS_BEGIN + card.name + FILL_PORTS_END);
     const tinyxml2::XMLElement* list = cardElement.FirstChildElement();
     check_tag_name(list, "PORTS_LIST");
     for (const tinyxml2::XMLElement* element = list->FirstChildElement(); element != nullptr;
          element = element->NextSiblingElement()) {
-        const SourcePlace place{element->GetLineNum(), card.place.name + "." + attributeOr(*element, "portName", "")};
-        inContext([&] { return portContext(place.line, place.name); }, [&] { readPortElement(card, *element, place, log); });
+        const SourcePlace place{element->GetLineNum(),
+                                card.place.name + "." + attributeOr(*element, "portName", "")};
+        inContext([&] { return portContext(place.line, place.name); },
+                  [&] { readPortElement(card, *element, place, log); });
     }
 }
 

@@ -27,16 +27,17 @@ const char* const VARIABLE_TWICE = "Unicity check failed : Variable ";
 const char* const MESSAGE_TWICE = "Unicity check failed : Message ";
 const char* const FOUND_TWICE = " found multiple times";
 const char* const QUEUE_TITLE = "Bad number of buffer for queue mode";
-const char* const QUEUE_DETAIL = "The number of buffer of a trafic route must be > 1 if the storage method is 1";
+const char* const QUEUE_DETAIL =
+    "The number of buffer of a trafic route must be > 1 if the storage method is 1";
 
 // Storage method words in the order of their codes.
-const std::array<const char*, 4> STORAGE_METHODS = {"queue2sample", "queue2queue", "sample2queue", "sample2sample"};
+const std::array<const char*, 4> STORAGE_METHODS = {"queue2sample", "queue2queue", "sample2queue",
+                                                    "sample2sample"};
 const uint32_t QUEUE_TO_QUEUE = 1;
 const uint32_t MIN_QUEUE_BUFFERS = 2;
 const float BANDWIDTH_UNIT = 1000.0f;
 
-uint32_t readStorageMethod(const tinyxml2::XMLElement& element)
-{
+uint32_t readStorageMethod(const tinyxml2::XMLElement& element) {
     const std::string text = attributeOr(element, "storageMethod", "");
     const auto found = std::find(STORAGE_METHODS.begin(), STORAGE_METHODS.end(), text);
     if (found == STORAGE_METHODS.end()) {
@@ -45,8 +46,7 @@ uint32_t readStorageMethod(const tinyxml2::XMLElement& element)
     return static_cast<uint32_t>(found - STORAGE_METHODS.begin());
 }
 
-uint16_t readRouteKorvanId(const char* text)
-{
+uint16_t readRouteKorvanId(const char* text) {
     const uint64_t id = hexStrToUInt64(text);
     if (id < RouteIdPool::FIRST_POOL_ID || id > RouteIdPool::LAST_POOL_ID) {
         throw mwr_read_exception(ROUTE_ID_DETAIL, ROUTE_ID_TITLE);
@@ -54,21 +54,25 @@ uint16_t readRouteKorvanId(const char* text)
     return static_cast<uint16_t>(id);
 }
 
-void readRouteAttributes(Route& route, const tinyxml2::XMLElement& element)
-{
-    ifAttribute(element, "transmitterPortName", [&](const char* text) { route.transmitter = PathName(text); });
+void readRouteAttributes(Route& route, const tinyxml2::XMLElement& element) {
+    ifAttribute(element, "transmitterPortName",
+                [&](const char* text) { route.transmitter = PathName(text); });
     route.storageMethod = readStorageMethod(element);
-    ifAttribute(element, "frameSize", [&](const char* text) { route.frameSize = std::max(route.frameSize, hexStrToUInt(text)); });
+    ifAttribute(element, "frameSize",
+                [&](const char* text) { route.frameSize = std::max(route.frameSize, hexStrToUInt(text)); });
     ifAttribute(element, "interframe", [&](const char* text) { route.interframe = hexStrToUInt(text); });
-    ifAttribute(element, "routeKorvanId", [&](const char* text) { route.korvanId = readRouteKorvanId(text); });
-    ifAttribute(element, "bandwidth", [&](const char* text) { route.bandwidth = static_cast<float>(hexStrToUInt(text)) / BANDWIDTH_UNIT; });
+    ifAttribute(element, "routeKorvanId",
+                [&](const char* text) { route.korvanId = readRouteKorvanId(text); });
+    ifAttribute(element, "bandwidth", [&](const char* text) {
+        route.bandwidth = static_cast<float>(hexStrToUInt(text)) / BANDWIDTH_UNIT;
+    });
     ifAttribute(element, "producerAppName", [&](const char* text) { route.producerAppName = text; });
-    ifAttribute(element, "generateReturnRoute", [&](const char* text) { route.generateReturnRoute = yesNoStrToBool(text); });
+    ifAttribute(element, "generateReturnRoute",
+                [&](const char* text) { route.generateReturnRoute = yesNoStrToBool(text); });
     ifAttribute(element, "nbBuffers", [&](const char* text) { route.nbBuffers = hexStrToUInt(text); });
 }
 
-void readReceivers(Route& route, const tinyxml2::XMLElement& list)
-{
+void readReceivers(Route& route, const tinyxml2::XMLElement& list) {
     for (const tinyxml2::XMLElement* receiver = list.FirstChildElement(); receiver != nullptr;
          receiver = receiver->NextSiblingElement()) {
         check_tag_name(receiver, "RECEIVER_PORT");
@@ -76,10 +80,10 @@ void readReceivers(Route& route, const tinyxml2::XMLElement& list)
     }
 }
 
-void readDeterministParameters(Route& route, const tinyxml2::XMLElement& element)
-{
+void readDeterministParameters(Route& route, const tinyxml2::XMLElement& element) {
     route.bag = static_cast<uint8_t>(hexAttribute(element, "bag"));
-    ifAttribute(element, "bagOrder", [&](const char* text) { route.bagOrder = static_cast<uint8_t>(hexStrToUInt(text)); });
+    ifAttribute(element, "bagOrder",
+                [&](const char* text) { route.bagOrder = static_cast<uint8_t>(hexStrToUInt(text)); });
     route.jitter = static_cast<uint8_t>(hexAttribute(element, "jitter"));
     route.lmax = static_cast<uint16_t>(hexAttribute(element, "lmax"));
     route.lmaxSet = true;
@@ -90,8 +94,8 @@ void readDeterministParameters(Route& route, const tinyxml2::XMLElement& element
     route.deterministSet = true;
 }
 
-const char* requiredVariableAttribute(const tinyxml2::XMLElement& element, const char* name, const char* error)
-{
+const char* requiredVariableAttribute(const tinyxml2::XMLElement& element, const char* name,
+                                      const char* error) {
     const char* text = element.Attribute(name);
     if (text == nullptr) {
         throw mwr_text_exception(error);
@@ -99,8 +103,7 @@ const char* requiredVariableAttribute(const tinyxml2::XMLElement& element, const
     return text;
 }
 
-void readVariables(Message& message, const tinyxml2::XMLElement& list)
-{
+void readVariables(Message& message, const tinyxml2::XMLElement& list) {
     for (const tinyxml2::XMLElement* element = list.FirstChildElement("VARIABLE"); element != nullptr;
          element = element->NextSiblingElement("VARIABLE")) {
         const std::string name = requiredVariableAttribute(*element, "varName", NO_VAR_NAME);
@@ -112,8 +115,7 @@ void readVariables(Message& message, const tinyxml2::XMLElement& list)
     }
 }
 
-void readMessages(Route& route, const tinyxml2::XMLElement& list)
-{
+void readMessages(Route& route, const tinyxml2::XMLElement& list) {
     for (const tinyxml2::XMLElement* element = list.FirstChildElement("MESSAGE"); element != nullptr;
          element = element->NextSiblingElement("MESSAGE")) {
         const std::string typeIn = attributeOr(*element, "typeIn", "ONE_READING");
@@ -133,19 +135,18 @@ void readMessages(Route& route, const tinyxml2::XMLElement& list)
     }
 }
 
-void readConsumers(Route& route, const tinyxml2::XMLElement& list)
-{
-    for (const tinyxml2::XMLElement* element = list.FirstChildElement("CONSUMER_APPLICATION"); element != nullptr;
-         element = element->NextSiblingElement("CONSUMER_APPLICATION")) {
+void readConsumers(Route& route, const tinyxml2::XMLElement& list) {
+    for (const tinyxml2::XMLElement* element = list.FirstChildElement("CONSUMER_APPLICATION");
+         element != nullptr; element = element->NextSiblingElement("CONSUMER_APPLICATION")) {
         const std::string name = requiredAttribute(*element, "consumerAppName");
-        if (std::find(route.consumerAppNames.begin(), route.consumerAppNames.end(), name) == route.consumerAppNames.end()) {
+        if (std::find(route.consumerAppNames.begin(), route.consumerAppNames.end(), name) ==
+            route.consumerAppNames.end()) {
             route.consumerAppNames.push_back(name);
         }
     }
 }
 
-void readRouteChildren(Route& route, const tinyxml2::XMLElement& element)
-{
+void readRouteChildren(Route& route, const tinyxml2::XMLElement& element) {
     if (element.FirstChildElement() == nullptr) {
         throw mwr_text_exception(NO_RECEIVERS);
     }
@@ -165,15 +166,13 @@ void readRouteChildren(Route& route, const tinyxml2::XMLElement& element)
 
 } // namespace
 
-void capLmaxToFrameSize(Route& route, unsigned limit)
-{
+void capLmaxToFrameSize(Route& route, unsigned limit) {
     if (!route.lmaxSet) {
         route.lmax = static_cast<uint16_t>(std::min<uint32_t>(route.frameSize, limit));
     }
 }
 
-void readRouteBase(Route& route, const tinyxml2::XMLElement* element)
-{
+void readRouteBase(Route& route, const tinyxml2::XMLElement* element) {
     if (element == nullptr) {
         throw mwr_text_exception(NO_ELEMENT);
     }

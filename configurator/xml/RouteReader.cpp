@@ -27,9 +27,7 @@ const char* const ZERO_BAG = "Bag can't be 0 (or 0x0) for an A664P7 route";
 const uint64_t MAX_PRIORITY = 1;
 
 // Calls `read` on each child of the route element named `name`; false when there is none.
-template <typename Read>
-bool forEachChild(const tinyxml2::XMLElement& element, const char* name, Read read)
-{
+template <typename Read> bool forEachChild(const tinyxml2::XMLElement& element, const char* name, Read read) {
     bool found = false;
     for (const tinyxml2::XMLElement* child = element.FirstChildElement(name); child != nullptr;
          child = child->NextSiblingElement(name)) {
@@ -39,21 +37,21 @@ bool forEachChild(const tinyxml2::XMLElement& element, const char* name, Read re
     return found;
 }
 
-void readFlag(const tinyxml2::XMLElement& element, const char* name, bool& flag)
-{
+void readFlag(const tinyxml2::XMLElement& element, const char* name, bool& flag) {
     ifAttribute(element, name, [&](const char* text) { flag = yesNoStrToBool(text); });
 }
 
-void readAfdxParameters(AfdxRoute& route, const tinyxml2::XMLElement& element, uint64_t& priority)
-{
+void readAfdxParameters(AfdxRoute& route, const tinyxml2::XMLElement& element, uint64_t& priority) {
     ifAttribute(element, "mac_src", [&](const char* text) {
         route.macSrc = MACAddrToHex64(text);
         route.macSrcSet = true;
     });
     ifAttribute(element, "ip_src", [&](const char* text) { route.ipSrc = IPV4toHex32(text); });
     ifAttribute(element, "ip_dst", [&](const char* text) { route.ipDst = IPV4toHex32(text); });
-    ifAttribute(element, "udp_dst", [&](const char* text) { route.udpDst = static_cast<uint16_t>(hexStrToUInt(text)); });
-    ifAttribute(element, "udp_src", [&](const char* text) { route.udpSrc = static_cast<uint16_t>(hexStrToUInt(text)); });
+    ifAttribute(element, "udp_dst",
+                [&](const char* text) { route.udpDst = static_cast<uint16_t>(hexStrToUInt(text)); });
+    ifAttribute(element, "udp_src",
+                [&](const char* text) { route.udpSrc = static_cast<uint16_t>(hexStrToUInt(text)); });
     route.vlNum = static_cast<uint16_t>(hexAttribute(element, "vlNum"));
     priority = hexAttribute(element, "priority");
     route.priority = static_cast<uint8_t>(priority);
@@ -63,14 +61,14 @@ void readAfdxParameters(AfdxRoute& route, const tinyxml2::XMLElement& element, u
     readFlag(element, "usePortA664P7", route.usePortA664P7);
 }
 
-std::unique_ptr<Route> readAfdxRoute(const tinyxml2::XMLElement& element)
-{
+std::unique_ptr<Route> readAfdxRoute(const tinyxml2::XMLElement& element) {
     auto route = std::make_unique<AfdxRoute>();
     readRouteBase(*route, &element);
     capLmaxToFrameSize(*route, AfdxRoute::LENGTH_LIMIT);
     uint64_t priority = 0;
-    if (!forEachChild(element, "A664P7_PARAMETERS",
-                      [&](const tinyxml2::XMLElement& child) { readAfdxParameters(*route, child, priority); })) {
+    if (!forEachChild(element, "A664P7_PARAMETERS", [&](const tinyxml2::XMLElement& child) {
+            readAfdxParameters(*route, child, priority);
+        })) {
         throw mwr_text_exception(NO_AFDX_PARAMETERS);
     }
     if (priority > MAX_PRIORITY) {
@@ -86,8 +84,7 @@ std::unique_ptr<Route> readAfdxRoute(const tinyxml2::XMLElement& element)
     return route;
 }
 
-void readEthernetParameters(EthMotherRoute& route, const tinyxml2::XMLElement& element)
-{
+void readEthernetParameters(EthMotherRoute& route, const tinyxml2::XMLElement& element) {
     route.macSrc = MACAddrToHex64(requiredAttribute(element, "mac_src"));
     route.macDst = MACAddrToHex64(requiredAttribute(element, "mac_dst"));
     route.ipSrc = IPV4toHex32(requiredAttribute(element, "ip_src"));
@@ -104,8 +101,7 @@ void readEthernetParameters(EthMotherRoute& route, const tinyxml2::XMLElement& e
 }
 
 // The part common to Ethernet and TSN routes.
-void readEthernetRoute(EthMotherRoute& route, const tinyxml2::XMLElement& element)
-{
+void readEthernetRoute(EthMotherRoute& route, const tinyxml2::XMLElement& element) {
     readRouteBase(route, &element);
     capLmaxToFrameSize(route, EthMotherRoute::LMAX_CAP);
     if (!forEachChild(element, "ETH_PARAMETERS",
@@ -114,16 +110,14 @@ void readEthernetRoute(EthMotherRoute& route, const tinyxml2::XMLElement& elemen
     }
 }
 
-std::unique_ptr<Route> readEthRoute(const tinyxml2::XMLElement& element)
-{
+std::unique_ptr<Route> readEthRoute(const tinyxml2::XMLElement& element) {
     auto route = std::make_unique<EthRoute>();
     readEthernetRoute(*route, element);
     route->testLminLmax();
     return route;
 }
 
-std::unique_ptr<Route> readTsnRoute(const tinyxml2::XMLElement& element)
-{
+std::unique_ptr<Route> readTsnRoute(const tinyxml2::XMLElement& element) {
     auto route = std::make_unique<TsnRoute>();
     readEthernetRoute(*route, element);
     // A TSN route is scheduled by the gates, not by a bandwidth allocation gap.
@@ -135,15 +129,13 @@ std::unique_ptr<Route> readTsnRoute(const tinyxml2::XMLElement& element)
     return route;
 }
 
-std::unique_ptr<Route> readDiscretRoute(const tinyxml2::XMLElement& element)
-{
+std::unique_ptr<Route> readDiscretRoute(const tinyxml2::XMLElement& element) {
     auto route = std::make_unique<DiscretRoute>();
     readRouteBase(*route, &element);
     return route;
 }
 
-std::unique_ptr<Route> readArinc825Route(const tinyxml2::XMLElement& element)
-{
+std::unique_ptr<Route> readArinc825Route(const tinyxml2::XMLElement& element) {
     auto route = std::make_unique<Arinc825Route>();
     readRouteBase(*route, &element);
     if (!forEachChild(element, "ARINC825_PARAMETERS", [&](const tinyxml2::XMLElement& child) {
@@ -154,8 +146,7 @@ std::unique_ptr<Route> readArinc825Route(const tinyxml2::XMLElement& element)
     return route;
 }
 
-std::unique_ptr<Route> readArinc429Route(const tinyxml2::XMLElement& element)
-{
+std::unique_ptr<Route> readArinc429Route(const tinyxml2::XMLElement& element) {
     auto route = std::make_unique<Arinc429Route>();
     readRouteBase(*route, &element);
     route->labels.clear();
@@ -171,8 +162,7 @@ std::unique_ptr<Route> readArinc429Route(const tinyxml2::XMLElement& element)
 }
 
 // KORVAN, FIBER_CHANNEL and MIL1553 routes have no parameters of their own.
-std::unique_ptr<Route> readPlainRoute(const tinyxml2::XMLElement& element, const std::string& type)
-{
+std::unique_ptr<Route> readPlainRoute(const tinyxml2::XMLElement& element, const std::string& type) {
     auto route = std::make_unique<Route>();
     readRouteBase(*route, &element);
     route->type = Route::str2trt(type);
@@ -181,8 +171,7 @@ std::unique_ptr<Route> readPlainRoute(const tinyxml2::XMLElement& element, const
 
 } // namespace
 
-std::unique_ptr<Route> readRoute(const tinyxml2::XMLElement& element)
-{
+std::unique_ptr<Route> readRoute(const tinyxml2::XMLElement& element) {
     const std::string type = attributeOr(element, "type", "");
     if (type == "KORVAN" || type == "FIBER_CHANNEL" || type == "MIL1553") {
         return readPlainRoute(element, type);

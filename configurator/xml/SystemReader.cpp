@@ -20,8 +20,7 @@ const char* const CANNOT_OPEN = "Error while trying to open the file";
 const char* const SYNTAX_INCORRECT = "File XML syntax incorrect";
 const char* const FILL_ROUTES = " =================== Fill Routes ======================= ";
 
-void checkDocumentLoaded(const tinyxml2::XMLDocument& document)
-{
+void checkDocumentLoaded(const tinyxml2::XMLDocument& document) {
     switch (document.ErrorID()) {
     case tinyxml2::XML_SUCCESS:
         return;
@@ -35,8 +34,7 @@ void checkDocumentLoaded(const tinyxml2::XMLDocument& document)
     }
 }
 
-const tinyxml2::XMLElement& requireElement(const tinyxml2::XMLElement* element)
-{
+const tinyxml2::XMLElement& requireElement(const tinyxml2::XMLElement* element) {
     if (element == nullptr) {
         throw mwr_text_exception(SYNTAX_INCORRECT);
     }
@@ -44,8 +42,7 @@ const tinyxml2::XMLElement& requireElement(const tinyxml2::XMLElement* element)
 }
 
 // EQUIPMENTS_LIST, then PORTS_LINKS_LIST (which may be empty but must be there).
-void readPhysicalArchitecture(System& system, const tinyxml2::XMLElement& physical)
-{
+void readPhysicalArchitecture(System& system, const tinyxml2::XMLElement& physical) {
     check_tag_name(&physical, "PHYSICAL_ARCHITECTURE");
     const tinyxml2::XMLElement* equipments = physical.FirstChildElement();
     check_tag_name(equipments, "EQUIPMENTS_LIST");
@@ -57,28 +54,30 @@ void readPhysicalArchitecture(System& system, const tinyxml2::XMLElement& physic
     readLinks(system, *links);
 }
 
-void readRoutes(System& system, const tinyxml2::XMLElement* routesList)
-{
+void readRoutes(System& system, const tinyxml2::XMLElement* routesList) {
     check_tag_name(routesList, "TRAFFIC_ROUTES_LIST");
     system.log().trace(FILL_ROUTES);
     size_t position = 0;
     for (const tinyxml2::XMLElement* element = routesList->FirstChildElement(); element != nullptr;
          element = element->NextSiblingElement()) {
         const SourcePlace place{element->GetLineNum(), routeName(++position)};
-        inContext([&] { return routeContext(place.line, place.name, attributeOr(*element, "transmitterPortName", ""), ""); },
-                  [&] {
-                      check_tag_name(element, "TRAFFIC_ROUTE");
-                      std::unique_ptr<Route> route = readRoute(*element);
-                      route->place = place;
-                      system.addRoute(std::move(route));
-                  });
+        inContext(
+            [&] {
+                return routeContext(place.line, place.name, attributeOr(*element, "transmitterPortName", ""),
+                                    "");
+            },
+            [&] {
+                check_tag_name(element, "TRAFFIC_ROUTE");
+                std::unique_ptr<Route> route = readRoute(*element);
+                route->place = place;
+                system.addRoute(std::move(route));
+            });
     }
 }
 
 // Applications for every configuration; traffic routes only where the configuration carries
 // traffic (the flash RAM initialisation only holds the routes the pipeline makes).
-void readLogicalArchitecture(System& system, const tinyxml2::XMLElement* logical, TypeSystem typeSystem)
-{
+void readLogicalArchitecture(System& system, const tinyxml2::XMLElement* logical, TypeSystem typeSystem) {
     check_tag_name(logical, "LOGICAL_ARCHITECTURE");
     const tinyxml2::XMLElement* child = &requireElement(logical->FirstChildElement());
     if (isTag(*child, "APPLICATIONS_LIST")) {
@@ -93,13 +92,13 @@ void readLogicalArchitecture(System& system, const tinyxml2::XMLElement* logical
 } // namespace
 
 void readSystem(System& system, const tinyxml2::XMLDocument& document, const PathName& entryPoint,
-                TypeSystem typeSystem)
-{
+                TypeSystem typeSystem) {
     system.entryPoint = PathName(entryPoint.equipment, entryPoint.card, entryPoint.port);
     checkDocumentLoaded(document);
     system.run().routeIds.resetIdVector();
     const tinyxml2::XMLElement* root = document.RootElement();
-    const tinyxml2::XMLElement& physical = requireElement(root != nullptr ? root->FirstChildElement() : nullptr);
+    const tinyxml2::XMLElement& physical =
+        requireElement(root != nullptr ? root->FirstChildElement() : nullptr);
     readPhysicalArchitecture(system, physical);
     readLogicalArchitecture(system, physical.NextSiblingElement(), typeSystem);
     unicityCheck(system);
@@ -108,15 +107,13 @@ void readSystem(System& system, const tinyxml2::XMLDocument& document, const Pat
 }
 
 void fill_system(System& system, const tinyxml2::XMLDocument& document, const PathName& entryPoint,
-                 TypeSystem typeSystem, bool response)
-{
+                 TypeSystem typeSystem, bool response) {
     readSystem(system, document, entryPoint, typeSystem);
     system.configureSystem(typeSystem, response);
 }
 
 void fill_system(System& system, const tinyxml2::XMLDocument& document, const PathName& entryPoint,
-                 TypeSystem typeSystem)
-{
+                 TypeSystem typeSystem) {
     fill_system(system, document, entryPoint, typeSystem, true);
 }
 

@@ -28,7 +28,8 @@ namespace {
 
 const char* const VALIDATION_TITLE = "XSD validation";
 const char* const SCHEMA_SYSTEM_ID = "myxml (in memory)";
-const char* const EXTERNAL_REFUSED = "External resource refused (the bench document must be self-contained): ";
+const char* const EXTERNAL_REFUSED =
+    "External resource refused (the bench document must be self-contained): ";
 const char* const PARSER_FAILURE = "Validation stopped: ";
 const char* const NOT_A_FILE = "The bench document is a folder, not a file: ";
 
@@ -45,15 +46,11 @@ const char* const TOO_DEEP = "elements nested deeper than 256 levels";
 class DepthGuard : public xercesc::DefaultHandler {
 public:
     void startElement(const XMLCh* const, const XMLCh* const, const XMLCh* const,
-                      const xercesc::Attributes&) override
-    {
+                      const xercesc::Attributes&) override {
         if (++d_depth > MAX_ELEMENT_DEPTH)
             throw xercesc::SAXException(TOO_DEEP);
     }
-    void endElement(const XMLCh* const, const XMLCh* const, const XMLCh* const) override
-    {
-        --d_depth;
-    }
+    void endElement(const XMLCh* const, const XMLCh* const, const XMLCh* const) override { --d_depth; }
 
 private:
     unsigned d_depth = 0;
@@ -66,8 +63,7 @@ class RefusingEntityResolver : public xercesc::EntityResolver {
 public:
     explicit RefusingEntityResolver(ParserErrorHandler& errors) : d_errors(errors) {}
 
-    xercesc::InputSource* resolveEntity(const XMLCh* const, const XMLCh* const systemId) override
-    {
+    xercesc::InputSource* resolveEntity(const XMLCh* const, const XMLCh* const systemId) override {
         const std::string name = transcodeToLocal(systemId);
         if (d_refusedNames.insert(name).second) {
             d_errors.addLine(EXTERNAL_REFUSED + name);
@@ -95,15 +91,13 @@ private:
     XMLCh* d_text;
 };
 
-void loadEmbeddedSchema(xercesc::SAX2XMLReader& reader, const std::string& schema)
-{
+void loadEmbeddedSchema(xercesc::SAX2XMLReader& reader, const std::string& schema) {
     xercesc::MemBufInputSource source(reinterpret_cast<const XMLByte*>(schema.data()), schema.size(),
                                       SCHEMA_SYSTEM_ID);
     reader.loadGrammar(source, xercesc::Grammar::SchemaGrammarType, true);
 }
 
-void configureReader(xercesc::SAX2XMLReader& reader, xercesc::SecurityManager& security)
-{
+void configureReader(xercesc::SAX2XMLReader& reader, xercesc::SecurityManager& security) {
     using xercesc::XMLUni;
     reader.setFeature(XMLUni::fgXercesUseCachedGrammarInParse, true);
     reader.setFeature(XMLUni::fgSAX2CoreValidation, true);
@@ -126,8 +120,7 @@ void configureReader(xercesc::SAX2XMLReader& reader, xercesc::SecurityManager& s
 
 } // namespace
 
-void validateXMLBody(const std::string& path)
-{
+void validateXMLBody(const std::string& path) {
     std::unique_ptr<xercesc::SAX2XMLReader> reader(
         xercesc::XMLReaderFactory::createXMLReader(xercesc::XMLPlatformUtils::fgMemoryManager));
     ParserErrorHandler errors;
@@ -167,8 +160,7 @@ void validateXMLBody(const std::string& path)
     }
 }
 
-void validateXML(const std::string& path)
-{
+void validateXML(const std::string& path) {
     xercesc::XMLPlatformUtils::Initialize();
     try {
         validateXMLBody(path);

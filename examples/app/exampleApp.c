@@ -33,9 +33,7 @@ static uint32_t steps;
 static const char *const outputs[] = {"counterOut", "trackOut", "COUNTER", "REQUEST", "ANSWER"};
 static const char *const inputs[] = {"counterIn", "trackIn", "COUNTER", "REQUEST", "ANSWER"};
 
-void bindFunc(f_mic_disp disp, f_mic_init init, f_mic_read read, f_mic_write write,
-              f_mic_reset reset)
-{
+void bindFunc(f_mic_disp disp, f_mic_init init, f_mic_read read, f_mic_write write, f_mic_reset reset) {
     showError = disp;
     initMessage = init;
     readMessage = read;
@@ -43,8 +41,7 @@ void bindFunc(f_mic_disp disp, f_mic_init init, f_mic_read read, f_mic_write wri
     resetMessage = reset;
 }
 
-void initApp(void)
-{
+void initApp(void) {
     unsigned lookup = 0;
     for (size_t i = 0; i < sizeof outputs / sizeof outputs[0]; ++i)
         initMessage(outputs[i], &lookup);
@@ -55,16 +52,14 @@ void initApp(void)
     fflush(stdout);
 }
 
-static void readCounter(const char *name)
-{
+static void readCounter(const char *name) {
     uint32_t value = 0;
     unsigned lookup = 0;
     while (readMessage(name, sizeof value, &value, &lookup) == RUNVEX_NO_ERROR)
         printf("app: step %u %s %u\n", steps, name, value);
 }
 
-static void writeCounter(const char *name)
-{
+static void writeCounter(const char *name) {
     unsigned lookup = 0;
     uint32_t value = steps;
     t_error result = writeMessage(name, sizeof value, &value, &lookup);
@@ -73,8 +68,7 @@ static void writeCounter(const char *name)
 }
 
 /* Every request waiting is answered with its own value. */
-static void answerRequests(void)
-{
+static void answerRequests(void) {
     uint32_t value = 0;
     unsigned lookup = 0;
     while (readMessage("REQUEST", sizeof value, &value, &lookup) == RUNVEX_NO_ERROR) {
@@ -85,8 +79,7 @@ static void answerRequests(void)
     }
 }
 
-static void readTrack(void)
-{
+static void readTrack(void) {
     uint8_t packet[TRACK_PAYLOAD_SIZE];
     unsigned lookup = 0;
     if (readMessage("trackIn", sizeof packet, packet, &lookup) != RUNVEX_NO_ERROR)
@@ -96,15 +89,14 @@ static void readTrack(void)
     printf("app: step %u trackIn %u\n", steps, value);
 }
 
-static void writeTrack(void)
-{
+static void writeTrack(void) {
     uint8_t packet[TRACK_PACKET_SIZE];
     memset(packet, 0, sizeof packet);
     packet[0] = 0x45; /* IPv4, 20-byte header */
     packet[2] = (uint8_t)(TRACK_PACKET_SIZE >> 8);
     packet[3] = (uint8_t)(TRACK_PACKET_SIZE & 0xFF);
-    packet[8] = 1;    /* time to live */
-    packet[9] = 17;   /* UDP */
+    packet[8] = 1;  /* time to live */
+    packet[9] = 17; /* UDP */
     memcpy(packet + IPV4_HEADER_SIZE, &steps, sizeof steps);
     unsigned lookup = 0;
     t_error result = writeMessage("trackOut", sizeof packet, packet, &lookup);
@@ -112,8 +104,7 @@ static void writeTrack(void)
         showError(result);
 }
 
-void stepApp(void)
-{
+void stepApp(void) {
     ++steps;
     readCounter("counterIn");
     readCounter("COUNTER");
@@ -127,8 +118,7 @@ void stepApp(void)
     fflush(stdout);
 }
 
-void resetApp(void)
-{
+void resetApp(void) {
     unsigned lookup = 0;
     for (size_t i = 0; i < sizeof inputs / sizeof inputs[0]; ++i)
         resetMessage(inputs[i], &lookup);

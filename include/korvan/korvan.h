@@ -22,12 +22,12 @@ typedef struct korvanEventsListS *korvanEventsList;
 
 /* Error codes left in the err out-parameter. */
 #define KORVAN_ERR_NONE 0u
-#define KORVAN_ERR_FAILED 1u               /* the card refused the request */
-#define KORVAN_ERR_NO_DEVICE 2u            /* no such card (open) */
-#define KORVAN_ERR_BAD_HANDLE 3u           /* handle or events list not open */
-#define KORVAN_ERR_BAD_ARGUMENT 4u         /* null pointer, unknown kind, frame too large */
-#define KORVAN_ERR_LINK_LOST 5u            /* the card stopped answering */
-#define KORVAN_ERR_NO_FRAME 32u            /* read: no frame waiting on the channel */
+#define KORVAN_ERR_FAILED 1u       /* the card refused the request */
+#define KORVAN_ERR_NO_DEVICE 2u    /* no such card (open) */
+#define KORVAN_ERR_BAD_HANDLE 3u   /* handle or events list not open */
+#define KORVAN_ERR_BAD_ARGUMENT 4u /* null pointer, unknown kind, frame too large */
+#define KORVAN_ERR_LINK_LOST 5u    /* the card stopped answering */
+#define KORVAN_ERR_NO_FRAME 32u    /* read: no frame waiting on the channel */
 #define KORVAN_ERR_WAIT_INTERRUPTED 0x10000003u
 #define KORVAN_ERR_WAIT_TIMEOUT 0x10000004u
 #define KORVAN_ERR_EVENT_OVERFLOW 0x10000012u
@@ -50,21 +50,18 @@ int korvanClose(korvanFd fd, korvanU32 *err);
 int korvanReset(korvanFd fd, korvanU32 *err);
 int korvanGetStatus(korvanFd fd, korvanU32 *status, korvanU32 *err);
 
-int korvanWrite(korvanFd fd, korvanU32 korvanId, korvanU32 kind, const void *buffer,
-                korvanU32 size, korvanU32 flags, korvanU32 *err);
-int korvanRead(korvanFd fd, korvanU32 korvanId, korvanU32 kind, void *buffer,
-               korvanU32 size, korvanU32 flags, korvanU32 *err);
+int korvanWrite(korvanFd fd, korvanU32 korvanId, korvanU32 kind, const void *buffer, korvanU32 size,
+                korvanU32 flags, korvanU32 *err);
+int korvanRead(korvanFd fd, korvanU32 korvanId, korvanU32 kind, void *buffer, korvanU32 size, korvanU32 flags,
+               korvanU32 *err);
 
-int korvanCreateEventsList(korvanFd fd, korvanU32 capacity, korvanEventsList *list,
-                           korvanU32 *err);
-int korvanAddEventInList(korvanFd fd, korvanEventsList list, korvanU32 eventId,
-                         korvanU32 mode, korvanU32 *err);
+int korvanCreateEventsList(korvanFd fd, korvanU32 capacity, korvanEventsList *list, korvanU32 *err);
+int korvanAddEventInList(korvanFd fd, korvanEventsList list, korvanU32 eventId, korvanU32 mode,
+                         korvanU32 *err);
 int korvanFlushEvent(korvanFd fd, korvanEventsList list, korvanU32 eventId, korvanU32 *err);
-int korvanWaitEvents(korvanFd fd, korvanEventsList list, korvanU32 timeoutMs,
-                     korvanU32 *eventId, korvanU32 *eventData, uint64_t *productionTime,
-                     korvanU32 *err);
-int korvanGetQueuedEventsNumber(korvanFd fd, korvanEventsList list, korvanU32 *count,
-                                korvanU32 *err);
+int korvanWaitEvents(korvanFd fd, korvanEventsList list, korvanU32 timeoutMs, korvanU32 *eventId,
+                     korvanU32 *eventData, uint64_t *productionTime, korvanU32 *err);
+int korvanGetQueuedEventsNumber(korvanFd fd, korvanEventsList list, korvanU32 *count, korvanU32 *err);
 int korvanDeleteEventsList(korvanFd fd, korvanEventsList list, korvanU32 *err);
 
 #ifdef __cplusplus

@@ -28,18 +28,17 @@ extern "C" {
 
 #define KVU_TAG_SIZE 16
 
-int kvu_kor_full_get_net_rich(void *buffer, int bufferSize, int kind, const void *payload,
-                              int payloadLength, korvanU32 korvanId, korvanU32 sequence,
-                              int reserved, int blockIndex, int blockCount);
-int kvu_kor_full_get_net_rich3(void *buffer, int bufferSize, int kind, const void *payload,
-                               int payloadLength, korvanU32 korvanId, korvanU32 sequence,
-                               int reserved, int blockIndex, int blockCount, int isProtected,
-                               const void *tag);
-int kvu_kor_inner_get_net_rich(void *buffer, int bufferSize, int kind, const void *payload,
-                               int payloadLength, int blockIndex, int blockCount);
+int kvu_kor_full_get_net_rich(void *buffer, int bufferSize, int kind, const void *payload, int payloadLength,
+                              korvanU32 korvanId, korvanU32 sequence, int reserved, int blockIndex,
+                              int blockCount);
+int kvu_kor_full_get_net_rich3(void *buffer, int bufferSize, int kind, const void *payload, int payloadLength,
+                               korvanU32 korvanId, korvanU32 sequence, int reserved, int blockIndex,
+                               int blockCount, int isProtected, const void *tag);
+int kvu_kor_inner_get_net_rich(void *buffer, int bufferSize, int kind, const void *payload, int payloadLength,
+                               int blockIndex, int blockCount);
 int kvu_kor_inner_get_net_rich3(void *buffer, int bufferSize, int kind, const void *payload,
-                                int payloadLength, int blockIndex, int blockCount,
-                                int isProtected, const void *tag);
+                                int payloadLength, int blockIndex, int blockCount, int isProtected,
+                                const void *tag);
 
 #ifdef __cplusplus
 }

@@ -38,11 +38,7 @@ typedef enum {
 } t_type_msg;
 
 /** Frame kind of an entry. */
-typedef enum {
-    TYPE_FRM_A664P7 = 0,
-    TYPE_FRM_KORVAN = 1,
-    TYPE_FRM_ETH = 2
-} t_type_frm;
+typedef enum { TYPE_FRM_A664P7 = 0, TYPE_FRM_KORVAN = 1, TYPE_FRM_ETH = 2 } t_type_frm;
 
 /** Result codes of the runtime; runvexDispErr writes their texts. */
 typedef enum {
@@ -114,38 +110,38 @@ typedef enum {
 
 /** One message of a table; the table is an array of them. */
 typedef struct {
-    void *pBufferAddr;       /**< first frame slot; slots follow every writtenSize bytes */
-    uint32_t payloadSize;    /**< payload bytes of the message */
-    uint32_t payloadOffset;  /**< payload offset in a frame: 0 korvan, 14 AFDX and Ethernet */
-    uint32_t writtenSize;    /**< bytes exchanged with the card per frame (multiple of 4) */
-    uint32_t globalSize;     /**< bytes of a whole frame */
-    korvanU32 korvanId;      /**< channel of the message's route on the card */
-    char idt[255];           /**< message name, the key applications use */
-    kvu_handle fd;           /**< card handle of this entry */
-    t_runvexSVC svc;         /**< services run after every application write */
-    int actrlMemfd;          /**< unused */
-    char pSMFilePath[255];   /**< unused */
+    void *pBufferAddr;             /**< first frame slot; slots follow every writtenSize bytes */
+    uint32_t payloadSize;          /**< payload bytes of the message */
+    uint32_t payloadOffset;        /**< payload offset in a frame: 0 korvan, 14 AFDX and Ethernet */
+    uint32_t writtenSize;          /**< bytes exchanged with the card per frame (multiple of 4) */
+    uint32_t globalSize;           /**< bytes of a whole frame */
+    korvanU32 korvanId;            /**< channel of the message's route on the card */
+    char idt[255];                 /**< message name, the key applications use */
+    kvu_handle fd;                 /**< card handle of this entry */
+    t_runvexSVC svc;               /**< services run after every application write */
+    int actrlMemfd;                /**< unused */
+    char pSMFilePath[255];         /**< unused */
     unsigned int shMemoryPosition; /**< unused */
     t_type_msg typeOfMsg;
     t_type_frm typeOfFrm;
-    int nbMsgMax;            /**< slots: FIFO depth of a polled input, else 1 */
-    int p_read;              /**< FIFO read position */
-    int p_write;             /**< FIFO write position */
-    int firstCall;           /**< 1 once a frame was read (input) or a value written (output) */
-    t_error appError;        /**< result of the last application access */
-    t_error hardError;       /**< result of the last card access */
-    uint8_t SN;              /**< sequence number of the last AFDX frame read */
-    uint8_t SN_old;          /**< the sequence number before it */
-    uint8_t flagToWrite;     /**< 1 while a queueing output holds an unsent value */
-    int flag_check_SN;       /**< 1 once the first AFDX frame was seen */
+    int nbMsgMax;        /**< slots: FIFO depth of a polled input, else 1 */
+    int p_read;          /**< FIFO read position */
+    int p_write;         /**< FIFO write position */
+    int firstCall;       /**< 1 once a frame was read (input) or a value written (output) */
+    t_error appError;    /**< result of the last application access */
+    t_error hardError;   /**< result of the last card access */
+    uint8_t SN;          /**< sequence number of the last AFDX frame read */
+    uint8_t SN_old;      /**< the sequence number before it */
+    uint8_t flagToWrite; /**< 1 while a queueing output holds an unsent value */
+    int flag_check_SN;   /**< 1 once the first AFDX frame was seen */
 } inOutTableStrct;
 
 /** The application's clock. */
 typedef struct {
-    int typeOfClk;           /**< PROC_CLOCK or KORVAN_CLOCK */
-    uint8_t numTimerKorvan;  /**< number of the card timer */
-    uint8_t idTimerKorvan;   /**< event id of the card timer */
-    uint64_t valuePeriod;    /**< period in microseconds */
+    int typeOfClk;          /**< PROC_CLOCK or KORVAN_CLOCK */
+    uint8_t numTimerKorvan; /**< number of the card timer */
+    uint8_t idTimerKorvan;  /**< event id of the card timer */
+    uint64_t valuePeriod;   /**< period in microseconds */
 } timerStrct;
 
 /* Accessors handed to the application library's bindFunc. */

@@ -29,9 +29,7 @@ enum class CallResult { Done, Interrupted, Lost };
 class CardConnection {
 public:
     CardConnection(int socket, std::shared_ptr<wire::SharedChannels> channels)
-        : socket_(socket), channels_(std::move(channels))
-    {
-    }
+        : socket_(socket), channels_(std::move(channels)) {}
 
     wire::SharedChannels &channels() { return *channels_; }
 
@@ -45,7 +43,7 @@ private:
     int socket_;
     std::shared_ptr<wire::SharedChannels> channels_;
     uint32_t nextSequence_ = 1;
-    std::mutex callMutex_;  // one call at a time per handle, whatever the threads
+    std::mutex callMutex_; // one call at a time per handle, whatever the threads
 };
 
 } // namespace korvan::driver

@@ -29,14 +29,13 @@ const char *const kRefusalPrefix = "libkorvan: ";
 std::mutex handlesMutex;
 std::map<korvanFd, std::shared_ptr<CardConnection>> handles;
 
-int setError(korvanU32 *err, korvanU32 code)
-{
-    if (err) *err = code;
+int setError(korvanU32 *err, korvanU32 code) {
+    if (err)
+        *err = code;
     return code == KORVAN_ERR_NONE ? 0 : -1;
 }
 
-std::shared_ptr<CardConnection> findHandle(korvanFd fd)
-{
+std::shared_ptr<CardConnection> findHandle(korvanFd fd) {
     std::lock_guard<std::mutex> lock(handlesMutex);
     const auto found = handles.find(fd);
     return found == handles.end() ? nullptr : found->second;
@@ -44,27 +43,22 @@ std::shared_ptr<CardConnection> findHandle(korvanFd fd)
 
 // Load-protocol frames are for the card logic, so they always go to the card; the card
 // itself tells them from traffic by their whole header, this is only its first bytes.
-bool mayBeLoadFrame(const uint8_t *bytes, korvanU32 size)
-{
+bool mayBeLoadFrame(const uint8_t *bytes, korvanU32 size) {
     return size >= KVU_INNER_HEADER_SIZE && bytes[KVU_INNER_OFF_MAGIC] == KVU_INNER_MAGIC_0 &&
            bytes[KVU_INNER_OFF_MAGIC + 1] == KVU_INNER_MAGIC_1 &&
            bytes[KVU_INNER_OFF_MAGIC + 2] == KVU_INNER_MAGIC_2 &&
            bytes[KVU_INNER_OFF_MAGIC + 3] == KVU_INNER_MAGIC_3;
 }
 
-korvanU32 listNumber(korvanEventsList list)
-{
+korvanU32 listNumber(korvanEventsList list) {
     return static_cast<korvanU32>(reinterpret_cast<uintptr_t>(list));
 }
 
-korvanEventsList listHandle(korvanU32 number)
-{
+korvanEventsList listHandle(korvanU32 number) {
     return reinterpret_cast<korvanEventsList>(static_cast<uintptr_t>(number));
 }
 
-Request makeRequest(Op op, korvanU32 a0 = 0, korvanU32 a1 = 0, korvanU32 a2 = 0,
-                    korvanU32 a3 = 0)
-{
+Request makeRequest(Op op, korvanU32 a0 = 0, korvanU32 a1 = 0, korvanU32 a2 = 0, korvanU32 a3 = 0) {
     Request request;
     request.header.op = static_cast<uint32_t>(op);
     request.header.args[0] = a0;
@@ -75,11 +69,10 @@ Request makeRequest(Op op, korvanU32 a0 = 0, korvanU32 a1 = 0, korvanU32 a2 = 0,
 }
 
 // Runs one request; the card's result and error come back as the call's own.
-int exchange(korvanFd fd, Request &request, Response &response, korvanU32 *err,
-             bool interruptible = false)
-{
+int exchange(korvanFd fd, Request &request, Response &response, korvanU32 *err, bool interruptible = false) {
     const auto connection = findHandle(fd);
-    if (!connection) return setError(err, KORVAN_ERR_BAD_HANDLE);
+    if (!connection)
+        return setError(err, KORVAN_ERR_BAD_HANDLE);
     switch (connection->call(request, response, interruptible)) {
     case CallResult::Interrupted:
         return setError(err, KORVAN_ERR_WAIT_INTERRUPTED);
@@ -88,19 +81,21 @@ int exchange(korvanFd fd, Request &request, Response &response, korvanU32 *err,
     case CallResult::Done:
         break;
     }
-    if (err) *err = response.header.err;
+    if (err)
+        *err = response.header.err;
     return response.header.result;
 }
 
-int openCard(int index, korvanFd *fd, korvanU32 *err)
-{
-    if (fd == nullptr || index < 0) return setError(err, KORVAN_ERR_BAD_ARGUMENT);
+int openCard(int index, korvanFd *fd, korvanU32 *err) {
+    if (fd == nullptr || index < 0)
+        return setError(err, KORVAN_ERR_BAD_ARGUMENT);
     if (const auto refusal = korvan::wire::untrustedFolder(korvan::wire::cardDirectory())) {
         std::fprintf(stderr, "%s%s\n", kRefusalPrefix, refusal->c_str());
         return setError(err, KORVAN_ERR_FAILED);
     }
     const int socket = korvan::driver::connectToCard(index);
-    if (socket < 0) return setError(err, KORVAN_ERR_NO_DEVICE);
+    if (socket < 0)
+        return setError(err, KORVAN_ERR_NO_DEVICE);
     auto channels = korvan::driver::receiveChannels(socket);
     if (!channels) {
         ::close(socket);
@@ -118,25 +113,22 @@ int openCard(int index, korvanFd *fd, korvanU32 *err)
 
 extern "C" {
 
-int korvanOpen(const char *deviceName, int, korvanFd *fd, korvanU32 *err)
-{
+int korvanOpen(const char *deviceName, int, korvanFd *fd, korvanU32 *err) {
     const auto index = korvan::driver::cardIndexFromDevice(deviceName);
-    if (!index) return setError(err, KORVAN_ERR_NO_DEVICE);
+    if (!index)
+        return setError(err, KORVAN_ERR_NO_DEVICE);
     return openCard(*index, fd, err);
 }
 
-int korvanOpenIndex(int cardIndex, int, korvanFd *fd, korvanU32 *err)
-{
-    return openCard(cardIndex, fd, err);
-}
+int korvanOpenIndex(int cardIndex, int, korvanFd *fd, korvanU32 *err) { return openCard(cardIndex, fd, err); }
 
-int korvanClose(korvanFd fd, korvanU32 *err)
-{
+int korvanClose(korvanFd fd, korvanU32 *err) {
     std::shared_ptr<CardConnection> connection;
     {
         std::lock_guard<std::mutex> lock(handlesMutex);
         const auto found = handles.find(fd);
-        if (found == handles.end()) return setError(err, KORVAN_ERR_BAD_HANDLE);
+        if (found == handles.end())
+            return setError(err, KORVAN_ERR_BAD_HANDLE);
         connection = found->second;
         handles.erase(found);
     }
@@ -144,30 +136,30 @@ int korvanClose(korvanFd fd, korvanU32 *err)
     return setError(err, KORVAN_ERR_NONE);
 }
 
-int korvanReset(korvanFd fd, korvanU32 *err)
-{
+int korvanReset(korvanFd fd, korvanU32 *err) {
     Request request = makeRequest(Op::Reset);
     Response response;
     return exchange(fd, request, response, err);
 }
 
-int korvanGetStatus(korvanFd fd, korvanU32 *status, korvanU32 *err)
-{
-    if (status == nullptr) return setError(err, KORVAN_ERR_BAD_ARGUMENT);
+int korvanGetStatus(korvanFd fd, korvanU32 *status, korvanU32 *err) {
+    if (status == nullptr)
+        return setError(err, KORVAN_ERR_BAD_ARGUMENT);
     Request request = makeRequest(Op::Status);
     Response response;
     const int result = exchange(fd, request, response, err);
-    if (result == 0) *status = response.header.values[0];
+    if (result == 0)
+        *status = response.header.values[0];
     return result;
 }
 
-int korvanWrite(korvanFd fd, korvanU32 korvanId, korvanU32 kind, const void *buffer,
-                korvanU32 size, korvanU32 flags, korvanU32 *err)
-{
+int korvanWrite(korvanFd fd, korvanU32 korvanId, korvanU32 kind, const void *buffer, korvanU32 size,
+                korvanU32 flags, korvanU32 *err) {
     if ((buffer == nullptr && size > 0) || size > korvan::wire::kMaxData)
         return setError(err, KORVAN_ERR_BAD_ARGUMENT);
     const auto connection = findHandle(fd);
-    if (!connection) return setError(err, KORVAN_ERR_BAD_HANDLE);
+    if (!connection)
+        return setError(err, KORVAN_ERR_BAD_HANDLE);
     const auto *bytes = static_cast<const uint8_t *>(buffer);
     if (kind == KORVAN_KIND_FRAME && !mayBeLoadFrame(bytes, size)) {
         switch (connection->channels().pushUnlessWatched(korvanId, bytes, size)) {
@@ -180,7 +172,8 @@ int korvanWrite(korvanFd fd, korvanU32 korvanId, korvanU32 kind, const void *buf
             // The frame takes its way across the bench after the call returns, as on a
             // real network; a card asleep on its sockets is woken to take it.
             Request request = makeRequest(Op::WakeCard);
-            if (!connection->post(request)) return setError(err, KORVAN_ERR_LINK_LOST);
+            if (!connection->post(request))
+                return setError(err, KORVAN_ERR_LINK_LOST);
             setError(err, KORVAN_ERR_NONE);
             return static_cast<int>(size);
         }
@@ -195,72 +188,71 @@ int korvanWrite(korvanFd fd, korvanU32 korvanId, korvanU32 kind, const void *buf
 }
 
 int korvanRead(korvanFd fd, korvanU32 korvanId, korvanU32 kind, void *buffer, korvanU32 size,
-               korvanU32 /*flags*/, korvanU32 *err)
-{
+               korvanU32 /*flags*/, korvanU32 *err) {
     if ((buffer == nullptr && size > 0) || kind != KORVAN_KIND_FRAME)
         return setError(err, KORVAN_ERR_BAD_ARGUMENT);
     const auto connection = findHandle(fd);
-    if (!connection) return setError(err, KORVAN_ERR_BAD_HANDLE);
-    const auto copied =
-        connection->channels().pop(korvanId, static_cast<uint8_t *>(buffer), size);
-    if (!copied) return setError(err, KORVAN_ERR_NO_FRAME);
+    if (!connection)
+        return setError(err, KORVAN_ERR_BAD_HANDLE);
+    const auto copied = connection->channels().pop(korvanId, static_cast<uint8_t *>(buffer), size);
+    if (!copied)
+        return setError(err, KORVAN_ERR_NO_FRAME);
     setError(err, KORVAN_ERR_NONE);
     return static_cast<int>(*copied);
 }
 
-int korvanCreateEventsList(korvanFd fd, korvanU32 capacity, korvanEventsList *list,
-                           korvanU32 *err)
-{
-    if (list == nullptr) return setError(err, KORVAN_ERR_BAD_ARGUMENT);
+int korvanCreateEventsList(korvanFd fd, korvanU32 capacity, korvanEventsList *list, korvanU32 *err) {
+    if (list == nullptr)
+        return setError(err, KORVAN_ERR_BAD_ARGUMENT);
     Request request = makeRequest(Op::CreateList, capacity);
     Response response;
     const int result = exchange(fd, request, response, err);
-    if (result == 0) *list = listHandle(response.header.values[0]);
+    if (result == 0)
+        *list = listHandle(response.header.values[0]);
     return result;
 }
 
-int korvanAddEventInList(korvanFd fd, korvanEventsList list, korvanU32 eventId,
-                         korvanU32 mode, korvanU32 *err)
-{
+int korvanAddEventInList(korvanFd fd, korvanEventsList list, korvanU32 eventId, korvanU32 mode,
+                         korvanU32 *err) {
     Request request = makeRequest(Op::AddEvent, listNumber(list), eventId, mode);
     Response response;
     return exchange(fd, request, response, err);
 }
 
-int korvanFlushEvent(korvanFd fd, korvanEventsList list, korvanU32 eventId, korvanU32 *err)
-{
+int korvanFlushEvent(korvanFd fd, korvanEventsList list, korvanU32 eventId, korvanU32 *err) {
     Request request = makeRequest(Op::FlushEvent, listNumber(list), eventId);
     Response response;
     return exchange(fd, request, response, err);
 }
 
-int korvanWaitEvents(korvanFd fd, korvanEventsList list, korvanU32 timeoutMs,
-                     korvanU32 *eventId, korvanU32 *eventData, uint64_t *productionTime,
-                     korvanU32 *err)
-{
+int korvanWaitEvents(korvanFd fd, korvanEventsList list, korvanU32 timeoutMs, korvanU32 *eventId,
+                     korvanU32 *eventData, uint64_t *productionTime, korvanU32 *err) {
     Request request = makeRequest(Op::WaitEvents, listNumber(list), timeoutMs);
     Response response;
     const int result = exchange(fd, request, response, err, true);
-    if (result != 0) return result;
-    if (eventId) *eventId = response.header.values[0];
-    if (eventData) *eventData = response.header.values[1];
-    if (productionTime) *productionTime = response.header.time;
+    if (result != 0)
+        return result;
+    if (eventId)
+        *eventId = response.header.values[0];
+    if (eventData)
+        *eventData = response.header.values[1];
+    if (productionTime)
+        *productionTime = response.header.time;
     return result;
 }
 
-int korvanGetQueuedEventsNumber(korvanFd fd, korvanEventsList list, korvanU32 *count,
-                                korvanU32 *err)
-{
-    if (count == nullptr) return setError(err, KORVAN_ERR_BAD_ARGUMENT);
+int korvanGetQueuedEventsNumber(korvanFd fd, korvanEventsList list, korvanU32 *count, korvanU32 *err) {
+    if (count == nullptr)
+        return setError(err, KORVAN_ERR_BAD_ARGUMENT);
     Request request = makeRequest(Op::QueuedEvents, listNumber(list));
     Response response;
     const int result = exchange(fd, request, response, err);
-    if (result == 0) *count = response.header.values[0];
+    if (result == 0)
+        *count = response.header.values[0];
     return result;
 }
 
-int korvanDeleteEventsList(korvanFd fd, korvanEventsList list, korvanU32 *err)
-{
+int korvanDeleteEventsList(korvanFd fd, korvanEventsList list, korvanU32 *err) {
     Request request = makeRequest(Op::DeleteList, listNumber(list));
     Response response;
     return exchange(fd, request, response, err);

@@ -4,13 +4,11 @@
 
 extern "C" {
 
-int korvanVirtualAddQueue(korvanU32 korvanId, korvanU32 frameSize, korvanU32 depth)
-{
+int korvanVirtualAddQueue(korvanU32 korvanId, korvanU32 frameSize, korvanU32 depth) {
     return (korvanId == 0 || frameSize == 0 || depth == 0) ? -1 : 0;
 }
 
-int korvanVirtualAddSample(korvanU32 korvanId, korvanU32 frameSize)
-{
+int korvanVirtualAddSample(korvanU32 korvanId, korvanU32 frameSize) {
     return (korvanId == 0 || frameSize == 0) ? -1 : 0;
 }
 

@@ -16,10 +16,10 @@ constexpr uint32_t kCardKeeps = 0xFFFFFFFEu;
 // route's storage on the card, rather than passing them on by its PCI port: the entry names
 // no output port but maps the route to a storage index the card holds.
 bool storedOnCard(const cardmodel::CardTable &tables,
-                  const std::vector<const cardmodel::PortEntry *> &entries)
-{
+                  const std::vector<const cardmodel::PortEntry *> &entries) {
     for (const cardmodel::PortEntry *entry : entries)
-        if (entry->hasMapping && tables.hasStorage(entry->storageIndex)) return true;
+        if (entry->hasMapping && tables.hasStorage(entry->storageIndex))
+            return true;
     return false;
 }
 
@@ -27,12 +27,9 @@ class Walk {
 public:
     Walk(const BenchTopology &topology, const std::vector<const cardmodel::CardTable *> &tablesOf,
          uint32_t route)
-        : topology_(topology), tablesOf_(tablesOf), route_(route)
-    {
-    }
+        : topology_(topology), tablesOf_(tablesOf), route_(route) {}
 
-    Journey run(size_t hostCard)
-    {
+    Journey run(size_t hostCard) {
         const PortPlace entry{hostCard, *topology_.cards[hostCard].hostPort};
         crossed_.insert(entry);
         arrivals_.push_back(entry);
@@ -45,52 +42,58 @@ public:
     }
 
 private:
-    void drop(size_t card, std::string port, DropReason reason)
-    {
+    void drop(size_t card, std::string port, DropReason reason) {
         journey_.drops.push_back(Drop{card, std::move(port), reason});
     }
 
-    void deliver(size_t card)
-    {
-        if (delivered_.insert(card).second) journey_.deliveries.push_back(card);
+    void deliver(size_t card) {
+        if (delivered_.insert(card).second)
+            journey_.deliveries.push_back(card);
     }
 
     // The frame came into a card by one of its ports.
-    void arrive(const PortPlace &at)
-    {
+    void arrive(const PortPlace &at) {
         const BenchCard &card = topology_.cards[at.card];
         const std::string &portName = card.ports[at.port].name;
         const cardmodel::CardTable *tables = tablesOf_[at.card];
-        if (!tables) return drop(at.card, portName, DropReason::NotLoaded);
+        if (!tables)
+            return drop(at.card, portName, DropReason::NotLoaded);
         const cardmodel::PortTable *port = tables->port(card.ports[at.port].phyNum);
-        const auto entries = port && route_ <= kLargestRoute
-                                 ? port->entriesFor(static_cast<uint16_t>(route_))
-                                 : std::vector<const cardmodel::PortEntry *>{};
-        if (entries.empty()) return drop(at.card, portName, DropReason::NoEntry);
+        const auto entries = port && route_ <= kLargestRoute ? port->entriesFor(static_cast<uint16_t>(route_))
+                                                             : std::vector<const cardmodel::PortEntry *>{};
+        if (entries.empty())
+            return drop(at.card, portName, DropReason::NoEntry);
         const uint32_t outputs = cardmodel::joinedOutputMask(entries);
-        if (outputs == kCardKeeps) return;
+        if (outputs == kCardKeeps)
+            return;
         if (outputs == 0) {
-            if (card.isHost() && storedOnCard(*tables, entries)) return deliver(at.card);
+            if (card.isHost() && storedOnCard(*tables, entries))
+                return deliver(at.card);
             return drop(at.card, portName, DropReason::NoOutput);
         }
         for (unsigned phyNum = 0; phyNum < kMaskBits; ++phyNum)
-            if ((outputs >> phyNum) & 1u) leave(at.card, phyNum);
+            if ((outputs >> phyNum) & 1u)
+                leave(at.card, phyNum);
     }
 
     // The frame leaves a card by the port of that physical number.
-    void leave(size_t cardIndex, unsigned phyNum)
-    {
+    void leave(size_t cardIndex, unsigned phyNum) {
         const BenchCard &card = topology_.cards[cardIndex];
         const auto port = card.portByPhyNum(phyNum);
-        if (!port) return drop(cardIndex, std::to_string(phyNum), DropReason::NoCable);
+        if (!port)
+            return drop(cardIndex, std::to_string(phyNum), DropReason::NoCable);
         const BenchCardPort &output = card.ports[*port];
         if (output.isProcessor) {
-            if (output.isPci && card.isHost()) deliver(cardIndex);
+            if (output.isPci && card.isHost())
+                deliver(cardIndex);
             return;
         }
-        if (!crossed_.insert(PortPlace{cardIndex, *port}).second || output.leavesBench) return;
-        if (!output.cable) return drop(cardIndex, output.name, DropReason::NoCable);
-        if (crossed_.insert(*output.cable).second) arrivals_.push_back(*output.cable);
+        if (!crossed_.insert(PortPlace{cardIndex, *port}).second || output.leavesBench)
+            return;
+        if (!output.cable)
+            return drop(cardIndex, output.name, DropReason::NoCable);
+        if (crossed_.insert(*output.cable).second)
+            arrivals_.push_back(*output.cable);
     }
 
     const BenchTopology &topology_;
@@ -104,8 +107,7 @@ private:
 
 } // namespace
 
-const char *dropReasonText(DropReason reason)
-{
+const char *dropReasonText(DropReason reason) {
     switch (reason) {
     case DropReason::NotLoaded:
         return "not loaded";
@@ -119,16 +121,15 @@ const char *dropReasonText(DropReason reason)
     return "";
 }
 
-void countJourney(const Journey &journey, std::vector<CardTraffic> &traffic)
-{
-    for (size_t card : journey.deliveries) ++traffic[card].delivered;
-    for (const Drop &drop : journey.drops) ++traffic[drop.card].dropped[drop.port][dropReasonText(drop.reason)];
+void countJourney(const Journey &journey, std::vector<CardTraffic> &traffic) {
+    for (size_t card : journey.deliveries)
+        ++traffic[card].delivered;
+    for (const Drop &drop : journey.drops)
+        ++traffic[drop.card].dropped[drop.port][dropReasonText(drop.reason)];
 }
 
-Journey forwardFrame(const BenchTopology &topology,
-                     const std::vector<const cardmodel::CardTable *> &tablesOf, uint32_t route,
-                     size_t hostCard)
-{
+Journey forwardFrame(const BenchTopology &topology, const std::vector<const cardmodel::CardTable *> &tablesOf,
+                     uint32_t route, size_t hostCard) {
     return Walk(topology, tablesOf, route).run(hostCard);
 }
 

@@ -36,7 +36,7 @@ struct Journey {
 
 // What became of the frames that reached one bench card.
 struct CardTraffic {
-    uint64_t delivered = 0; // frames queued to the card's host
+    uint64_t delivered = 0;                                         // frames queued to the card's host
     std::map<std::string, std::map<std::string, uint64_t>> dropped; // port -> reason -> count
 };
 
@@ -45,9 +45,8 @@ void countJourney(const Journey &journey, std::vector<CardTraffic> &traffic);
 
 // `tablesOf[card]`: the tables a bench card forwards by, nullptr while it holds no words.
 // A frame never reaches one card's host twice and never crosses one port twice.
-Journey forwardFrame(const BenchTopology &topology,
-                     const std::vector<const cardmodel::CardTable *> &tablesOf, uint32_t route,
-                     size_t hostCard);
+Journey forwardFrame(const BenchTopology &topology, const std::vector<const cardmodel::CardTable *> &tablesOf,
+                     uint32_t route, size_t hostCard);
 
 } // namespace korvan::vcard
 

@@ -7,7 +7,6 @@
 #include "wire/CardFolder.h"
 #include "wire/CardPaths.h"
 
-
 namespace korvan::vcard {
 
 namespace {
@@ -17,25 +16,24 @@ const char *const kStateName = "/bench.state.json";
 
 // Adds every host card's socket to the server, making its equipment's folder; the refusal.
 std::optional<std::string> serveHosts(VirtualBench &bench, const std::string &directory,
-                                      SocketServer &server)
-{
+                                      SocketServer &server) {
     for (size_t host = 0; host < bench.hostCount(); ++host) {
         const BenchCard &card = bench.topology().cards[bench.topology().hostCards[host]];
         std::string error;
         const auto folder = hostFolder(directory, card.equipment, error);
-        if (!folder) return error;
-        if (auto refusal = wire::makeTrustedFolder(*folder)) return refusal;
-        server.addCard(bench.host(host),
-                       *folder + "/korvan" + std::to_string(card.socketIndex) + ".sock");
+        if (!folder)
+            return error;
+        if (auto refusal = wire::makeTrustedFolder(*folder))
+            return refusal;
+        server.addCard(bench.host(host), *folder + "/korvan" + std::to_string(card.socketIndex) + ".sock");
     }
     return std::nullopt;
 }
 
 } // namespace
 
-std::optional<std::string> hostFolder(const std::string &cardDirectory,
-                                      const std::string &equipment, std::string &error)
-{
+std::optional<std::string> hostFolder(const std::string &cardDirectory, const std::string &equipment,
+                                      std::string &error) {
     if (equipment.empty() || equipment == "." || equipment == ".." ||
         equipment.find('/') != std::string::npos) {
         error = kBadFolderName + equipment;
@@ -44,22 +42,26 @@ std::optional<std::string> hostFolder(const std::string &cardDirectory,
     return cardDirectory + "/" + equipment;
 }
 
-int runBench(const VcardOptions &options, const AesKey &masterKey, int stopFd)
-{
+int runBench(const VcardOptions &options, const AesKey &masterKey, int stopFd) {
     std::string error;
     auto topology = readTopology(options.benchFile, error);
-    if (!topology) return fail(error, kExitUsage);
+    if (!topology)
+        return fail(error, kExitUsage);
     const std::string directory = wire::cardDirectory();
-    if (const auto refusal = wire::makeTrustedFolder(directory)) return fail(*refusal);
+    if (const auto refusal = wire::makeTrustedFolder(directory))
+        return fail(*refusal);
     VirtualBench bench(std::move(*topology), masterKey, directory + kStateName,
                        options.oldFlash ? FlashProcedure::OldNios : FlashProcedure::Nvm);
-    if (!bench.saveState()) return kExitFailure;
+    if (!bench.saveState())
+        return kExitFailure;
     for (const TimerOption &timer : options.timers)
         bench.timers().add(timer.number, timer.periodUs, monotonicUs());
     SocketServer server(bench.timers());
-    if (const auto refusal = serveHosts(bench, directory, server)) return fail(*refusal);
+    if (const auto refusal = serveHosts(bench, directory, server))
+        return fail(*refusal);
     server.afterEvents([&bench](uint64_t nowUs) { return bench.saveTraffic(nowUs); });
-    if (!server.listen(error)) return fail(error);
+    if (!server.listen(error))
+        return fail(error);
     announceReady();
     server.run(stopFd);
     return bench.saveState() ? 0 : kExitFailure;

@@ -17,8 +17,8 @@ int runBench(const VcardOptions &options, const AesKey &masterKey, int stopFd);
 
 // The folder of a host equipment's sockets, or none with `error` set when the equipment's
 // name cannot be a folder name of its own (empty, "." or "..", or holding a slash).
-std::optional<std::string> hostFolder(const std::string &cardDirectory,
-                                      const std::string &equipment, std::string &error);
+std::optional<std::string> hostFolder(const std::string &cardDirectory, const std::string &equipment,
+                                      std::string &error);
 
 } // namespace korvan::vcard
 

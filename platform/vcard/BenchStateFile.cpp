@@ -11,8 +11,7 @@ namespace korvan::vcard {
 namespace {
 
 // A name from the bench document as a JSON string.
-std::string jsonText(const std::string &text)
-{
+std::string jsonText(const std::string &text) {
     std::string quoted = "\"";
     for (const char c : text) {
         if (c == '"' || c == '\\') {
@@ -29,8 +28,7 @@ std::string jsonText(const std::string &text)
     return quoted + '"';
 }
 
-std::string trafficFields(const CardTraffic &traffic)
-{
+std::string trafficFields(const CardTraffic &traffic) {
     std::ostringstream out;
     out << "\"delivered\": " << traffic.delivered << ", \"dropped\": {";
     const char *portSeparator = "";
@@ -52,11 +50,11 @@ std::string trafficFields(const CardTraffic &traffic)
 
 std::string renderBenchStateJson(const BenchState &load, const BenchTopology &topology,
                                  const std::vector<std::optional<uint32_t>> &idOfCard,
-                                 const std::vector<CardTraffic> &traffic)
-{
+                                 const std::vector<CardTraffic> &traffic) {
     std::map<uint32_t, size_t> cardOfId;
     for (size_t card = 0; card < idOfCard.size(); ++card)
-        if (idOfCard[card]) cardOfId[*idOfCard[card]] = card;
+        if (idOfCard[card])
+            cardOfId[*idOfCard[card]] = card;
     std::ostringstream out;
     out << "{\"cards\": {";
     const char *separator = "";
@@ -74,9 +72,10 @@ std::string renderBenchStateJson(const BenchState &load, const BenchTopology &to
     out << "}, \"unbound\": {";
     separator = "";
     for (size_t card = 0; card < topology.cards.size(); ++card) {
-        if (idOfCard[card]) continue;
-        out << separator << jsonText(topology.cards[card].name) << ": {"
-            << trafficFields(traffic[card]) << '}';
+        if (idOfCard[card])
+            continue;
+        out << separator << jsonText(topology.cards[card].name) << ": {" << trafficFields(traffic[card])
+            << '}';
         separator = ", ";
     }
     out << "}}\n";

@@ -19,14 +19,10 @@ namespace korvan::vcard {
 struct PortPlace {
     size_t card = 0;
     size_t port = 0;
-    bool operator<(const PortPlace &other) const
-    {
+    bool operator<(const PortPlace &other) const {
         return card != other.card ? card < other.card : port < other.port;
     }
-    bool operator==(const PortPlace &other) const
-    {
-        return card == other.card && port == other.port;
-    }
+    bool operator==(const PortPlace &other) const { return card == other.card && port == other.port; }
 };
 
 struct BenchCardPort {
@@ -39,9 +35,9 @@ struct BenchCardPort {
 };
 
 struct BenchCard {
-    std::string name;      // EQUIPMENT.CARD
-    std::string equipment; // EQUIPMENT
-    std::string type;      // KorvanPCI, KorvanLS or KorvanBS
+    std::string name;            // EQUIPMENT.CARD
+    std::string equipment;       // EQUIPMENT
+    std::string type;            // KorvanPCI, KorvanLS or KorvanBS
     uint8_t equipmentNumber = 0; // as the identity word carries them (4 bits each)
     uint8_t cardNumber = 0;
     std::vector<BenchCardPort> ports; // in document order
@@ -57,8 +53,8 @@ struct BenchCard {
 };
 
 struct BenchTopology {
-    std::vector<BenchCard> cards;    // bench cards, in document order
-    std::vector<size_t> hostCards;   // the KorvanPCI cards, in document order
+    std::vector<BenchCard> cards;  // bench cards, in document order
+    std::vector<size_t> hostCards; // the KorvanPCI cards, in document order
 
     // The bench card an identity word names (equipment and card numbers), or none.
     std::optional<size_t> cardWithIdentity(uint8_t equipment, uint8_t card) const;

@@ -11,38 +11,32 @@ namespace {
 const char *const kNoChannelMemory = "cannot make the memory of the card's channels";
 }
 
-Board::Board() : channels_(wire::SharedChannels::create())
-{
-    if (!channels_) throw std::runtime_error(kNoChannelMemory);
+Board::Board() : channels_(wire::SharedChannels::create()) {
+    if (!channels_)
+        throw std::runtime_error(kNoChannelMemory);
 }
 
-void Board::queueFrame(uint32_t channel, Frame frame, uint64_t nowUs)
-{
-    if (!channels_->push(channel, frame.data(), frame.size())) return;
+void Board::queueFrame(uint32_t channel, Frame frame, uint64_t nowUs) {
+    if (!channels_->push(channel, frame.data(), frame.size()))
+        return;
     raise(channel, static_cast<uint32_t>(frame.size()), nowUs);
 }
 
-std::optional<Frame> Board::takeFrame(uint32_t channel)
-{
-    return channels_->popFrame(channel);
-}
+std::optional<Frame> Board::takeFrame(uint32_t channel) { return channels_->popFrame(channel); }
 
-void Board::clearChannels()
-{
-    channels_->clear();
-}
+void Board::clearChannels() { channels_->clear(); }
 
-void Board::publishWatchedIds()
-{
+void Board::publishWatchedIds() {
     std::set<uint32_t> ids;
-    for (const auto &entry : lists_) ids.insert(entry.second.ids.begin(), entry.second.ids.end());
+    for (const auto &entry : lists_)
+        ids.insert(entry.second.ids.begin(), entry.second.ids.end());
     channels_->setWatched(ids);
 }
 
-void Board::raise(uint32_t id, uint32_t data, uint64_t nowUs)
-{
+void Board::raise(uint32_t id, uint32_t data, uint64_t nowUs) {
     for (auto &[number, list] : lists_) {
-        if (list.ids.count(id) == 0) continue;
+        if (list.ids.count(id) == 0)
+            continue;
         if (list.queue.size() >= list.capacity)
             list.overflowed = true;
         else
@@ -50,8 +44,7 @@ void Board::raise(uint32_t id, uint32_t data, uint64_t nowUs)
     }
 }
 
-uint32_t Board::createList(ClientId owner, uint32_t capacity)
-{
+uint32_t Board::createList(ClientId owner, uint32_t capacity) {
     const uint32_t number = nextList_++;
     EventList &list = lists_[number];
     list.owner = owner;
@@ -59,26 +52,26 @@ uint32_t Board::createList(ClientId owner, uint32_t capacity)
     return number;
 }
 
-Board::EventList *Board::findList(ClientId owner, uint32_t list)
-{
+Board::EventList *Board::findList(ClientId owner, uint32_t list) {
     const auto found = lists_.find(list);
-    if (found == lists_.end() || found->second.owner != owner) return nullptr;
+    if (found == lists_.end() || found->second.owner != owner)
+        return nullptr;
     return &found->second;
 }
 
-bool Board::addEvent(ClientId owner, uint32_t list, uint32_t eventId)
-{
+bool Board::addEvent(ClientId owner, uint32_t list, uint32_t eventId) {
     EventList *found = findList(owner, list);
-    if (!found) return false;
+    if (!found)
+        return false;
     found->ids.insert(eventId);
     publishWatchedIds();
     return true;
 }
 
-bool Board::flushEvent(ClientId owner, uint32_t list, uint32_t eventId)
-{
+bool Board::flushEvent(ClientId owner, uint32_t list, uint32_t eventId) {
     EventList *found = findList(owner, list);
-    if (!found) return false;
+    if (!found)
+        return false;
     auto &queue = found->queue;
     queue.erase(std::remove_if(queue.begin(), queue.end(),
                                [eventId](const Event &event) { return event.id == eventId; }),
@@ -87,50 +80,49 @@ bool Board::flushEvent(ClientId owner, uint32_t list, uint32_t eventId)
     return true;
 }
 
-bool Board::deleteList(ClientId owner, uint32_t list)
-{
-    if (!findList(owner, list)) return false;
+bool Board::deleteList(ClientId owner, uint32_t list) {
+    if (!findList(owner, list))
+        return false;
     lists_.erase(list);
     publishWatchedIds();
     return true;
 }
 
-void Board::deleteListsOf(ClientId owner)
-{
+void Board::deleteListsOf(ClientId owner) {
     for (auto at = lists_.begin(); at != lists_.end();)
         at = at->second.owner == owner ? lists_.erase(at) : std::next(at);
     publishWatchedIds();
 }
 
-WaitOutcome Board::takeEvent(ClientId owner, uint32_t list, Event &event)
-{
+WaitOutcome Board::takeEvent(ClientId owner, uint32_t list, Event &event) {
     EventList *found = findList(owner, list);
-    if (!found) return WaitOutcome::NoList;
+    if (!found)
+        return WaitOutcome::NoList;
     if (found->overflowed) {
         found->overflowed = false;
         return WaitOutcome::Overflow;
     }
-    if (found->queue.empty()) return WaitOutcome::Empty;
+    if (found->queue.empty())
+        return WaitOutcome::Empty;
     event = found->queue.front();
     found->queue.pop_front();
     return WaitOutcome::Event;
 }
 
-std::optional<uint32_t> Board::queuedEvents(ClientId owner, uint32_t list) const
-{
+std::optional<uint32_t> Board::queuedEvents(ClientId owner, uint32_t list) const {
     const auto found = lists_.find(list);
-    if (found == lists_.end() || found->second.owner != owner) return std::nullopt;
+    if (found == lists_.end() || found->second.owner != owner)
+        return std::nullopt;
     return static_cast<uint32_t>(found->second.queue.size());
 }
 
-void CardTimers::add(uint32_t number, uint64_t periodUs, uint64_t nowUs)
-{
-    if (periodUs == 0) return;
+void CardTimers::add(uint32_t number, uint64_t periodUs, uint64_t nowUs) {
+    if (periodUs == 0)
+        return;
     timers_.push_back(Timer{number, periodUs, nowUs + periodUs, 0});
 }
 
-void CardTimers::fire(const std::vector<Board *> &boards, uint64_t nowUs)
-{
+void CardTimers::fire(const std::vector<Board *> &boards, uint64_t nowUs) {
     for (Timer &timer : timers_) {
         while (timer.dueUs <= nowUs) {
             ++timer.ticks;
@@ -141,11 +133,11 @@ void CardTimers::fire(const std::vector<Board *> &boards, uint64_t nowUs)
     }
 }
 
-std::optional<uint64_t> CardTimers::nextDueUs() const
-{
+std::optional<uint64_t> CardTimers::nextDueUs() const {
     std::optional<uint64_t> next;
     for (const Timer &timer : timers_)
-        if (!next || timer.dueUs < *next) next = timer.dueUs;
+        if (!next || timer.dueUs < *next)
+            next = timer.dueUs;
     return next;
 }
 

@@ -37,9 +37,7 @@ enum class FlashProcedure { Nvm, OldNios };
 class CardLogic {
 public:
     explicit CardLogic(const AesKey &masterKey, FlashProcedure flash = FlashProcedure::Nvm)
-        : masterKey_(masterKey), flash_(flash)
-    {
-    }
+        : masterKey_(masterKey), flash_(flash) {}
 
     // `address.sequence` and `address.requester` are echoed in the answers; the answering
     // card's id is taken from `korvanId`.
@@ -53,14 +51,13 @@ private:
     bool acceptFormatBlock(CardState &card, const LoadFrame &frame) const;
     bool openFlashSession(CardState &card, const LoadFrame &frame) const;
     bool authenticate(CardState &card, const LoadFrame &frame, Proof &proof) const;
-    void answerMemoryRead(const CardState &card, const LoadFrame &frame,
-                          const AnswerAddress &address, CardOutput &output) const;
-    void answerAuthentication(CardState &card, const LoadFrame &frame,
-                              const AnswerAddress &address, CardOutput &output) const;
+    void answerMemoryRead(const CardState &card, const LoadFrame &frame, const AnswerAddress &address,
+                          CardOutput &output) const;
+    void answerAuthentication(CardState &card, const LoadFrame &frame, const AnswerAddress &address,
+                              CardOutput &output) const;
     void reportFlashWrite(const CardState &card, bool onFlashChannel, bool written,
                           const AnswerAddress &address, CardOutput &output) const;
-    bool openPayload(const CardState &card, const LoadFrame &frame,
-                     std::vector<uint8_t> &plain) const;
+    bool openPayload(const CardState &card, const LoadFrame &frame, std::vector<uint8_t> &plain) const;
 
     AesKey masterKey_;
     FlashProcedure flash_;

@@ -17,9 +17,9 @@ struct CardState {
     uint64_t vector = 0;   // bit n: communication set n initialised, bit 0 the base station
     uint8_t equipment = 0; // identity numbers
     uint8_t card = 0;
-    uint16_t flashStamp = 0;  // number of the next flash block expected (10 bits)
-    uint8_t flashErrors = 0;  // bits 2..6 of the flash state byte
-    int lastReset = 0;        // kind of the last reset frame, 0 for none
+    uint16_t flashStamp = 0; // number of the next flash block expected (10 bits)
+    uint8_t flashErrors = 0; // bits 2..6 of the flash state byte
+    int lastReset = 0;       // kind of the last reset frame, 0 for none
     bool authenticated = false;
     AesKey sessionKey{};
     std::array<uint8_t, kIvSize> sessionIv{};

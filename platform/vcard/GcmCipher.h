@@ -16,10 +16,10 @@ constexpr size_t kTagSize = 16;
 using AesKey = std::array<uint8_t, kKeySize>;
 
 // Both write `length` bytes to `out`; false on any cipher failure, a wrong tag included.
-bool gcmEncrypt(const AesKey &key, const uint8_t *iv, const uint8_t *in, size_t length,
-                uint8_t *out, uint8_t *tag);
-bool gcmDecrypt(const AesKey &key, const uint8_t *iv, const uint8_t *in, size_t length,
-                uint8_t *out, const uint8_t *tag);
+bool gcmEncrypt(const AesKey &key, const uint8_t *iv, const uint8_t *in, size_t length, uint8_t *out,
+                uint8_t *tag);
+bool gcmDecrypt(const AesKey &key, const uint8_t *iv, const uint8_t *in, size_t length, uint8_t *out,
+                const uint8_t *tag);
 
 } // namespace korvan::vcard
 

@@ -40,31 +40,30 @@ const char *const kNotWithBench = " cannot be used with --bench";
 constexpr unsigned long kMaxIndex = 999999;
 constexpr unsigned long kMaxTimer = 255;
 
-std::optional<unsigned long long> parseNumber(const std::string &text)
-{
+std::optional<unsigned long long> parseNumber(const std::string &text) {
     if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
         return std::nullopt;
     errno = 0;
     const unsigned long long value = std::strtoull(text.c_str(), nullptr, 10);
-    if (errno == ERANGE) return std::nullopt;
+    if (errno == ERANGE)
+        return std::nullopt;
     return value;
 }
 
-std::optional<TimerOption> parseTimer(const std::string &text)
-{
+std::optional<TimerOption> parseTimer(const std::string &text) {
     const size_t colon = text.find(':');
-    if (colon == std::string::npos) return std::nullopt;
+    if (colon == std::string::npos)
+        return std::nullopt;
     const auto number = parseNumber(text.substr(0, colon));
     const auto period = parseNumber(text.substr(colon + 1));
-    if (!number || !period || *number > kMaxTimer || *period == 0) return std::nullopt;
+    if (!number || !period || *number > kMaxTimer || *period == 0)
+        return std::nullopt;
     return TimerOption{static_cast<uint32_t>(*number), *period};
 }
 
 } // namespace
 
-std::optional<VcardOptions> parseOptions(const std::vector<std::string> &arguments,
-                                         std::string &error)
-{
+std::optional<VcardOptions> parseOptions(const std::vector<std::string> &arguments, std::string &error) {
     VcardOptions options;
     bool indexGiven = false;
     for (size_t i = 0; i < arguments.size(); ++i) {
@@ -77,8 +76,8 @@ std::optional<VcardOptions> parseOptions(const std::vector<std::string> &argumen
             options.action = option == "--help" ? VcardAction::Help : VcardAction::Version;
             return options;
         }
-        if (option != "--index" && option != "--timer" && option != "--eth" &&
-            option != "--key-file" && option != "--bench") {
+        if (option != "--index" && option != "--timer" && option != "--eth" && option != "--key-file" &&
+            option != "--bench") {
             error = kUnknownOption + option;
             return std::nullopt;
         }

@@ -33,8 +33,7 @@ struct VcardOptions {
 };
 
 // None with `error` set on a bad command line.
-std::optional<VcardOptions> parseOptions(const std::vector<std::string> &arguments,
-                                         std::string &error);
+std::optional<VcardOptions> parseOptions(const std::vector<std::string> &arguments, std::string &error);
 
 } // namespace korvan::vcard
 

@@ -9,13 +9,9 @@ const char *const kReady = "korvan_vcard ready";
 const char *const kErrorPrefix = "korvan_vcard: ";
 } // namespace
 
-void announceReady()
-{
-    std::cout << kReady << std::endl;
-}
+void announceReady() { std::cout << kReady << std::endl; }
 
-int fail(const std::string &message, int status)
-{
+int fail(const std::string &message, int status) {
     std::cerr << kErrorPrefix << message << '\n';
     return status;
 }

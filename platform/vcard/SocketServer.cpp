@@ -23,26 +23,18 @@ const char *const kAlreadyServed = "another korvan_vcard already serves ";
 const char *const kCannotListen = "cannot listen on ";
 constexpr uint32_t kCardReady = 1;
 
-Response reply(int32_t result, uint32_t err)
-{
+Response reply(int32_t result, uint32_t err) {
     Response response;
     response.header.result = result;
     response.header.err = err;
     return response;
 }
 
-Response done()
-{
-    return reply(0, KORVAN_ERR_NONE);
-}
+Response done() { return reply(0, KORVAN_ERR_NONE); }
 
-Response refused(uint32_t err)
-{
-    return reply(-1, err);
-}
+Response refused(uint32_t err) { return reply(-1, err); }
 
-Response eventResponse(const Event &event)
-{
+Response eventResponse(const Event &event) {
     Response response = done();
     response.header.values[0] = event.id;
     response.header.values[1] = event.data;
@@ -50,65 +42,60 @@ Response eventResponse(const Event &event)
     return response;
 }
 
-bool fillAddress(const std::string &path, sockaddr_un &address)
-{
+bool fillAddress(const std::string &path, sockaddr_un &address) {
     address = sockaddr_un{};
     address.sun_family = AF_UNIX;
-    if (path.size() >= sizeof address.sun_path) return false;
+    if (path.size() >= sizeof address.sun_path)
+        return false;
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
     return true;
 }
 
 // A socket file nobody answers on is left over from a card that did not stop cleanly.
-bool someoneServes(const sockaddr_un &address)
-{
+bool someoneServes(const sockaddr_un &address) {
     const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (probe < 0) return false;
-    const bool served =
-        ::connect(probe, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+    if (probe < 0)
+        return false;
+    const bool served = ::connect(probe, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
     ::close(probe);
     return served;
 }
 
 } // namespace
 
-uint64_t monotonicUs()
-{
+uint64_t monotonicUs() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<uint64_t>(now.tv_sec) * 1000000u + static_cast<uint64_t>(now.tv_nsec) / 1000u;
 }
 
-SocketServer::SocketServer(CardTimers &timers) : timers_(timers)
-{
-}
+SocketServer::SocketServer(CardTimers &timers) : timers_(timers) {}
 
-SocketServer::~SocketServer()
-{
-    for (const auto &entry : clients_) ::close(entry.first);
-    if (epollFd_ >= 0) ::close(epollFd_);
+SocketServer::~SocketServer() {
+    for (const auto &entry : clients_)
+        ::close(entry.first);
+    if (epollFd_ >= 0)
+        ::close(epollFd_);
     for (const Served &served : served_) {
-        if (served.listenFd < 0) continue;
+        if (served.listenFd < 0)
+            continue;
         ::close(served.listenFd);
         ::unlink(served.socketPath.c_str());
     }
 }
 
-void SocketServer::addCard(CardFront &card, std::string socketPath)
-{
+void SocketServer::addCard(CardFront &card, std::string socketPath) {
     served_.push_back(Served{&card, std::move(socketPath), -1});
 }
 
-void SocketServer::afterEvents(std::function<std::optional<uint64_t>(uint64_t)> hook)
-{
+void SocketServer::afterEvents(std::function<std::optional<uint64_t>(uint64_t)> hook) {
     afterEvents_ = std::move(hook);
 }
 
 namespace {
 
 // A listening socket on `path`; -1 with `error` set when it cannot be made.
-int listenOn(const std::string &path, std::string &error)
-{
+int listenOn(const std::string &path, std::string &error) {
     sockaddr_un address;
     if (!fillAddress(path, address)) {
         error = kCannotListen + path;
@@ -123,7 +110,8 @@ int listenOn(const std::string &path, std::string &error)
     if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
         ::listen(fd, SOMAXCONN) != 0) {
         error = kCannotListen + path + ": " + std::strerror(errno);
-        if (fd >= 0) ::close(fd);
+        if (fd >= 0)
+            ::close(fd);
         return -1;
     }
     return fd;
@@ -131,33 +119,32 @@ int listenOn(const std::string &path, std::string &error)
 
 } // namespace
 
-bool SocketServer::listen(std::string &error)
-{
+bool SocketServer::listen(std::string &error) {
     for (Served &served : served_) {
         served.listenFd = listenOn(served.socketPath, error);
-        if (served.listenFd < 0) return false;
+        if (served.listenFd < 0)
+            return false;
     }
     return true;
 }
 
-const SocketServer::Served *SocketServer::servedOn(int fd) const
-{
+const SocketServer::Served *SocketServer::servedOn(int fd) const {
     for (const Served &served : served_)
-        if (served.listenFd == fd) return &served;
+        if (served.listenFd == fd)
+            return &served;
     return nullptr;
 }
 
-void SocketServer::watch(int fd, std::function<void()> onReadable)
-{
+void SocketServer::watch(int fd, std::function<void()> onReadable) {
     watchedFd_ = fd;
     onWatched_ = std::move(onReadable);
 }
 
-void SocketServer::acceptClient(const Served &served)
-{
+void SocketServer::acceptClient(const Served &served) {
     for (;;) {
         const int fd = ::accept4(served.listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-        if (fd < 0) return;
+        if (fd < 0)
+            return;
         // A client that cannot take the region (a probe that already hung up) is let go.
         if (!wire::sendChannelRegion(fd, served.card->board().channels().fd())) {
             ::close(fd);
@@ -170,18 +157,17 @@ void SocketServer::acceptClient(const Served &served)
     }
 }
 
-void SocketServer::watchReadable(int fd)
-{
+void SocketServer::watchReadable(int fd) {
     epoll_event event{};
     event.events = EPOLLIN;
     event.data.fd = fd;
     ::epoll_ctl(epollFd_, EPOLL_CTL_ADD, fd, &event);
 }
 
-void SocketServer::dropClient(int fd)
-{
+void SocketServer::dropClient(int fd) {
     Client &client = clients_[fd];
-    if (client.card) client.card->board().deleteListsOf(client.id);
+    if (client.card)
+        client.card->board().deleteListsOf(client.id);
     ::close(fd);
     clients_.erase(fd);
     waiting_.erase(fd);
@@ -189,8 +175,7 @@ void SocketServer::dropClient(int fd)
 
 // Reads what the client sent and answers every complete request; false when the client
 // has gone or broke the protocol.
-bool SocketServer::readClient(int fd, Client &client)
-{
+bool SocketServer::readClient(int fd, Client &client) {
     uint8_t chunk[8192];
     // Requests sent just before the client hung up are still served (posted writes).
     bool hungUp = false;
@@ -201,8 +186,10 @@ bool SocketServer::readClient(int fd, Client &client)
             break;
         }
         if (got < 0) {
-            if (errno == EINTR) continue;
-            if (errno == EAGAIN || errno == EWOULDBLOCK) break;
+            if (errno == EINTR)
+                continue;
+            if (errno == EAGAIN || errno == EWOULDBLOCK)
+                break;
             return false;
         }
         client.received.insert(client.received.end(), chunk, chunk + got);
@@ -210,8 +197,10 @@ bool SocketServer::readClient(int fd, Client &client)
     for (;;) {
         Request request;
         bool complete = false;
-        if (!wire::takeRequest(client.received, request, complete)) return false;
-        if (!complete) return !hungUp;
+        if (!wire::takeRequest(client.received, request, complete))
+            return false;
+        if (!complete)
+            return !hungUp;
         // A new request means the client gave up its pending wait (a signal came); a wake-up
         // for the card's inbox is no call of the client's.
         if (client.wait && static_cast<Op>(request.header.op) != Op::WakeCard) {
@@ -219,33 +208,37 @@ bool SocketServer::readClient(int fd, Client &client)
             interrupted.header.sequence = client.wait->sequence;
             client.wait.reset();
             waiting_.erase(fd);
-            if (!wire::sendResponse(fd, interrupted)) return false;
+            if (!wire::sendResponse(fd, interrupted))
+                return false;
         }
         std::optional<Response> response = serve(client, request);
-        if (client.wait) waiting_.insert(fd);
-        if (!response) continue;
+        if (client.wait)
+            waiting_.insert(fd);
+        if (!response)
+            continue;
         response->header.sequence = request.header.sequence;
-        if (!wire::sendResponse(fd, *response)) return false;
+        if (!wire::sendResponse(fd, *response))
+            return false;
     }
 }
 
-Response SocketServer::serveWrite(const Client &client, const Request &request)
-{
-    if (request.header.args[1] != KORVAN_KIND_FRAME) return refused(KORVAN_ERR_BAD_ARGUMENT);
+Response SocketServer::serveWrite(const Client &client, const Request &request) {
+    if (request.header.args[1] != KORVAN_KIND_FRAME)
+        return refused(KORVAN_ERR_BAD_ARGUMENT);
     const auto length = static_cast<int32_t>(request.data.size());
     client.card->write(request.header.args[0], request.data, monotonicUs());
     return reply(length, KORVAN_ERR_NONE);
 }
 
 // Events-list calls other than the wait: every list belongs to the client that made it.
-Response SocketServer::serveList(const Client &client, const Request &request)
-{
+Response SocketServer::serveList(const Client &client, const Request &request) {
     Board &board = client.card->board();
     const uint32_t *args = request.header.args;
     Response response = done();
     switch (static_cast<Op>(request.header.op)) {
     case Op::CreateList:
-        if (args[0] == 0) return refused(KORVAN_ERR_BAD_ARGUMENT);
+        if (args[0] == 0)
+            return refused(KORVAN_ERR_BAD_ARGUMENT);
         response.header.values[0] = board.createList(client.id, args[0]);
         return response;
     case Op::AddEvent:
@@ -256,7 +249,8 @@ Response SocketServer::serveList(const Client &client, const Request &request)
         return board.deleteList(client.id, args[0]) ? response : refused(KORVAN_ERR_BAD_HANDLE);
     case Op::QueuedEvents: {
         const auto count = board.queuedEvents(client.id, args[0]);
-        if (!count) return refused(KORVAN_ERR_BAD_HANDLE);
+        if (!count)
+            return refused(KORVAN_ERR_BAD_HANDLE);
         response.header.values[0] = *count;
         return response;
     }
@@ -266,30 +260,28 @@ Response SocketServer::serveList(const Client &client, const Request &request)
 }
 
 // Writes clients posted to a card that forwards every frame, in the order they were posted.
-void SocketServer::takePostedWrites(CardFront &card)
-{
+void SocketServer::takePostedWrites(CardFront &card) {
     wire::SharedChannels &channels = card.board().channels();
     while (auto posted = channels.takePosted())
         card.write(posted->channel, std::move(posted->bytes), monotonicUs());
 }
 
-void SocketServer::takeAllPostedWrites()
-{
-    for (const Served &served : served_) takePostedWrites(*served.card);
+void SocketServer::takeAllPostedWrites() {
+    for (const Served &served : served_)
+        takePostedWrites(*served.card);
 }
 
 // Before the loop sleeps: false when some card's inbox got frames meanwhile (the loop must
 // not sleep). Otherwise the next client posting to a card wakes the loop through its socket.
-bool SocketServer::cardsSleepUnlessPosted()
-{
+bool SocketServer::cardsSleepUnlessPosted() {
     bool asleep = true;
     for (const Served &served : served_)
-        if (!served.card->board().channels().sleepUnlessPosted()) asleep = false;
+        if (!served.card->board().channels().sleepUnlessPosted())
+            asleep = false;
     return asleep;
 }
 
-std::optional<Response> SocketServer::serve(Client &client, const Request &request)
-{
+std::optional<Response> SocketServer::serve(Client &client, const Request &request) {
     // What the client posted before this request is taken first, so that its writes reach
     // the card in the order it made them.
     takePostedWrites(*client.card);
@@ -308,7 +300,8 @@ std::optional<Response> SocketServer::serve(Client &client, const Request &reque
     }
     case Op::WaitEvents: {
         Response response = serveWait(client, request);
-        if (client.wait) return std::nullopt;
+        if (client.wait)
+            return std::nullopt;
         return response;
     }
     default:
@@ -317,8 +310,7 @@ std::optional<Response> SocketServer::serve(Client &client, const Request &reque
 }
 
 // Answers at once when an event (or an overflow) is there; otherwise parks the wait.
-Response SocketServer::serveWait(Client &client, const Request &request)
-{
+Response SocketServer::serveWait(Client &client, const Request &request) {
     const uint32_t list = request.header.args[0];
     const uint32_t timeoutMs = request.header.args[1];
     Event event;
@@ -332,17 +324,18 @@ Response SocketServer::serveWait(Client &client, const Request &request)
     case WaitOutcome::Empty:
         break;
     }
-    if (timeoutMs == 0) return refused(KORVAN_ERR_WAIT_TIMEOUT);
+    if (timeoutMs == 0)
+        return refused(KORVAN_ERR_WAIT_TIMEOUT);
     ParkedWait wait;
     wait.sequence = request.header.sequence;
     wait.list = list;
-    if (timeoutMs != KORVAN_WAIT_FOREVER) wait.deadlineUs = monotonicUs() + uint64_t{timeoutMs} * 1000u;
+    if (timeoutMs != KORVAN_WAIT_FOREVER)
+        wait.deadlineUs = monotonicUs() + uint64_t{timeoutMs} * 1000u;
     client.wait = wait;
     return done();
 }
 
-void SocketServer::answerParkedWaits(uint64_t nowUs)
-{
+void SocketServer::answerParkedWaits(uint64_t nowUs) {
     std::vector<int> lost;
     for (auto waiting = waiting_.begin(); waiting != waiting_.end();) {
         const int fd = *waiting;
@@ -371,61 +364,72 @@ void SocketServer::answerParkedWaits(uint64_t nowUs)
         response->header.sequence = client.wait->sequence;
         client.wait.reset();
         waiting = waiting_.erase(waiting);
-        if (!wire::sendResponse(fd, *response)) lost.push_back(fd);
+        if (!wire::sendResponse(fd, *response))
+            lost.push_back(fd);
     }
-    for (int fd : lost) dropClient(fd);
+    for (int fd : lost)
+        dropClient(fd);
 }
 
-int SocketServer::pollTimeoutMs(uint64_t nowUs) const
-{
+int SocketServer::pollTimeoutMs(uint64_t nowUs) const {
     std::optional<uint64_t> next = timers_.nextDueUs();
-    if (nextAfterEventsUs_ && (!next || *nextAfterEventsUs_ < *next)) next = nextAfterEventsUs_;
+    if (nextAfterEventsUs_ && (!next || *nextAfterEventsUs_ < *next))
+        next = nextAfterEventsUs_;
     for (const int fd : waiting_) {
         const auto &wait = clients_.at(fd).wait;
-        if (wait && wait->deadlineUs && (!next || *wait->deadlineUs < *next)) next = wait->deadlineUs;
+        if (wait && wait->deadlineUs && (!next || *wait->deadlineUs < *next))
+            next = wait->deadlineUs;
     }
-    if (!next) return -1;
-    if (*next <= nowUs) return 0;
+    if (!next)
+        return -1;
+    if (*next <= nowUs)
+        return 0;
     const uint64_t waitMs = (*next - nowUs + 999) / 1000;
     return waitMs > INT_MAX ? INT_MAX : static_cast<int>(waitMs);
 }
 
-void SocketServer::fireTimers(uint64_t nowUs)
-{
+void SocketServer::fireTimers(uint64_t nowUs) {
     std::vector<Board *> boards;
-    for (const Served &served : served_) boards.push_back(&served.card->board());
+    for (const Served &served : served_)
+        boards.push_back(&served.card->board());
     timers_.fire(boards, nowUs);
 }
 
-void SocketServer::run(int stopFd)
-{
+void SocketServer::run(int stopFd) {
     epollFd_ = ::epoll_create1(EPOLL_CLOEXEC);
-    if (epollFd_ < 0) return;
+    if (epollFd_ < 0)
+        return;
     watchReadable(stopFd);
-    for (const Served &served : served_) watchReadable(served.listenFd);
-    if (watchedFd_ >= 0) watchReadable(watchedFd_);
+    for (const Served &served : served_)
+        watchReadable(served.listenFd);
+    if (watchedFd_ >= 0)
+        watchReadable(watchedFd_);
     constexpr int kBatch = 64;
     epoll_event ready[kBatch];
     for (;;) {
         const int timeoutMs = cardsSleepUnlessPosted() ? pollTimeoutMs(monotonicUs()) : 0;
         const int count = ::epoll_wait(epollFd_, ready, kBatch, timeoutMs);
-        if (count < 0 && errno != EINTR) return;
+        if (count < 0 && errno != EINTR)
+            return;
         fireTimers(monotonicUs());
         for (int i = 0; i < count; ++i) {
             const int fd = ready[i].data.fd;
-            if (fd == stopFd) return;
+            if (fd == stopFd)
+                return;
             if (const Served *served = servedOn(fd)) {
                 acceptClient(*served);
             } else if (fd == watchedFd_) {
                 onWatched_();
             } else {
                 const auto client = clients_.find(fd);
-                if (client != clients_.end() && !readClient(fd, client->second)) dropClient(fd);
+                if (client != clients_.end() && !readClient(fd, client->second))
+                    dropClient(fd);
             }
         }
         takeAllPostedWrites();
         answerParkedWaits(monotonicUs());
-        if (afterEvents_) nextAfterEventsUs_ = afterEvents_(monotonicUs());
+        if (afterEvents_)
+            nextAfterEventsUs_ = afterEvents_(monotonicUs());
     }
 }
 

@@ -7,15 +7,13 @@
 
 namespace korvan::vcard {
 
-std::string stateKey(uint32_t korvanId)
-{
+std::string stateKey(uint32_t korvanId) {
     char text[16];
     std::snprintf(text, sizeof text, "0x%x", korvanId);
     return text;
 }
 
-std::string cardStateFields(const CardState &card)
-{
+std::string cardStateFields(const CardState &card) {
     std::ostringstream out;
     out << "\"blocks\": " << card.blocks << ", \"counter\": " << card.counter
         << ", \"vector\": " << card.vector << ", \"equipment\": " << unsigned{card.equipment}
@@ -27,15 +25,13 @@ std::string cardStateFields(const CardState &card)
 
 namespace {
 
-void renderCard(std::ostringstream &out, uint32_t id, const CardState &card)
-{
+void renderCard(std::ostringstream &out, uint32_t id, const CardState &card) {
     out << '"' << stateKey(id) << "\": {" << cardStateFields(card) << '}';
 }
 
 } // namespace
 
-std::string renderStateJson(const BenchState &bench)
-{
+std::string renderStateJson(const BenchState &bench) {
     std::ostringstream out;
     out << "{\"cards\": {";
     const char *separator = "";
@@ -48,12 +44,12 @@ std::string renderStateJson(const BenchState &bench)
     return out.str();
 }
 
-bool writeFileAtomically(const std::string &path, const std::string &text)
-{
+bool writeFileAtomically(const std::string &path, const std::string &text) {
     const std::string temporary = path + ".tmp" + std::to_string(::getpid());
     {
         std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        if (!file) return false;
+        if (!file)
+            return false;
         file << text;
         file.flush();
         if (!file) {

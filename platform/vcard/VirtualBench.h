@@ -66,7 +66,7 @@ private:
     CardLogic logic_;
     std::vector<const cardmodel::CardTable *> tablesOf_; // by bench card
     std::vector<std::optional<uint32_t>> idOfCard_;      // by bench card
-    std::vector<CardTraffic> traffic_;                    // by bench card
+    std::vector<CardTraffic> traffic_;                   // by bench card
     std::string statePath_;
     bool trafficChanged_ = false;
     uint64_t savedAtUs_ = 0;

@@ -15,8 +15,7 @@ namespace korvan::vcard {
 
 class VirtualCard : public CardFront {
 public:
-    VirtualCard(const AesKey &masterKey, std::string statePath,
-                FlashProcedure flash = FlashProcedure::Nvm);
+    VirtualCard(const AesKey &masterKey, std::string statePath, FlashProcedure flash = FlashProcedure::Nvm);
 
     // A driver write: load-protocol frames go to the card logic, whose answers are queued
     // on the answer channel; anything else is traffic queued on channel `korvanId`.

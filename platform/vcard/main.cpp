@@ -28,8 +28,7 @@ const char *const kNoStopPipe = "cannot set up the stop signals";
 
 int stopPipe[2] = {-1, -1};
 
-void onStopSignal(int)
-{
+void onStopSignal(int) {
     const int saved = errno;
     const char byte = 1;
     if (::write(stopPipe[1], &byte, 1) < 0) {
@@ -38,9 +37,9 @@ void onStopSignal(int)
     errno = saved;
 }
 
-bool installStopSignals()
-{
-    if (::pipe2(stopPipe, O_CLOEXEC | O_NONBLOCK) != 0) return false;
+bool installStopSignals() {
+    if (::pipe2(stopPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return false;
     struct sigaction action {};
     action.sa_handler = onStopSignal;
     sigemptyset(&action.sa_mask);
@@ -49,13 +48,10 @@ bool installStopSignals()
     return sigaction(SIGTERM, &action, nullptr) == 0 && sigaction(SIGINT, &action, nullptr) == 0;
 }
 
-
-std::optional<AesKey> masterKey(const VcardOptions &options)
-{
+std::optional<AesKey> masterKey(const VcardOptions &options) {
     if (options.keyFile.empty()) {
         AesKey key{};
-        std::copy(std::begin(KORVAN_DEFAULT_MASTER_KEY), std::end(KORVAN_DEFAULT_MASTER_KEY),
-                  key.begin());
+        std::copy(std::begin(KORVAN_DEFAULT_MASTER_KEY), std::end(KORVAN_DEFAULT_MASTER_KEY), key.begin());
         return key;
     }
     return readKeyFile(options.keyFile);
@@ -63,8 +59,7 @@ std::optional<AesKey> masterKey(const VcardOptions &options)
 
 } // namespace
 
-int main(int argc, char **argv)
-try {
+int main(int argc, char **argv) try {
     std::string error;
     const auto options = parseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!options) {
@@ -80,16 +75,19 @@ try {
         return 0;
     }
     const auto key = masterKey(*options);
-    if (!key) return fail(kBadKeyFile + options->keyFile);
-    if (!installStopSignals()) return fail(kNoStopPipe);
-    if (!options->benchFile.empty()) return runBench(*options, *key, stopPipe[0]);
+    if (!key)
+        return fail(kBadKeyFile + options->keyFile);
+    if (!installStopSignals())
+        return fail(kNoStopPipe);
+    if (!options->benchFile.empty())
+        return runBench(*options, *key, stopPipe[0]);
 
     if (const auto refusal = korvan::wire::makeTrustedFolder(korvan::wire::cardDirectory()))
         return fail(*refusal);
     const std::string statePath = korvan::wire::cardStatePath(options->index);
-    VirtualCard card(*key, statePath,
-                     options->oldFlash ? FlashProcedure::OldNios : FlashProcedure::Nvm);
-    if (!card.saveState()) return kExitFailure;
+    VirtualCard card(*key, statePath, options->oldFlash ? FlashProcedure::OldNios : FlashProcedure::Nvm);
+    if (!card.saveState())
+        return kExitFailure;
     for (const TimerOption &timer : options->timers)
         card.timers().add(timer.number, timer.periodUs, monotonicUs());
 
@@ -97,10 +95,12 @@ try {
     server.addCard(card, korvan::wire::cardSocketPath(options->index));
     EthernetPort ethernet(card);
     if (!options->ethInterface.empty()) {
-        if (!ethernet.open(options->ethInterface, error)) return fail(error);
+        if (!ethernet.open(options->ethInterface, error))
+            return fail(error);
         server.watch(ethernet.fd(), [&ethernet] { ethernet.receiveFrames(); });
     }
-    if (!server.listen(error)) return fail(error);
+    if (!server.listen(error))
+        return fail(error);
     announceReady();
     server.run(stopPipe[0]);
     return 0;

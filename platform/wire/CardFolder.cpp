@@ -17,21 +17,23 @@ const char *const kCannotCreate = "cannot create card folder ";
 constexpr mode_t kOwnerOnly = 0700;
 } // namespace
 
-std::optional<std::string> untrustedFolder(const std::string &path)
-{
+std::optional<std::string> untrustedFolder(const std::string &path) {
     struct stat status {};
     if (::lstat(path.c_str(), &status) != 0)
         return errno == ENOENT ? std::nullopt
                                : std::optional<std::string>(kFolder + path + ": " + std::strerror(errno));
-    if (S_ISLNK(status.st_mode)) return kFolder + path + kIsLink;
-    if (!S_ISDIR(status.st_mode)) return kFolder + path + kNotFolder;
-    if (status.st_uid != ::geteuid()) return kFolder + path + kOtherOwner;
-    if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0) return kFolder + path + kOpenToOthers;
+    if (S_ISLNK(status.st_mode))
+        return kFolder + path + kIsLink;
+    if (!S_ISDIR(status.st_mode))
+        return kFolder + path + kNotFolder;
+    if (status.st_uid != ::geteuid())
+        return kFolder + path + kOtherOwner;
+    if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return kFolder + path + kOpenToOthers;
     return std::nullopt;
 }
 
-std::optional<std::string> makeTrustedFolder(const std::string &path)
-{
+std::optional<std::string> makeTrustedFolder(const std::string &path) {
     if (::mkdir(path.c_str(), kOwnerOnly) != 0 && errno != EEXIST)
         return kCannotCreate + path + ": " + std::strerror(errno);
     return untrustedFolder(path);

@@ -45,8 +45,7 @@ struct Slot {
     uint64_t tail;
 };
 
-uint64_t alignUp(uint64_t value, uint64_t alignment)
-{
+uint64_t alignUp(uint64_t value, uint64_t alignment) {
     return (value + alignment - 1) / alignment * alignment;
 }
 
@@ -76,9 +75,9 @@ namespace {
 // The region's lock. A client that died holding it leaves the lock to the next taker.
 class RegionLock {
 public:
-    explicit RegionLock(ChannelRegion *region) : mutex_(&region->mutex)
-    {
-        if (pthread_mutex_lock(mutex_) == EOWNERDEAD) pthread_mutex_consistent(mutex_);
+    explicit RegionLock(ChannelRegion *region) : mutex_(&region->mutex) {
+        if (pthread_mutex_lock(mutex_) == EOWNERDEAD)
+            pthread_mutex_consistent(mutex_);
     }
     ~RegionLock() { pthread_mutex_unlock(mutex_); }
     RegionLock(const RegionLock &) = delete;
@@ -88,76 +87,69 @@ private:
     pthread_mutex_t *mutex_;
 };
 
-Block *blockAt(ChannelRegion *region, uint64_t offset)
-{
+Block *blockAt(ChannelRegion *region, uint64_t offset) {
     return reinterpret_cast<Block *>(reinterpret_cast<uint8_t *>(region) + offset);
 }
 
-uint64_t blockSize(uint32_t sizeClass)
-{
-    return uint64_t{1} << (kSmallestBlockShift + sizeClass);
-}
+uint64_t blockSize(uint32_t sizeClass) { return uint64_t{1} << (kSmallestBlockShift + sizeClass); }
 
 // Whether an offset found in the region names a whole block in the used arena. A client
 // killed in the middle of an update may leave a link half written; the lists it reaches
 // are then dropped rather than followed out of the region.
-bool isSoundBlock(ChannelRegion *region, uint64_t offset)
-{
-    if (offset < region->arenaStart || offset >= region->bump || offset % 64 != 0) return false;
+bool isSoundBlock(ChannelRegion *region, uint64_t offset) {
+    if (offset < region->arenaStart || offset >= region->bump || offset % 64 != 0)
+        return false;
     const Block *block = blockAt(region, offset);
-    return block->sizeClass < kBlockClasses &&
-           offset + blockSize(block->sizeClass) <= region->bump &&
+    return block->sizeClass < kBlockClasses && offset + blockSize(block->sizeClass) <= region->bump &&
            sizeof(Block) + block->length <= blockSize(block->sizeClass);
 }
 
-uint8_t *blockBytes(Block *block)
-{
-    return reinterpret_cast<uint8_t *>(block) + sizeof(Block);
-}
+uint8_t *blockBytes(Block *block) { return reinterpret_cast<uint8_t *>(block) + sizeof(Block); }
 
-std::optional<uint32_t> classFor(size_t length)
-{
+std::optional<uint32_t> classFor(size_t length) {
     for (uint32_t c = 0; c < kBlockClasses; ++c)
-        if (sizeof(Block) + length <= (size_t{1} << (kSmallestBlockShift + c))) return c;
+        if (sizeof(Block) + length <= (size_t{1} << (kSmallestBlockShift + c)))
+            return c;
     return std::nullopt;
 }
 
-uint64_t allocate(ChannelRegion *region, uint32_t sizeClass)
-{
+uint64_t allocate(ChannelRegion *region, uint32_t sizeClass) {
     uint64_t &free = region->freeBlocks[sizeClass];
-    if (free != kNoBlock && !isSoundBlock(region, free)) free = kNoBlock;
+    if (free != kNoBlock && !isSoundBlock(region, free))
+        free = kNoBlock;
     if (free != kNoBlock) {
         const uint64_t offset = free;
         free = blockAt(region, offset)->next;
         return offset;
     }
     const uint64_t size = blockSize(sizeClass);
-    if (region->bump + size > region->size) return kNoBlock;
+    if (region->bump + size > region->size)
+        return kNoBlock;
     const uint64_t offset = region->bump;
     region->bump += size;
     return offset;
 }
 
-void release(ChannelRegion *region, uint64_t offset)
-{
+void release(ChannelRegion *region, uint64_t offset) {
     Block *block = blockAt(region, offset);
     block->next = region->freeBlocks[block->sizeClass];
     region->freeBlocks[block->sizeClass] = offset;
 }
 
-uint32_t slotIndex(uint32_t channel)
-{
+uint32_t slotIndex(uint32_t channel) {
     return static_cast<uint32_t>((uint64_t{channel} * 2654435761u) % kSlots);
 }
 
-Slot *findSlot(ChannelRegion *region, uint32_t channel, bool create)
-{
+Slot *findSlot(ChannelRegion *region, uint32_t channel, bool create) {
     uint32_t at = slotIndex(channel);
     for (uint32_t probes = 0; probes < kSlots; ++probes, at = (at + 1) % kSlots) {
         Slot &slot = region->slots[at];
-        if (slot.used && slot.channel == channel) return &slot;
-        if (slot.used) continue;
-        if (!create || region->channels >= kMaxChannels) return nullptr;
+        if (slot.used && slot.channel == channel)
+            return &slot;
+        if (slot.used)
+            continue;
+        if (!create || region->channels >= kMaxChannels)
+            return nullptr;
         slot.used = 1;
         slot.channel = channel;
         ++region->channels;
@@ -166,41 +158,40 @@ Slot *findSlot(ChannelRegion *region, uint32_t channel, bool create)
     return nullptr;
 }
 
-void emptyChannel(Slot &slot)
-{
+void emptyChannel(Slot &slot) {
     slot.count = 0;
     slot.head = slot.tail = kNoBlock;
 }
 
 // The channel's frames as far as they can be trusted: a channel whose ends are not sound
 // blocks is emptied.
-bool hasFrames(ChannelRegion *region, Slot &slot)
-{
-    if (slot.count == 0) return false;
-    if (isSoundBlock(region, slot.head) && isSoundBlock(region, slot.tail)) return true;
+bool hasFrames(ChannelRegion *region, Slot &slot) {
+    if (slot.count == 0)
+        return false;
+    if (isSoundBlock(region, slot.head) && isSoundBlock(region, slot.tail))
+        return true;
     emptyChannel(slot);
     return false;
 }
 
-uint64_t takeOldest(ChannelRegion *region, Slot &slot)
-{
+uint64_t takeOldest(ChannelRegion *region, Slot &slot) {
     const uint64_t offset = slot.head;
     slot.head = blockAt(region, offset)->next;
-    if (slot.head == kNoBlock) slot.tail = kNoBlock;
+    if (slot.head == kNoBlock)
+        slot.tail = kNoBlock;
     --slot.count;
     return offset;
 }
 
-bool isWatched(const ChannelRegion *region, uint32_t channel)
-{
+bool isWatched(const ChannelRegion *region, uint32_t channel) {
     const uint32_t bit = channel % kWatchBits;
     return (region->watched[bit / 64] >> (bit % 64)) & 1u;
 }
 
-bool initialiseLock(pthread_mutex_t *mutex)
-{
+bool initialiseLock(pthread_mutex_t *mutex) {
     pthread_mutexattr_t attributes;
-    if (pthread_mutexattr_init(&attributes) != 0) return false;
+    if (pthread_mutexattr_init(&attributes) != 0)
+        return false;
     const bool made = pthread_mutexattr_setpshared(&attributes, PTHREAD_PROCESS_SHARED) == 0 &&
                       pthread_mutexattr_setrobust(&attributes, PTHREAD_MUTEX_ROBUST) == 0 &&
                       pthread_mutex_init(mutex, &attributes) == 0;
@@ -208,29 +199,24 @@ bool initialiseLock(pthread_mutex_t *mutex)
     return made;
 }
 
-void *mapRegion(int fd)
-{
+void *mapRegion(int fd) {
     void *base = ::mmap(nullptr, kRegionSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
     return base == MAP_FAILED ? nullptr : base;
 }
 
 } // namespace
 
-SharedChannels::SharedChannels(int fd, void *base)
-    : fd_(fd), region_(static_cast<ChannelRegion *>(base))
-{
-}
+SharedChannels::SharedChannels(int fd, void *base) : fd_(fd), region_(static_cast<ChannelRegion *>(base)) {}
 
-SharedChannels::~SharedChannels()
-{
+SharedChannels::~SharedChannels() {
     ::munmap(region_, kRegionSize);
     ::close(fd_);
 }
 
-std::unique_ptr<SharedChannels> SharedChannels::create()
-{
+std::unique_ptr<SharedChannels> SharedChannels::create() {
     const int fd = ::memfd_create("korvan-channels", MFD_CLOEXEC);
-    if (fd < 0) return nullptr;
+    if (fd < 0)
+        return nullptr;
     void *base = nullptr;
     if (::ftruncate(fd, static_cast<off_t>(kRegionSize)) != 0 || !(base = mapRegion(fd))) {
         ::close(fd);
@@ -238,7 +224,8 @@ std::unique_ptr<SharedChannels> SharedChannels::create()
     }
     std::unique_ptr<SharedChannels> channels(new SharedChannels(fd, base));
     ChannelRegion *region = channels->region_;
-    if (!initialiseLock(&region->mutex)) return nullptr;
+    if (!initialiseLock(&region->mutex))
+        return nullptr;
     region->size = kRegionSize;
     region->arenaStart = alignUp(sizeof(ChannelRegion), 64);
     region->bump = region->arenaStart;
@@ -247,8 +234,7 @@ std::unique_ptr<SharedChannels> SharedChannels::create()
     return channels;
 }
 
-std::unique_ptr<SharedChannels> SharedChannels::attach(int fd)
-{
+std::unique_ptr<SharedChannels> SharedChannels::attach(int fd) {
     struct stat status {};
     if (::fstat(fd, &status) != 0 || static_cast<uint64_t>(status.st_size) != kRegionSize) {
         ::close(fd);
@@ -270,21 +256,25 @@ namespace {
 
 // Appends a copy of the frame to a list of frames, the oldest making room beyond `depth`;
 // false when no block can be had.
-bool appendFrame(ChannelRegion *region, Slot &slot, uint32_t channel, const uint8_t *bytes,
-                 size_t length, uint32_t depth)
-{
+bool appendFrame(ChannelRegion *region, Slot &slot, uint32_t channel, const uint8_t *bytes, size_t length,
+                 uint32_t depth) {
     const auto sizeClass = classFor(length);
-    if (!sizeClass) return false;
-    if (!hasFrames(region, slot)) emptyChannel(slot);
-    if (slot.count >= depth) release(region, takeOldest(region, slot));
+    if (!sizeClass)
+        return false;
+    if (!hasFrames(region, slot))
+        emptyChannel(slot);
+    if (slot.count >= depth)
+        release(region, takeOldest(region, slot));
     const uint64_t offset = allocate(region, *sizeClass);
-    if (offset == kNoBlock) return false;
+    if (offset == kNoBlock)
+        return false;
     Block *block = blockAt(region, offset);
     block->next = kNoBlock;
     block->length = static_cast<uint32_t>(length);
     block->sizeClass = *sizeClass;
     block->channel = channel;
-    if (length > 0) std::memcpy(blockBytes(block), bytes, length);
+    if (length > 0)
+        std::memcpy(blockBytes(block), bytes, length);
     if (slot.tail == kNoBlock)
         slot.head = offset;
     else
@@ -299,43 +289,40 @@ constexpr uint32_t kInboxDepth = UINT32_MAX;
 
 } // namespace
 
-bool SharedChannels::pushLocked(uint32_t channel, const uint8_t *bytes, size_t length)
-{
+bool SharedChannels::pushLocked(uint32_t channel, const uint8_t *bytes, size_t length) {
     Slot *slot = classFor(length) ? findSlot(region_, channel, true) : nullptr;
     return slot && appendFrame(region_, *slot, channel, bytes, length, kChannelDepth);
 }
 
-bool SharedChannels::push(uint32_t channel, const uint8_t *bytes, size_t length)
-{
+bool SharedChannels::push(uint32_t channel, const uint8_t *bytes, size_t length) {
     RegionLock lock(region_);
     return pushLocked(channel, bytes, length);
 }
 
-SharedChannels::ClientWrite SharedChannels::pushUnlessWatched(uint32_t channel,
-                                                              const uint8_t *bytes,
-                                                              size_t length)
-{
+SharedChannels::ClientWrite SharedChannels::pushUnlessWatched(uint32_t channel, const uint8_t *bytes,
+                                                              size_t length) {
     RegionLock lock(region_);
-    if (region_->allThroughCard) return post(channel, bytes, length);
-    if (isWatched(region_, channel)) return ClientWrite::ThroughCard;
+    if (region_->allThroughCard)
+        return post(channel, bytes, length);
+    if (isWatched(region_, channel))
+        return ClientWrite::ThroughCard;
     return pushLocked(channel, bytes, length) ? ClientWrite::Queued : ClientWrite::Lost;
 }
 
 // Called under the lock.
-SharedChannels::ClientWrite SharedChannels::post(uint32_t channel, const uint8_t *bytes,
-                                                 size_t length)
-{
+SharedChannels::ClientWrite SharedChannels::post(uint32_t channel, const uint8_t *bytes, size_t length) {
     if (!appendFrame(region_, region_->inbox, channel, bytes, length, kInboxDepth))
         return ClientWrite::Lost;
-    if (!region_->cardAsleep) return ClientWrite::Posted;
+    if (!region_->cardAsleep)
+        return ClientWrite::Posted;
     region_->cardAsleep = 0;
     return ClientWrite::PostedWakeCard;
 }
 
-std::optional<SharedChannels::PostedFrame> SharedChannels::takePosted()
-{
+std::optional<SharedChannels::PostedFrame> SharedChannels::takePosted() {
     RegionLock lock(region_);
-    if (!hasFrames(region_, region_->inbox)) return std::nullopt;
+    if (!hasFrames(region_, region_->inbox))
+        return std::nullopt;
     const uint64_t offset = takeOldest(region_, region_->inbox);
     Block *block = blockAt(region_, offset);
     PostedFrame posted{block->channel,
@@ -344,32 +331,33 @@ std::optional<SharedChannels::PostedFrame> SharedChannels::takePosted()
     return posted;
 }
 
-bool SharedChannels::sleepUnlessPosted()
-{
+bool SharedChannels::sleepUnlessPosted() {
     RegionLock lock(region_);
-    if (hasFrames(region_, region_->inbox)) return false;
+    if (hasFrames(region_, region_->inbox))
+        return false;
     region_->cardAsleep = 1;
     return true;
 }
 
-std::optional<size_t> SharedChannels::pop(uint32_t channel, uint8_t *out, size_t capacity)
-{
+std::optional<size_t> SharedChannels::pop(uint32_t channel, uint8_t *out, size_t capacity) {
     RegionLock lock(region_);
     Slot *slot = findSlot(region_, channel, false);
-    if (!slot || !hasFrames(region_, *slot)) return std::nullopt;
+    if (!slot || !hasFrames(region_, *slot))
+        return std::nullopt;
     const uint64_t offset = takeOldest(region_, *slot);
     Block *block = blockAt(region_, offset);
     const size_t copied = block->length < capacity ? block->length : capacity;
-    if (copied > 0) std::memcpy(out, blockBytes(block), copied);
+    if (copied > 0)
+        std::memcpy(out, blockBytes(block), copied);
     release(region_, offset);
     return copied;
 }
 
-std::optional<std::vector<uint8_t>> SharedChannels::popFrame(uint32_t channel)
-{
+std::optional<std::vector<uint8_t>> SharedChannels::popFrame(uint32_t channel) {
     RegionLock lock(region_);
     Slot *slot = findSlot(region_, channel, false);
-    if (!slot || !hasFrames(region_, *slot)) return std::nullopt;
+    if (!slot || !hasFrames(region_, *slot))
+        return std::nullopt;
     const uint64_t offset = takeOldest(region_, *slot);
     Block *block = blockAt(region_, offset);
     std::vector<uint8_t> frame(blockBytes(block), blockBytes(block) + block->length);
@@ -377,18 +365,17 @@ std::optional<std::vector<uint8_t>> SharedChannels::popFrame(uint32_t channel)
     return frame;
 }
 
-void SharedChannels::clear()
-{
+void SharedChannels::clear() {
     RegionLock lock(region_);
     std::memset(region_->slots, 0, sizeof region_->slots);
     emptyChannel(region_->inbox);
     region_->channels = 0;
-    for (uint64_t &free : region_->freeBlocks) free = kNoBlock;
+    for (uint64_t &free : region_->freeBlocks)
+        free = kNoBlock;
     region_->bump = region_->arenaStart;
 }
 
-void SharedChannels::setWatched(const std::set<uint32_t> &ids)
-{
+void SharedChannels::setWatched(const std::set<uint32_t> &ids) {
     RegionLock lock(region_);
     std::memset(region_->watched, 0, sizeof region_->watched);
     for (uint32_t id : ids) {
@@ -397,8 +384,7 @@ void SharedChannels::setWatched(const std::set<uint32_t> &ids)
     }
 }
 
-void SharedChannels::sendAllThroughCard(bool all)
-{
+void SharedChannels::sendAllThroughCard(bool all) {
     RegionLock lock(region_);
     region_->allThroughCard = all ? 1u : 0u;
 }

@@ -13,29 +13,30 @@ namespace {
 constexpr int kSendPatienceMs = 2000;
 constexpr int kHelloPatienceMs = 5000;
 constexpr uint32_t kHello = 0x4B56484C; // "KVHL"
-}
+} // namespace
 
-bool sendAll(int socket, const void *bytes, size_t length)
-{
+bool sendAll(int socket, const void *bytes, size_t length) {
     const auto *at = static_cast<const uint8_t *>(bytes);
     while (length > 0) {
         const ssize_t sent = ::send(socket, at, length, MSG_NOSIGNAL);
-        if (sent < 0 && errno == EINTR) continue;
+        if (sent < 0 && errno == EINTR)
+            continue;
         if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             // A non-blocking peer socket is full: give the reader a moment.
             pollfd writable{socket, POLLOUT, 0};
-            if (::poll(&writable, 1, kSendPatienceMs) > 0) continue;
+            if (::poll(&writable, 1, kSendPatienceMs) > 0)
+                continue;
             return false;
         }
-        if (sent <= 0) return false;
+        if (sent <= 0)
+            return false;
         at += sent;
         length -= static_cast<size_t>(sent);
     }
     return true;
 }
 
-bool receiveAll(int socket, void *bytes, size_t length, bool *interrupted)
-{
+bool receiveAll(int socket, void *bytes, size_t length, bool *interrupted) {
     auto *at = static_cast<uint8_t *>(bytes);
     while (length > 0) {
         const ssize_t got = ::recv(socket, at, length, 0);
@@ -46,7 +47,8 @@ bool receiveAll(int socket, void *bytes, size_t length, bool *interrupted)
             }
             continue;
         }
-        if (got <= 0) return false;
+        if (got <= 0)
+            return false;
         at += got;
         length -= static_cast<size_t>(got);
         // Once part of a message is in, finish it whatever signals come.
@@ -55,16 +57,14 @@ bool receiveAll(int socket, void *bytes, size_t length, bool *interrupted)
     return true;
 }
 
-bool sendRequest(int socket, const Request &request)
-{
+bool sendRequest(int socket, const Request &request) {
     RequestHeader header = request.header;
     header.dataLength = static_cast<uint32_t>(request.data.size());
     return sendAll(socket, &header, sizeof header) &&
            sendAll(socket, request.data.data(), request.data.size());
 }
 
-bool sendResponse(int socket, const Response &response)
-{
+bool sendResponse(int socket, const Response &response) {
     ResponseHeader header = response.header;
     header.dataLength = static_cast<uint32_t>(response.data.size());
     std::vector<uint8_t> bytes(sizeof header + response.data.size());
@@ -74,10 +74,11 @@ bool sendResponse(int socket, const Response &response)
     return sendAll(socket, bytes.data(), bytes.size());
 }
 
-bool receiveResponse(int socket, Response &response, bool *interrupted)
-{
-    if (!receiveAll(socket, &response.header, sizeof response.header, interrupted)) return false;
-    if (response.header.dataLength > kMaxData) return false;
+bool receiveResponse(int socket, Response &response, bool *interrupted) {
+    if (!receiveAll(socket, &response.header, sizeof response.header, interrupted))
+        return false;
+    if (response.header.dataLength > kMaxData)
+        return false;
     response.data.resize(response.header.dataLength);
     return receiveAll(socket, response.data.data(), response.data.size());
 }
@@ -90,8 +91,7 @@ struct HelloMessage {
     alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
     msghdr message{};
 
-    HelloMessage()
-    {
+    HelloMessage() {
         part = {&hello, sizeof hello};
         message.msg_iov = &part;
         message.msg_iovlen = 1;
@@ -103,8 +103,7 @@ struct HelloMessage {
 };
 } // namespace
 
-bool sendChannelRegion(int socket, int regionFd)
-{
+bool sendChannelRegion(int socket, int regionFd) {
     HelloMessage out;
     out.hello = kHello;
     cmsghdr *header = CMSG_FIRSTHDR(&out.message);
@@ -115,14 +114,14 @@ bool sendChannelRegion(int socket, int regionFd)
     return ::sendmsg(socket, &out.message, MSG_NOSIGNAL) == static_cast<ssize_t>(sizeof out.hello);
 }
 
-int receiveChannelRegion(int socket)
-{
+int receiveChannelRegion(int socket) {
     pollfd readable{socket, POLLIN, 0};
     int ready = 0;
     do {
         ready = ::poll(&readable, 1, kHelloPatienceMs);
     } while (ready < 0 && errno == EINTR);
-    if (ready <= 0) return -1;
+    if (ready <= 0)
+        return -1;
     HelloMessage in;
     ssize_t got = 0;
     do {
@@ -134,21 +133,25 @@ int receiveChannelRegion(int socket)
         header->cmsg_len == CMSG_LEN(sizeof(int)))
         std::memcpy(&regionFd, CMSG_DATA(header), sizeof regionFd);
     if (got != static_cast<ssize_t>(sizeof in.hello) || in.hello != kHello) {
-        if (regionFd >= 0) ::close(regionFd);
+        if (regionFd >= 0)
+            ::close(regionFd);
         return -1;
     }
     return regionFd;
 }
 
-bool takeRequest(std::vector<uint8_t> &buffer, Request &request, bool &complete)
-{
+bool takeRequest(std::vector<uint8_t> &buffer, Request &request, bool &complete) {
     complete = false;
-    if (buffer.size() < sizeof(RequestHeader)) return true;
+    if (buffer.size() < sizeof(RequestHeader))
+        return true;
     std::memcpy(&request.header, buffer.data(), sizeof request.header);
-    if (request.header.dataLength > kMaxData) return false;
+    if (request.header.dataLength > kMaxData)
+        return false;
     const size_t total = sizeof(RequestHeader) + request.header.dataLength;
-    if (buffer.size() < total) return true;
-    request.data.assign(buffer.begin() + sizeof(RequestHeader), buffer.begin() + static_cast<std::ptrdiff_t>(total));
+    if (buffer.size() < total)
+        return true;
+    request.data.assign(buffer.begin() + sizeof(RequestHeader),
+                        buffer.begin() + static_cast<std::ptrdiff_t>(total));
     buffer.erase(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(total));
     complete = true;
     return true;

@@ -5,8 +5,7 @@
 #include "runvexCard.h"
 #include "runvexState.h"
 
-extern "C" t_error doReset(FILE **log, const runvexOpt *opt, unsigned *err)
-{
+extern "C" t_error doReset(FILE **log, const runvexOpt *opt, unsigned *err) {
     if (resetApp)
         resetApp();
     if (opt->monitoringOn && *log) {

@@ -8,8 +8,7 @@
 
 extern "C" {
 
-void one_step(FILE *log, const runvexOpt *opt)
-{
+void one_step(FILE *log, const runvexOpt *opt) {
     if (opt->delay != 0) {
         timespec delay{};
         usToTimespec(&delay, opt->delay);
@@ -22,13 +21,17 @@ void one_step(FILE *log, const runvexOpt *opt)
     ++cpNbCycles;
 }
 
-void process_state(FILE *log, const runvexOpt *opt)
-{
+void process_state(FILE *log, const runvexOpt *opt) {
     switch (runvex_state) {
     case RUNVEX_STATE_RUNNING:
-    case RUNVEX_STATE_STEPPING: one_step(log, opt); break;
-    case RUNVEX_STATE_STOPPING: cflag = 0; break;
-    default: break; // paused
+    case RUNVEX_STATE_STEPPING:
+        one_step(log, opt);
+        break;
+    case RUNVEX_STATE_STOPPING:
+        cflag = 0;
+        break;
+    default:
+        break; // paused
     }
 }
 

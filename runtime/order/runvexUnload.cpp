@@ -3,8 +3,7 @@
 #include "runvexBinding.h"
 #include "runvexError.h"
 
-extern "C" t_error doUnload(runvexLibs *libs, unsigned *err)
-{
+extern "C" t_error doUnload(runvexLibs *libs, unsigned *err) {
     unsigned appErr = RUNVEX_NO_ERROR;
     const t_error setup = runvexSetupClose(libs->setup, err);
     if (setup != RUNVEX_NO_ERROR)

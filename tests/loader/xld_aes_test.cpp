@@ -51,14 +51,14 @@ TEST(Aes, KnownGcmVectors) {
     const std::vector<Case> cases = {
         // AES-256-GCM reference cases with a zero key and IV.
         {std::string(64, '0'), std::string(24, '0'), "", "", "530f8afbc74536b9a963b4f1c4cb738b"},
-        {std::string(64, '0'), std::string(24, '0'), std::string(32, '0'),
-         "cea7403d4d606b6e074ec5d3baf39d18", "d0d1c8a799996bf0265b98b5d48ab919"},
+        {std::string(64, '0'), std::string(24, '0'), std::string(32, '0'), "cea7403d4d606b6e074ec5d3baf39d18",
+         "d0d1c8a799996bf0265b98b5d48ab919"},
     };
     for (const Case &c : cases) {
         std::vector<uint8_t> key = fromHex(c.key), iv = fromHex(c.iv), plain = fromHex(c.plain);
         std::vector<uint8_t> out(plain.size() + 1), tag(16), back(plain.size() + 1);
-        ASSERT_EQ(xld_aes_encrypt(plain.data(), static_cast<int>(plain.size()), key.data(),
-                                  iv.data(), out.data(), tag.data()),
+        ASSERT_EQ(xld_aes_encrypt(plain.data(), static_cast<int>(plain.size()), key.data(), iv.data(),
+                                  out.data(), tag.data()),
                   static_cast<int>(plain.size()));
         out.resize(plain.size());
         EXPECT_EQ(out, fromHex(c.cipher));
@@ -99,10 +99,11 @@ TEST(Aes, AuthenticationRequestAndResetPayload) {
     EXPECT_EQ(std::memcmp(r.authRequest + 16, r.ivProof, 12), 0);
     EXPECT_EQ(r.authRequest[112], 0xAA);
     EXPECT_EQ(r.authRequest[113], 0xAA);
-    for (int i : {12, 13, 14, 15, 28, 29, 30, 31, 114, 127}) EXPECT_EQ(r.authRequest[i], 0) << i;
+    for (int i : {12, 13, 14, 15, 28, 29, 30, 31, 114, 127})
+        EXPECT_EQ(r.authRequest[i], 0) << i;
     uint8_t secret[64];
-    ASSERT_EQ(xld_aes_decrypt(r.authRequest + 32, 64, KORVAN_DEFAULT_MASTER_KEY, r.ivRequest,
-                              secret, r.authRequest + 96),
+    ASSERT_EQ(xld_aes_decrypt(r.authRequest + 32, 64, KORVAN_DEFAULT_MASTER_KEY, r.ivRequest, secret,
+                              r.authRequest + 96),
               64);
     EXPECT_EQ(std::memcmp(secret, r.sessionKey, 32), 0);
     EXPECT_EQ(std::memcmp(secret + 32, r.sessionIv, 12), 0);
@@ -114,7 +115,8 @@ TEST(Aes, AuthenticationRequestAndResetPayload) {
                               r.resetPayload + 64),
               32);
     EXPECT_EQ(std::memcmp(reset, r.challenge, 16), 0);
-    for (int i : {12, 31, 80, 95}) EXPECT_EQ(r.resetPayload[i], 0) << i;
+    for (int i : {12, 31, 80, 95})
+        EXPECT_EQ(r.resetPayload[i], 0) << i;
     xld_aes_free(list);
 }
 
@@ -177,8 +179,7 @@ TEST(Aes, CardProof) {
     std::memcpy(clear, r.challenge, 16);
     std::memset(clear + 16, 0xEE, 16);
     std::vector<uint8_t> padded(48);
-    xld_aes_encrypt(clear, 32, KORVAN_DEFAULT_MASTER_KEY, r.ivProof, padded.data(),
-                    padded.data() + 32);
+    xld_aes_encrypt(clear, 32, KORVAN_DEFAULT_MASTER_KEY, r.ivProof, padded.data(), padded.data() + 32);
     EXPECT_EQ(xld_aes_validate_auth_payload(padded.data(), &r), 0);
     xld_aes_free(list);
 }
@@ -231,4 +232,4 @@ TEST(Aes, RecordsUseTheSetMasterKey) {
     xld_aes_set_master_key(KORVAN_DEFAULT_MASTER_KEY);
 }
 
-}  // namespace
+} // namespace

@@ -39,31 +39,29 @@ TEST(CheckKtb, RouteRanges) {
         int err;
     };
     const std::vector<Case> cases = {
-        {"overlapping", std::string(kBase500) + routeWord(0x100, 1, 0x10) + "\n" +
-                            routeWord(0x110, 1, 0x0F) + "\n",
+        {"overlapping",
+         std::string(kBase500) + routeWord(0x100, 1, 0x10) + "\n" + routeWord(0x110, 1, 0x0F) + "\n", 1,
+         XLD_ERR_CHECK_KTB},
+        {"adjacent",
+         std::string(kBase500) + routeWord(0x100, 1, 0x0F) + "\n" + routeWord(0x110, 1, 0x0F) + "\n", 0, 0},
+        {"contained",
+         std::string(kBase500) + routeWord(0x100, 4, 0x10) + "\n" + routeWord(0x120, 1, 0x01) + "\n", 1,
+         XLD_ERR_CHECK_KTB},
+        {"shared range widened by its largest",
+         std::string(kBase500) + "8030010C00000038\n" + "8031020C00000038\n" + routeWord(0x50, 1, 1) + "\n",
          1, XLD_ERR_CHECK_KTB},
-        {"adjacent", std::string(kBase500) + routeWord(0x100, 1, 0x0F) + "\n" +
-                         routeWord(0x110, 1, 0x0F) + "\n",
-         0, 0},
-        {"contained", std::string(kBase500) + routeWord(0x100, 4, 0x10) + "\n" +
-                          routeWord(0x120, 1, 0x01) + "\n",
-         1, XLD_ERR_CHECK_KTB},
-        {"shared range widened by its largest", std::string(kBase500) + "8030010C00000038\n" +
-                                                    "8031020C00000038\n" + routeWord(0x50, 1, 1) + "\n",
-         1, XLD_ERR_CHECK_KTB},
-        {"shared range clear of the next", std::string(kBase500) + "8030010C00000038\n" +
-                                               "8031020C00000038\n" + routeWord(0x51, 1, 1) + "\n",
+        {"shared range clear of the next",
+         std::string(kBase500) + "8030010C00000038\n" + "8031020C00000038\n" + routeWord(0x51, 1, 1) + "\n",
          0, 0},
         {"overlap across pages of one base station",
-         std::string(kBase500) + routeWord(0x100, 1, 0x10) + "\n" + kBase500 +
-             routeWord(0x105, 1, 1) + "\n",
+         std::string(kBase500) + routeWord(0x100, 1, 0x10) + "\n" + kBase500 + routeWord(0x105, 1, 1) + "\n",
          1, XLD_ERR_CHECK_KTB},
-        {"cards checked apart", std::string(kBase500) + routeWord(0x100, 1, 0x10) + "\n" +
-                                    kComset501 + kBase501 + routeWord(0x100, 1, 0x10) + "\n",
+        {"cards checked apart",
+         std::string(kBase500) + routeWord(0x100, 1, 0x10) + "\n" + kComset501 + kBase501 +
+             routeWord(0x100, 1, 0x10) + "\n",
          0, 0},
-        {"non-route words ignored", std::string(kBase500) + "7030010C00000100\n" +
-                                        "7030010C00000100\n",
-         0, 0},
+        {"non-route words ignored", std::string(kBase500) + "7030010C00000100\n" + "7030010C00000100\n", 0,
+         0},
     };
     for (const Case &c : cases) {
         int err = 0;
@@ -88,4 +86,4 @@ TEST(CheckKtb, RangeLimit) {
     EXPECT_EQ(err, XLD_ERR_CHECK_KTB);
 }
 
-}  // namespace
+} // namespace

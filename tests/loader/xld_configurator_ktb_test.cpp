@@ -28,8 +28,8 @@ TEST(ConfiguratorKtb, LoadsIntoTheVirtualCard) {
         std::vector<std::string> args;
     };
     const std::vector<Case> cases = {
-        {"example bench", {"-i", XLD_EXAMPLE_BENCH, "-e", "HOST1.PCI_1", "-o", ktb, "-m",
-                           card.dir() + "/lynkware/"}},
+        {"example bench",
+         {"-i", XLD_EXAMPLE_BENCH, "-e", "HOST1.PCI_1", "-o", ktb, "-m", card.dir() + "/lynkware/"}},
         {"default configuration", {"-d", "tandrel", "-o", ktb}},
     };
     for (const Case &c : cases) {
@@ -63,4 +63,4 @@ TEST(ConfiguratorKtb, LoadsIntoTheVirtualCard) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -12,14 +12,13 @@ namespace {
 
 const std::string kFixtures = XLD_FIXTURES;
 
-const char kSmallSection[] =
-    "// INIT BASE STATION 0x500 KorvanPCI\n"
-    "0001000000000100\n"
-    "0000000000000002\n"
-    "// INIT COMSET 0x04 0x500 KorvanPCI\n"
-    "0007000004000000\n"
-    "0006000000020100\n"
-    "0000000000000003\n";
+const char kSmallSection[] = "// INIT BASE STATION 0x500 KorvanPCI\n"
+                             "0001000000000100\n"
+                             "0000000000000002\n"
+                             "// INIT COMSET 0x04 0x500 KorvanPCI\n"
+                             "0007000004000000\n"
+                             "0006000000020100\n"
+                             "0000000000000003\n";
 
 int parseText(xld_data *list, const std::string &text, int section, int *err) {
     xld_data_init(list, err);
@@ -29,7 +28,8 @@ int parseText(xld_data *list, const std::string &text, int section, int *err) {
 std::string withCrLf(const std::string &text) {
     std::string result;
     for (char c : text) {
-        if (c == '\n') result += '\r';
+        if (c == '\n')
+            result += '\r';
         result += c;
     }
     return result;
@@ -48,20 +48,26 @@ TEST(KtbReader, LineRules) {
     const std::vector<Case> cases = {
         {"LF section", kSmallSection, 0, 0, 0, 2},
         {"CRLF section", withCrLf(kSmallSection), 0, 0, 0, 2},
-        {"first line of card 0x601", "// INIT BASE STATION 0x601 KorvanBS\n0000000000000002\n", 0, 1, XLD_ERR_BAD_FORMAT, 0},
-        {"first line not a base station", "// INIT COMSET 0x04 0x500 KorvanPCI\n", 0, 1, XLD_ERR_BAD_FORMAT, 0},
-        {"first line ending in a bare CR", "// INIT BASE STATION 0x500 KorvanPCI\r0000000000000002\r", 0, 1, XLD_ERR_BAD_FORMAT, 0},
+        {"first line of card 0x601", "// INIT BASE STATION 0x601 KorvanBS\n0000000000000002\n", 0, 1,
+         XLD_ERR_BAD_FORMAT, 0},
+        {"first line not a base station", "// INIT COMSET 0x04 0x500 KorvanPCI\n", 0, 1, XLD_ERR_BAD_FORMAT,
+         0},
+        {"first line ending in a bare CR", "// INIT BASE STATION 0x500 KorvanPCI\r0000000000000002\r", 0, 1,
+         XLD_ERR_BAD_FORMAT, 0},
         {"first line without line end", "// INIT BASE STATION 0x500 KorvanPCI", 0, 1, XLD_ERR_BAD_FORMAT, 0},
         {"comment without blank", head + "//note\n", 0, 1, XLD_ERR_BAD_FORMAT, 1},
         {"comment with blank opens a block", head + "// a note\n", 0, 0, 0, 2},
         {"data line of 15 digits", head + "000100000000010\n", 0, 1, XLD_ERR_BAD_FORMAT, 1},
         {"data pair not hexadecimal", head + "00010000000001ZZ\n", 0, 1, XLD_ERR_BAD_FORMAT, 1},
-        {"id overflowing 32 bits", head + "// INIT BASE STATION 0x123456789 KorvanBS\n", 0, 1, XLD_ERR_BAD_ID, 1},
+        {"id overflowing 32 bits", head + "// INIT BASE STATION 0x123456789 KorvanBS\n", 0, 1, XLD_ERR_BAD_ID,
+         1},
         {"empty line adds nothing", head + "\n0000000000000002\n", 0, 0, 0, 1},
         {"section 1 without marker", kSmallSection, 1, 0, 0, 0},
         {"section 2 without marker", kSmallSection, 2, 0, 0, 0},
-        {"section 0 stops at the marker", head + "// FLASH RAM INIT\n// INIT BASE STATION 0x501 KorvanBS\n", 0, 0, 0, 1},
-        {"section 1 after the marker", head + "// FLASH RAM INIT\n" + kSmallSection + "// FLASH NVM\n" + head, 1, 0, 0, 2},
+        {"section 0 stops at the marker", head + "// FLASH RAM INIT\n// INIT BASE STATION 0x501 KorvanBS\n",
+         0, 0, 0, 1},
+        {"section 1 after the marker", head + "// FLASH RAM INIT\n" + kSmallSection + "// FLASH NVM\n" + head,
+         1, 0, 0, 2},
         {"empty text", "", 0, 0, 0, 0},
     };
     for (const Case &c : cases) {
@@ -123,8 +129,7 @@ TEST(KtbReader, HeaderFields) {
 TEST(KtbReader, LongLinesAreReadWholeAndNamesCut) {
     std::string header = "// INIT COMSET 0x04 0x500 KorvanPCI " + std::string(80, 'x');
     std::string data(400, 'A');
-    std::string text = std::string("// INIT BASE STATION 0x500 KorvanPCI\n") + header + "\n" +
-                       data + "\n";
+    std::string text = std::string("// INIT BASE STATION 0x500 KorvanPCI\n") + header + "\n" + data + "\n";
     xld_data list;
     int err = 0;
     ASSERT_EQ(parseText(&list, text, 0, &err), 0);
@@ -175,12 +180,11 @@ TEST(KtbReader, SectionsOfAFile) {
 }
 
 TEST(KtbReader, FlashFormatBlocks) {
-    const std::string text =
-        "// FLASH NVM\n"
-        "// INIT BASE STATION 0x500 KorvanPCI\n0000000000000002\n"
-        "// INIT BASE STATION 0x501 KorvanBS\n0001000000000000\n"
-        "// INIT BASE STATION 0x501 KorvanBS\n0000000000000002\n"
-        "// INIT BASE STATION 0x500 KorvanPCI\n0000000000000002\n";
+    const std::string text = "// FLASH NVM\n"
+                             "// INIT BASE STATION 0x500 KorvanPCI\n0000000000000002\n"
+                             "// INIT BASE STATION 0x501 KorvanBS\n0001000000000000\n"
+                             "// INIT BASE STATION 0x501 KorvanBS\n0000000000000002\n"
+                             "// INIT BASE STATION 0x500 KorvanPCI\n0000000000000002\n";
     xld_data list;
     int err = 0;
     ASSERT_EQ(parseText(&list, text, 2, &err), 0);
@@ -219,7 +223,7 @@ TEST(KtbReader, Enrichment) {
         int16_t speed;
     };
     const std::vector<Expected> expected = {
-        {1, 2, 0x11, 2, 1, 0},  {2, 2, 0x11, 2, 1, 0},      {1, 3, 0x31, 1, 1, 0},
+        {1, 2, 0x11, 2, 1, 0},     {2, 2, 0x11, 2, 1, 0}, {1, 3, 0x31, 1, 1, 0},
         {2, 3, 0x31, 1, 1, 10000}, {3, 3, 0x31, 1, 1, 0},
     };
     ASSERT_EQ(list.count(), 5);
@@ -275,7 +279,7 @@ TEST(KtbReader, MemoryReadList) {
     EXPECT_EQ(list.blocks[0].data, request);
     EXPECT_EQ(list.blocks[0].id, 0x500u);
     EXPECT_EQ(list.blocks[0].isPci, 1);
-    EXPECT_EQ(list.blocks[5].id, 0u);  // the marker line
+    EXPECT_EQ(list.blocks[5].id, 0u); // the marker line
     EXPECT_EQ(searchForBlock(&list, 0x501), &list.blocks[2]);
     EXPECT_EQ(searchForBlock(&list, 0x777), nullptr);
     xld_data_free(&list);
@@ -293,9 +297,9 @@ TEST(KtbReader, BuiltInConfiguration) {
     xld_data list;
     int err = 0;
     xld_data_init(&list, &err);
-    ASSERT_EQ(xld_data_parse_buffer(&list, xld_builtin_configuration(),
-                                    xld_builtin_configuration_size(), &err, 0),
-              0);
+    ASSERT_EQ(
+        xld_data_parse_buffer(&list, xld_builtin_configuration(), xld_builtin_configuration_size(), &err, 0),
+        0);
     ASSERT_EQ(list.count(), 8);
     EXPECT_EQ(xld_check_ktb(&list, &err), 0);
     EXPECT_EQ(list.blocks[2].length(), 16 * 8);
@@ -309,18 +313,32 @@ TEST(KtbReader, BuiltInConfiguration) {
     xld_data_free(&list);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
 // Texts stitched from KTB fragments and stray bytes, with a fixed seed: the reader and the
 // range check return 0 or 1 with a known code on every one of them.
 TEST(KtbReader, StitchedTextsNeverBreakTheReader) {
-    const std::vector<std::string> fragments = {
-        "// INIT BASE STATION 0x500 KorvanPCI\n", "// INIT COMSET 0x", "0x501", "\r\n", "\n",
-        "8030010C00000038\n", "80FFFFFF00FFFFFF\n", "0007000004000000", "//", "// ", "ZZ",
-        "// FLASH RAM INIT\n", "// FLASH NVM\n", std::string(1, '\0'), "0006000000020100\n",
-        "60310000FFFFFFFE\n001A000000000003\n", "\r", "0x123456789ABCDEF ", "KorvanPCI 10G"};
+    const std::vector<std::string> fragments = {"// INIT BASE STATION 0x500 KorvanPCI\n",
+                                                "// INIT COMSET 0x",
+                                                "0x501",
+                                                "\r\n",
+                                                "\n",
+                                                "8030010C00000038\n",
+                                                "80FFFFFF00FFFFFF\n",
+                                                "0007000004000000",
+                                                "//",
+                                                "// ",
+                                                "ZZ",
+                                                "// FLASH RAM INIT\n",
+                                                "// FLASH NVM\n",
+                                                std::string(1, '\0'),
+                                                "0006000000020100\n",
+                                                "60310000FFFFFFFE\n001A000000000003\n",
+                                                "\r",
+                                                "0x123456789ABCDEF ",
+                                                "KorvanPCI 10G"};
     uint32_t seed = 12345;
     auto next = [&seed]() {
         seed = seed * 1103515245u + 12345u;
@@ -336,8 +354,8 @@ TEST(KtbReader, StitchedTextsNeverBreakTheReader) {
             int err = 0;
             testing::internal::CaptureStderr();
             xld_data_init(&list, &err);
-            int result = xld_data_parse_buffer(&list, text.data(), static_cast<int>(text.size()),
-                                               &err, section);
+            int result =
+                xld_data_parse_buffer(&list, text.data(), static_cast<int>(text.size()), &err, section);
             if (result == 0) {
                 result = xld_check_ktb(&list, &err);
             }
@@ -350,4 +368,4 @@ TEST(KtbReader, StitchedTextsNeverBreakTheReader) {
     }
 }
 
-}  // namespace
+} // namespace

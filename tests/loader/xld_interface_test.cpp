@@ -8,12 +8,13 @@
 namespace {
 
 // A 32-byte state answer: vector in bytes 2-7, equipment 9, counter 12-15, card 17.
-std::vector<uint8_t> stateAnswer(uint64_t vector, uint8_t equipment, uint32_t counter,
-                                 uint8_t card) {
+std::vector<uint8_t> stateAnswer(uint64_t vector, uint8_t equipment, uint32_t counter, uint8_t card) {
     std::vector<uint8_t> a(32, 0);
-    for (size_t i = 0; i < 6; ++i) a[2 + i] = static_cast<uint8_t>(vector >> (8 * (5 - i)));
+    for (size_t i = 0; i < 6; ++i)
+        a[2 + i] = static_cast<uint8_t>(vector >> (8 * (5 - i)));
     a[9] = equipment;
-    for (size_t i = 0; i < 4; ++i) a[12 + i] = static_cast<uint8_t>(counter >> (8 * (3 - i)));
+    for (size_t i = 0; i < 4; ++i)
+        a[12 + i] = static_cast<uint8_t>(counter >> (8 * (3 - i)));
     a[17] = card;
     return a;
 }
@@ -47,8 +48,7 @@ TEST(CardState, AnswerChecks) {
     };
     for (const Case &c : cases) {
         testing::internal::CaptureStdout();
-        int result = checkCardInitialisationBuffer(c.answer.data(), c.packets, c.vector,
-                                                   c.equipment, c.card);
+        int result = checkCardInitialisationBuffer(c.answer.data(), c.packets, c.vector, c.equipment, c.card);
         EXPECT_EQ(testing::internal::GetCapturedStdout(), c.output) << c.what;
         EXPECT_EQ(result, c.result) << c.what;
     }
@@ -81,13 +81,13 @@ TEST(FlashState, StampAndErrors) {
 
 TEST(DryRun, FramePrinting) {
     std::vector<uint8_t> frame;
-    for (int i = 0; i < 18; ++i) frame.push_back(static_cast<uint8_t>(i * 15));
+    for (int i = 0; i < 18; ++i)
+        frame.push_back(static_cast<uint8_t>(i * 15));
     testing::internal::CaptureStdout();
     xld_print_frame(frame.data(), static_cast<int>(frame.size()), false);
     xld_print_frame(frame.data(), static_cast<int>(frame.size()), true);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "000f1e2d3c4b5a69788796a5b4c3d2e1f0ff\n"
-              "000f1e2d3c4b5a69\n788796a5b4c3d2e1\nf0ff\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "000f1e2d3c4b5a69788796a5b4c3d2e1f0ff\n"
+                                                      "000f1e2d3c4b5a69\n788796a5b4c3d2e1\nf0ff\n");
 }
 
-}  // namespace
+} // namespace

@@ -14,9 +14,7 @@ const std::string kFixtures = XLD_FIXTURES;
 const std::string kTwoCards = kFixtures + "/two_cards.ktb";
 const char kErrorPrefix[] = "Error - korvanSystemInit() : ";
 
-ProgramRun loader(const std::vector<std::string> &args) {
-    return runProgram(XLD_LOADER_PATH, args);
-}
+ProgramRun loader(const std::vector<std::string> &args) { return runProgram(XLD_LOADER_PATH, args); }
 
 class LoaderWithCard : public testing::Test {
 protected:
@@ -32,25 +30,24 @@ protected:
 TEST_F(LoaderWithCard, RamLoadOverPci) {
     ProgramRun run = loader({kTwoCards});
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.out,
-              "> System init started\n"
-              "> Load Ram\n"
-              "No speed check realized on KorvaN\n"
-              "Sending block id : 0x500 comset : 0x0 \n"
-              "Sending block id : 0x500 comset : 0x4 \n"
-              "Wait for MM_RESPONSE...\n"
-              "...MM_RESPONSE received.\n"
-              "0000000000000011000200000000000200010000000000000000000000000000\n"
-              "... State reading over.\n"
-              "Reset the switch before initialisation\n"
-              "Sending block id : 0x501 comset : 0x0 \n"
-              "Sending block id : 0x501 comset : 0x4 \n"
-              "Sending block id : 0x501 comset : 0x5 \n"
-              "Wait for MM_RESPONSE...\n"
-              "...MM_RESPONSE received.\n"
-              "0000000000000031000100000000000300010000000000000000000000000000\n"
-              "... State reading over.\n"
-              "RAM Flash success\n");
+    EXPECT_EQ(run.out, "> System init started\n"
+                       "> Load Ram\n"
+                       "No speed check realized on KorvaN\n"
+                       "Sending block id : 0x500 comset : 0x0 \n"
+                       "Sending block id : 0x500 comset : 0x4 \n"
+                       "Wait for MM_RESPONSE...\n"
+                       "...MM_RESPONSE received.\n"
+                       "0000000000000011000200000000000200010000000000000000000000000000\n"
+                       "... State reading over.\n"
+                       "Reset the switch before initialisation\n"
+                       "Sending block id : 0x501 comset : 0x0 \n"
+                       "Sending block id : 0x501 comset : 0x4 \n"
+                       "Sending block id : 0x501 comset : 0x5 \n"
+                       "Wait for MM_RESPONSE...\n"
+                       "...MM_RESPONSE received.\n"
+                       "0000000000000031000100000000000300010000000000000000000000000000\n"
+                       "... State reading over.\n"
+                       "RAM Flash success\n");
     const std::string state = card_.state();
     struct Expected {
         const char *card;
@@ -75,12 +72,11 @@ TEST_F(LoaderWithCard, ResetInReverseCardOrder) {
         ASSERT_EQ(loader({"-NF", "-z", kTwoCards}).exitCode, 0);
         ProgramRun run = loader({c.option, kTwoCards});
         EXPECT_EQ(run.exitCode, 0) << run.err;
-        EXPECT_EQ(run.out,
-                  "> System reset started\n"
-                  "No speed check realized on KorvaN\n"
-                  "Sending block id : 0x501\n"
-                  "Sending block id : 0x500\n"
-                  "Reset success\n")
+        EXPECT_EQ(run.out, "> System reset started\n"
+                           "No speed check realized on KorvaN\n"
+                           "Sending block id : 0x501\n"
+                           "Sending block id : 0x500\n"
+                           "Reset success\n")
             << c.option;
         const std::string state = card_.state();
         for (const char *id : {"0x500", "0x501"}) {
@@ -117,18 +113,16 @@ TEST_F(LoaderWithCard, AuthenticationWithAnotherKeyFails) {
     std::ofstream(keyPath) << std::string(64, '7') << "\n";
     ProgramRun run = loader({"-A", "-K", keyPath, kTwoCards});
     EXPECT_EQ(run.exitCode, 255);
-    EXPECT_EQ(run.err,
-              std::string(kErrorPrefix) + "Error during the authentication with the hardware\n");
+    EXPECT_EQ(run.err, std::string(kErrorPrefix) + "Error during the authentication with the hardware\n");
     EXPECT_EQ(run.out.find(std::string(64, '7')), std::string::npos);
 }
 
 TEST_F(LoaderWithCard, NvmFlash) {
     ProgramRun run = loader({"-N", "-NF", kTwoCards});
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_NE(run.out.find("> Flash NVM\n>> Parse ktb\n>> Check Memory\n>> Load NVM\n"),
-              std::string::npos);
+    EXPECT_NE(run.out.find("> Flash NVM\n>> Parse ktb\n>> Check Memory\n>> Load NVM\n"), std::string::npos);
     EXPECT_NE(run.out.find("Sending block for flash id : 0x502 SES BLOCK\n"), std::string::npos);
-    EXPECT_EQ(run.out.find("flash id : 0x501"), std::string::npos);  // the PCI card is not flashed
+    EXPECT_EQ(run.out.find("flash id : 0x501"), std::string::npos); // the PCI card is not flashed
     EXPECT_EQ(run.out.substr(run.out.size() - 18), "NVM Flash success\n");
     EXPECT_EQ(stateField(card_.state(), "0x501", "flashStamp"), 4);
 }
@@ -223,7 +217,7 @@ TEST(LoaderAlone, BadlyFormattedFileNamesItsLine) {
 }
 
 TEST(LoaderAlone, MissingPciCard) {
-    VirtualCard noCard;  // an empty folder: no card socket
+    VirtualCard noCard; // an empty folder: no card socket
     ProgramRun run = loader({"-z", kTwoCards});
     EXPECT_EQ(run.exitCode, 255);
     EXPECT_EQ(run.err.substr(run.err.find(kErrorPrefix)),
@@ -270,12 +264,12 @@ TEST(LoaderAlone, DryRuns) {
          {"//INIT BASE STATION 0x500", "//INIT COMSET 0x04 0x500", "//MM_READ 0x500",
           "//INIT BASE STATION 0x501", "//INIT COMSET 0x04 0x501", "//INIT COMSET 0x05 0x501",
           "//MM_READ 0x501", "//FLASH NVM", "//SES BLOCK FORMAT FLASH 0x501", "//MM_READ 0x501",
-          "//INIT BASE STATION 0x501", "//MM_READ 0x501", "//INIT COMSET 0x4 0x501",
-          "//MM_READ 0x501", "//INIT COMSET 0x5 0x501", "//MM_READ 0x501"},
+          "//INIT BASE STATION 0x501", "//MM_READ 0x501", "//INIT COMSET 0x4 0x501", "//MM_READ 0x501",
+          "//INIT COMSET 0x5 0x501", "//MM_READ 0x501"},
          -1},
         {{"-d", "-F", kTwoCards},
-         {"> System reset started", "No speed check realized on dry mode",
-          "Sending block id : 0x501", "Sending block id : 0x500", "Reset success"},
+         {"> System reset started", "No speed check realized on dry mode", "Sending block id : 0x501",
+          "Sending block id : 0x500", "Reset success"},
          2},
     };
     for (const Case &c : cases) {
@@ -288,7 +282,7 @@ TEST(LoaderAlone, DryRuns) {
     }
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -297,13 +291,13 @@ namespace {
 class LoaderOverEthernet : public testing::Test {
 protected:
     ProgramRun run(bool withCard, const std::vector<std::string> &loaderArgs) {
-        std::vector<std::string> args = {XLD_ETH_SCRIPT, withCard ? "card" : "silent",
-                                         XLD_LOADER_PATH, XLD_VCARD_PATH};
+        std::vector<std::string> args = {XLD_ETH_SCRIPT, withCard ? "card" : "silent", XLD_LOADER_PATH,
+                                         XLD_VCARD_PATH};
         args.insert(args.end(), loaderArgs.begin(), loaderArgs.end());
         return runProgram("/bin/sh", args);
     }
     std::string state() const { return readText(folder_.dir() + "/korvan0.state.json"); }
-    VirtualCard folder_;  // not started here: the script starts it inside the namespace
+    VirtualCard folder_; // not started here: the script starts it inside the namespace
 };
 
 const int kNoNamespace = 77;
@@ -327,7 +321,7 @@ TEST_F(LoaderOverEthernet, LoadsThroughBothTransports) {
         EXPECT_EQ(result.exitCode, 0) << c.args[0] << result.err;
         EXPECT_NE(result.out.find("RAM Flash success\n"), std::string::npos) << c.args[0];
         const std::string s = state();
-        EXPECT_EQ(stateField(s, "0x500", "blocks"), -1) << c.args[0];  // the host card is skipped
+        EXPECT_EQ(stateField(s, "0x500", "blocks"), -1) << c.args[0]; // the host card is skipped
         EXPECT_EQ(stateField(s, "0x501", "counter"), 3) << c.args[0];
         EXPECT_EQ(stateField(s, "0x501", "vector"), 0x31) << c.args[0];
         EXPECT_EQ(stateField(s, "0x501", "authenticated"), c.authenticated) << c.args[0];
@@ -393,4 +387,4 @@ TEST_F(LoaderOverEthernet, SilentCardAndWrongSpeed) {
     EXPECT_EQ(speed.out.find("Sending block"), std::string::npos);
 }
 
-}  // namespace
+} // namespace

@@ -27,7 +27,8 @@ std::string flashAnswerLine(int result, int stamp, int errors, int sequence = -1
     bytes[12] = 0x08;
     bytes[16] = 0x05;
     bytes[17] = 0x01;
-    for (size_t i = 56; i < 64; ++i) bytes[i] = 0xDD;
+    for (size_t i = 56; i < 64; ++i)
+        bytes[i] = 0xDD;
     bytes[71] = result;
     bytes[73] = 1;
     bytes[81] = 1;
@@ -35,7 +36,8 @@ std::string flashAnswerLine(int result, int stamp, int errors, int sequence = -1
     bytes[85] = stamp;
     if (sequence >= 0) {
         const int loader[] = {0x02, 0x4B, 0x56, 0x4C, 0x44, 0x52};
-        for (size_t i = 0; i < 6; ++i) bytes[i] = loader[i];
+        for (size_t i = 0; i < 6; ++i)
+            bytes[i] = loader[i];
         bytes[21] = sequence;
     }
     std::string line;
@@ -68,10 +70,13 @@ TEST(OldNiosFlash, OverPci) {
     const std::vector<OldFlashCase> cases = {
         {"plain", {"-n", "-NF", kTwoCards}, 0, success, "", 4},
         {"protected", {"-n", "-A", kTwoCards}, 0, success, "", 4},
-        {"refused block", {"-n", "-NF", kOutOfOrder}, 255,
-         "Sending block for flash id : 0x502 0x0\n...MM_RESPONSE received.\n" +
-             flashAnswerLine(0, 1, 0x40) + "Bad response value from NVM\n",
-         std::string(kErrorPrefix) + "Korvan receive error\n", 1},
+        {"refused block",
+         {"-n", "-NF", kOutOfOrder},
+         255,
+         "Sending block for flash id : 0x502 0x0\n...MM_RESPONSE received.\n" + flashAnswerLine(0, 1, 0x40) +
+             "Bad response value from NVM\n",
+         std::string(kErrorPrefix) + "Korvan receive error\n",
+         1},
     };
     for (const OldFlashCase &c : cases) {
         VirtualCard card;
@@ -87,16 +92,17 @@ TEST(OldNiosFlash, OverPci) {
 
 TEST(OldNiosFlash, OverEthernet) {
     const std::vector<OldFlashCase> cases = {
-        {"plain", {"-n", "-NF", kTwoCards}, 0,
-         flashAnswerLine(1, 4, 0, 4) + "NVM Flash success\n", "", 4},
-        {"refused block", {"-n", "-NF", kOutOfOrder}, 255,
+        {"plain", {"-n", "-NF", kTwoCards}, 0, flashAnswerLine(1, 4, 0, 4) + "NVM Flash success\n", "", 4},
+        {"refused block",
+         {"-n", "-NF", kOutOfOrder},
+         255,
          flashAnswerLine(0, 1, 0x40, 5) + "Bad response value from NVM\n",
-         std::string(kErrorPrefix) + "Eth receive error\n", 1},
+         std::string(kErrorPrefix) + "Eth receive error\n",
+         1},
     };
     for (const OldFlashCase &c : cases) {
-        VirtualCard folder;  // started by the script inside the namespace
-        std::vector<std::string> args = {XLD_ETH_SCRIPT, "old-flash-card", XLD_LOADER_PATH,
-                                         XLD_VCARD_PATH};
+        VirtualCard folder; // started by the script inside the namespace
+        std::vector<std::string> args = {XLD_ETH_SCRIPT, "old-flash-card", XLD_LOADER_PATH, XLD_VCARD_PATH};
         args.insert(args.end(), c.args.begin(), c.args.end());
         ProgramRun run = runProgram("/bin/sh", args);
         if (run.exitCode == kNoNamespace) {
@@ -110,4 +116,4 @@ TEST(OldNiosFlash, OverEthernet) {
     }
 }
 
-}  // namespace
+} // namespace

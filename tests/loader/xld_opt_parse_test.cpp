@@ -22,15 +22,15 @@ TEST(OptParse, FlagsAndValues) {
         bool (*check)(const xld_itf &);
     };
     const std::vector<Case> cases = {
-        {{"a.ktb"}, [](const xld_itf &o) {
+        {{"a.ktb"},
+         [](const xld_itf &o) {
              return o.file == "a.ktb" && o.fileNamed && o.interfaceName == "/dev/korvan0" &&
                     o.interfaceType == XLD_ITF_KORVAN && !o.dryRun;
          }},
         {{"-d", "a.ktb"}, [](const xld_itf &o) { return o.dryRun && !o.ktbForm; }},
         {{"-dx", "a.ktb"}, [](const xld_itf &o) { return o.dryRun; }},
-        {{"-e", "a.ktb"}, [](const xld_itf &o) {
-             return o.dryRun && o.ktbForm && o.interfaceType == XLD_ITF_ETHERNET;
-         }},
+        {{"-e", "a.ktb"},
+         [](const xld_itf &o) { return o.dryRun && o.ktbForm && o.interfaceType == XLD_ITF_ETHERNET; }},
         {{"-NF", "a.ktb"}, [](const xld_itf &o) { return o.noSwitchReset && !o.flash; }},
         {{"-N", "a.ktb"}, [](const xld_itf &o) { return o.flash && o.flashNvm && !o.noSwitchReset; }},
         {{"-Nx", "a.ktb"}, [](const xld_itf &o) { return o.flashNvm && !o.noSwitchReset; }},
@@ -41,15 +41,16 @@ TEST(OptParse, FlagsAndValues) {
         {{"-l"}, [](const xld_itf &o) { return o.listInterfaces && !o.fileNamed; }},
         {{"-f", "a.ktb"}, [](const xld_itf &o) { return o.flush && !o.flushState; }},
         {{"-F", "a.ktb"}, [](const xld_itf &o) { return o.flushState && !o.flush; }},
-        {{"-r", "-w", "-z", "-c", "a.ktb"}, [](const xld_itf &o) {
-             return o.rawSocket && o.waitUser && o.skipStateCheck && o.checkOnly;
-         }},
-        {{"-i", "eth0", "-t", "eth", "a.ktb"}, [](const xld_itf &o) {
-             return o.interfaceName == "eth0" && o.interfaceType == XLD_ITF_ETHERNET;
-         }},
+        {{"-r", "-w", "-z", "-c", "a.ktb"},
+         [](const xld_itf &o) { return o.rawSocket && o.waitUser && o.skipStateCheck && o.checkOnly; }},
+        {{"-i", "eth0", "-t", "eth", "a.ktb"},
+         [](const xld_itf &o) { return o.interfaceName == "eth0" && o.interfaceType == XLD_ITF_ETHERNET; }},
         {{"-e", "-t", "kor", "a.ktb"}, [](const xld_itf &o) { return o.interfaceType == XLD_ITF_KORVAN; }},
         {{"-K", "key.bin", "a.ktb"}, [](const xld_itf &o) { return o.keyFile == "key.bin"; }},
-        {{"-", }, [](const xld_itf &o) { return o.file == "-" && o.fileNamed; }},
+        {{
+             "-",
+         },
+         [](const xld_itf &o) { return o.file == "-" && o.fileNamed; }},
     };
     for (const Case &c : cases) {
         xld_itf options;
@@ -137,4 +138,4 @@ TEST(OptParse, UsageNamesTheProgramAndDefaults) {
               std::string::npos);
 }
 
-}  // namespace
+} // namespace

@@ -21,7 +21,8 @@ std::vector<char *> argumentVector(const std::string &path, const std::vector<st
     storage.assign(1, path);
     storage.insert(storage.end(), args.begin(), args.end());
     std::vector<char *> argv;
-    for (std::string &s : storage) argv.push_back(&s[0]);
+    for (std::string &s : storage)
+        argv.push_back(&s[0]);
     argv.push_back(nullptr);
     return argv;
 }
@@ -32,7 +33,7 @@ std::string makeTempDir() {
     return made != nullptr ? std::string(made) : std::string();
 }
 
-}  // namespace
+} // namespace
 
 std::string readText(const std::string &path) {
     std::ifstream file(path, std::ios::binary);
@@ -70,9 +71,7 @@ ProgramRun runProgram(const std::string &path, const std::vector<std::string> &a
     return run;
 }
 
-VirtualCard::VirtualCard() : dir_(makeTempDir()) {
-    setenv("KORVAN_VCARD_DIR", dir_.c_str(), 1);
-}
+VirtualCard::VirtualCard() : dir_(makeTempDir()) { setenv("KORVAN_VCARD_DIR", dir_.c_str(), 1); }
 
 VirtualCard::~VirtualCard() {
     stop();
@@ -102,7 +101,8 @@ bool VirtualCard::start(const std::vector<std::string> &args) {
     while (seen.find(kReadyLine) == std::string::npos && poll(&waiting, 1, kReadyTimeoutMs) > 0) {
         char chunk[256];
         ssize_t got = read(pipeEnds[0], chunk, sizeof chunk);
-        if (got <= 0) break;
+        if (got <= 0)
+            break;
         seen.append(chunk, static_cast<size_t>(got));
     }
     close(pipeEnds[0]);
@@ -118,27 +118,31 @@ void VirtualCard::stop() {
     }
 }
 
-std::string VirtualCard::state() const {
-    return readText(dir_ + "/korvan0.state.json");
-}
+std::string VirtualCard::state() const { return readText(dir_ + "/korvan0.state.json"); }
 
 long stateField(const std::string &state, const std::string &card, const std::string &field) {
     size_t entry = state.find("\"" + card + "\": {");
-    if (entry == std::string::npos) return -1;
+    if (entry == std::string::npos)
+        return -1;
     size_t end = state.find('}', entry);
     std::string body = state.substr(entry, end - entry);
     size_t at = body.find("\"" + field + "\": ");
-    if (at == std::string::npos) return -1;
+    if (at == std::string::npos)
+        return -1;
     std::string value = body.substr(at + field.size() + 4);
-    if (value.compare(0, 4, "true") == 0) return 1;
-    if (value.compare(0, 5, "false") == 0) return 0;
+    if (value.compare(0, 4, "true") == 0)
+        return 1;
+    if (value.compare(0, 5, "false") == 0)
+        return 0;
     return std::strtol(value.c_str(), nullptr, 10);
 }
 
 static bool isFrameLine(const std::string &line) {
-    if (line.empty()) return false;
+    if (line.empty())
+        return false;
     for (char c : line) {
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+            return false;
     }
     return true;
 }
@@ -148,7 +152,8 @@ std::vector<std::string> messageLines(const std::string &text) {
     std::istringstream stream(text);
     std::string line;
     while (std::getline(stream, line)) {
-        if (!isFrameLine(line)) lines.push_back(line);
+        if (!isFrameLine(line))
+            lines.push_back(line);
     }
     return lines;
 }
@@ -158,7 +163,8 @@ int frameLineCount(const std::string &text) {
     std::istringstream stream(text);
     std::string line;
     while (std::getline(stream, line)) {
-        if (isFrameLine(line)) ++count;
+        if (isFrameLine(line))
+            ++count;
     }
     return count;
 }

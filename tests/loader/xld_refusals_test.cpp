@@ -23,7 +23,8 @@ const std::string kHostHeader = "// INIT BASE STATION 0x500 KorvanPCI\n";
 // The first n lines of a text, and the last of them cut to `keep` characters.
 std::string firstLines(const std::string &text, int n, size_t keep = std::string::npos) {
     size_t end = 0;
-    for (int i = 0; i < n; ++i) end = text.find('\n', end) + 1;
+    for (int i = 0; i < n; ++i)
+        end = text.find('\n', end) + 1;
     std::string cut = text.substr(0, end);
     if (keep != std::string::npos) {
         size_t lastStart = cut.rfind('\n', cut.size() - 2) + 1;
@@ -32,9 +33,7 @@ std::string firstLines(const std::string &text, int n, size_t keep = std::string
     return cut;
 }
 
-std::string ramSection(const std::string &text) {
-    return text.substr(0, text.find("// FLASH RAM INIT"));
-}
+std::string ramSection(const std::string &text) { return text.substr(0, text.find("// FLASH RAM INIT")); }
 
 class Refusals : public testing::Test {
 protected:
@@ -55,40 +54,68 @@ protected:
 TEST_F(Refusals, NothingToLoadOrCutFilesSendNothing) {
     const std::string full = readText(kTwoCards);
     const std::string ram = ramSection(full);
-    const std::string nvmOfHostOnly = ram + "// FLASH RAM INIT\n" + ram + "// FLASH NVM\n" +
-                                      firstLines(ram, 8);
+    const std::string nvmOfHostOnly =
+        ram + "// FLASH RAM INIT\n" + ram + "// FLASH NVM\n" + firstLines(ram, 8);
     struct Case {
         const char *what;
         std::vector<std::string> options;
-        std::string path;  // empty: the case's text written to a file
+        std::string path; // empty: the case's text written to a file
         std::string text;
         std::string error;
-        std::vector<std::string> context;  // "%" stands for the file's path
+        std::vector<std::string> context; // "%" stands for the file's path
     };
     const std::vector<Case> cases = {
         {"a folder", {}, card_.dir(), "", "Cannot open file", {"  %: Is a directory"}},
-        {"an empty file", {}, "", "", "Badly formated file",
-         {"  %: the file is empty: nothing to load"}},
-        {"no RAM word", {}, "", kHostHeader + "// FLASH RAM INIT\n" + ram,
+        {"an empty file", {}, "", "", "Badly formated file", {"  %: the file is empty: nothing to load"}},
+        {"no RAM word",
+         {},
+         "",
+         kHostHeader + "// FLASH RAM INIT\n" + ram,
          "Badly formated file",
          {"  %: the RAM configuration holds no configuration word: nothing to load"}},
-        {"flash without a flash RAM section", {"-N"}, "", ram, "Badly formated file",
+        {"flash without a flash RAM section",
+         {"-N"},
+         "",
+         ram,
+         "Badly formated file",
          {"  %: the flash RAM initialisation (after \"// FLASH RAM INIT\") holds no "
           "configuration word: nothing to load"}},
-        {"flash of the host card only", {"-N"}, "", nvmOfHostOnly, "Badly formated file",
+        {"flash of the host card only",
+         {"-N"},
+         "",
+         nvmOfHostOnly,
+         "Badly formated file",
          {"  %: the flash NVM configuration (after \"// FLASH NVM\") holds no configuration "
           "word for a card to flash: nothing to load"}},
-        {"reset of nothing", {"-F"}, "", kHostHeader + "// FLASH RAM INIT\n" + ram,
+        {"reset of nothing",
+         {"-F"},
+         "",
+         kHostHeader + "// FLASH RAM INIT\n" + ram,
          "Badly formated file",
          {"  %: the RAM configuration holds no configuration word: nothing to load"}},
-        {"memory check of nothing", {"-c"}, "", "// FLASH RAM INIT\n// FLASH NVM\n",
-         "Badly formated file", {"  %: no section holds a block: nothing to check"}},
-        {"cut after a whole word", {}, "", firstLines(full, 18), "Badly formated file",
+        {"memory check of nothing",
+         {"-c"},
+         "",
+         "// FLASH RAM INIT\n// FLASH NVM\n",
+         "Badly formated file",
+         {"  %: no section holds a block: nothing to check"}},
+        {"cut after a whole word",
+         {},
+         "",
+         firstLines(full, 18),
+         "Badly formated file",
          {"  at %, line 18: 0007000005000000",
           "  the file ends in the middle of the block opened at line 17"}},
-        {"cut inside a word", {}, "", firstLines(full, 18, 8), "Badly formated file",
+        {"cut inside a word",
+         {},
+         "",
+         firstLines(full, 18, 8),
+         "Badly formated file",
          {"  at %, line 18: 00070000", "  the block ends in the middle of a word"}},
-        {"cut in the NVM section of a RAM load", {}, "", firstLines(full, 60),
+        {"cut in the NVM section of a RAM load",
+         {},
+         "",
+         firstLines(full, 60),
          "Badly formated file",
          {"  at %, line 60: 0007000005000000",
           "  the file ends in the middle of the block opened at line 59"}},
@@ -102,7 +129,8 @@ TEST_F(Refusals, NothingToLoadOrCutFilesSendNothing) {
         std::string expected = std::string(kErrorPrefix) + c.error + "\n";
         for (std::string line : c.context) {
             size_t at = line.find('%');
-            if (at != std::string::npos) line.replace(at, 1, path);
+            if (at != std::string::npos)
+                line.replace(at, 1, path);
             expected += line + "\n";
         }
         EXPECT_EQ(run.err, expected) << c.what;
@@ -123,8 +151,7 @@ TEST_F(Refusals, UnreadableFile) {
     chmod(path.c_str(), 0);
     ProgramRun run = runProgram(XLD_LOADER_PATH, {path});
     EXPECT_EQ(run.exitCode, 255);
-    EXPECT_EQ(run.err, std::string(kErrorPrefix) + "Cannot open file\n  " + path +
-                           ": Permission denied\n");
+    EXPECT_EQ(run.err, std::string(kErrorPrefix) + "Cannot open file\n  " + path + ": Permission denied\n");
 }
 
 TEST_F(Refusals, ACardThatStillCountsAnEarlierLoadIsPointedAtTheReset) {
@@ -142,4 +169,4 @@ TEST_F(Refusals, ACardThatStillCountsAnEarlierLoadIsPointedAtTheReset) {
     EXPECT_EQ(afterReset.exitCode, 0) << afterReset.out;
 }
 
-}  // namespace
+} // namespace

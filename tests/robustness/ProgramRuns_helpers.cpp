@@ -19,8 +19,7 @@ namespace {
 
 // Texts a sanitizer writes when it finds a fault; a program that exits after one still
 // has the fault.
-const char *const kSanitizerMarks[] = {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer",
-                                       "runtime error:"};
+const char *const kSanitizerMarks[] = {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"};
 
 void execChild(const std::vector<std::string> &args, const std::string &workDir,
                const std::string &errorsPath) {
@@ -42,10 +41,9 @@ void execChild(const std::vector<std::string> &args, const std::string &workDir,
     _exit(127);
 }
 
-}  // namespace
+} // namespace
 
-RunEnd runProgram(const std::vector<std::string> &args, const std::string &workDir,
-                  int limitSeconds) {
+RunEnd runProgram(const std::vector<std::string> &args, const std::string &workDir, int limitSeconds) {
     RunEnd end;
     const std::string errorsPath = workDir + "/.errors";
     pid_t child = fork();
@@ -126,11 +124,11 @@ std::string randomBytes(unsigned seed, size_t size) {
 
 std::vector<HostileInput> truncations(const std::string &text) {
     std::vector<HostileInput> cuts;
-    for (size_t size : {size_t{0}, size_t{1}, text.size() / 10, text.size() / 3,
-                        text.size() / 2, text.size() * 9 / 10, text.size() - 1}) {
+    for (size_t size : {size_t{0}, size_t{1}, text.size() / 10, text.size() / 3, text.size() / 2,
+                        text.size() * 9 / 10, text.size() - 1}) {
         cuts.push_back({"cut to " + std::to_string(size) + " bytes", text.substr(0, size)});
     }
     return cuts;
 }
 
-}  // namespace robustness
+} // namespace robustness

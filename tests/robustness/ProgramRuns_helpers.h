@@ -9,17 +9,16 @@ namespace robustness {
 
 // How a program run ended.
 struct RunEnd {
-    bool exited = false;      // ended by exit with a status of its own
-    int status = -1;          // exit status when exited
-    int signal = 0;           // signal that ended it otherwise
-    bool timedOut = false;    // killed after the time limit
-    std::string errors;       // its error stream
+    bool exited = false;   // ended by exit with a status of its own
+    int status = -1;       // exit status when exited
+    int signal = 0;        // signal that ended it otherwise
+    bool timedOut = false; // killed after the time limit
+    std::string errors;    // its error stream
 };
 
 // Runs the program with its arguments in workDir, standard input empty, at most
 // limitSeconds seconds.
-RunEnd runProgram(const std::vector<std::string> &args, const std::string &workDir,
-                  int limitSeconds = 120);
+RunEnd runProgram(const std::vector<std::string> &args, const std::string &workDir, int limitSeconds = 120);
 
 // Why the run does not count as a clean error exit, or empty when it does.
 std::string faultOf(const RunEnd &end);
@@ -52,6 +51,6 @@ struct HostileInput {
 // The text cut at several places, the cuts that real transfers and full disks make.
 std::vector<HostileInput> truncations(const std::string &text);
 
-}  // namespace robustness
+} // namespace robustness
 
 #endif

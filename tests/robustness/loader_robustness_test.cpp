@@ -29,7 +29,8 @@ std::vector<RunEnd> loadEverywhere(const std::string &ktb) {
 std::string repeated(const std::string &line, size_t times) {
     std::string text;
     text.reserve(line.size() * times);
-    for (size_t i = 0; i < times; ++i) text += line;
+    for (size_t i = 0; i < times; ++i)
+        text += line;
     return text;
 }
 
@@ -67,5 +68,5 @@ TEST(LoaderRobustness, RandomFilesAreRefused) {
     }
 }
 
-}  // namespace
-}  // namespace robustness
+} // namespace
+} // namespace robustness

@@ -16,8 +16,10 @@ RunEnd configure(const Scratch &folder, const std::string &document) {
 
 std::string nested(size_t depth) {
     std::string text = "<KORVAN_CONFIGURATION>";
-    for (size_t i = 0; i < depth; ++i) text += "<PHYSICAL_ARCHITECTURE>";
-    for (size_t i = 0; i < depth; ++i) text += "</PHYSICAL_ARCHITECTURE>";
+    for (size_t i = 0; i < depth; ++i)
+        text += "<PHYSICAL_ARCHITECTURE>";
+    for (size_t i = 0; i < depth; ++i)
+        text += "</PHYSICAL_ARCHITECTURE>";
     return text + "</KORVAN_CONFIGURATION>\n";
 }
 
@@ -67,5 +69,5 @@ TEST(MeshwrightRobustness, DeepNestingIsRefusedAtOnce) {
         << end.errors;
 }
 
-}  // namespace
-}  // namespace robustness
+} // namespace
+} // namespace robustness

@@ -24,8 +24,7 @@ TEST(RunvexRobustness, BadLibrariesAreRefused) {
     for (const HostileInput &input : inputs) {
         Scratch folder;
         const std::string path = folder.write("lib.so", input.bytes);
-        for (const RunEnd &end : {runWith(folder, path, path),
-                                  runWith(folder, kLibrary, path)}) {
+        for (const RunEnd &end : {runWith(folder, path, path), runWith(folder, kLibrary, path)}) {
             EXPECT_EQ(faultOf(end), "") << input.what;
             EXPECT_NE(end.status, 0) << input.what;
         }
@@ -36,5 +35,5 @@ TEST(RunvexRobustness, BadLibrariesAreRefused) {
     EXPECT_NE(end.status, 0);
 }
 
-}  // namespace
-}  // namespace robustness
+} // namespace
+} // namespace robustness

@@ -8,8 +8,7 @@
 #include "runvexState.h"
 #include "runvexVistasplus.h"
 
-TEST(RunvexBinding, SetupLibraryGivesTablesAndClock)
-{
+TEST(RunvexBinding, SetupLibraryGivesTablesAndClock) {
     runvexOpt opt;
     runvexDefaultOpt(&opt);
     opt.setup = SETUP_LOOP_TIMER;
@@ -36,8 +35,7 @@ TEST(RunvexBinding, SetupLibraryGivesTablesAndClock)
     EXPECT_EQ(doUnload(&libs, &err), RUNVEX_NO_ERROR);
 }
 
-TEST(RunvexBinding, Refusals)
-{
+TEST(RunvexBinding, Refusals) {
     void *lib = nullptr;
     unsigned err = 0;
     testing::internal::CaptureStderr();

@@ -21,8 +21,7 @@ namespace {
 
 class RunvexCard : public testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         if (!runvextest::haveVirtualCard())
             GTEST_SKIP() << "korvan_vcard is not built";
         card = std::make_unique<runvextest::VirtualCard>();
@@ -30,16 +29,14 @@ protected:
         runvexDefaultOpt(&opt);
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         unsigned err = 0;
         for (Table *t : {&in, &out})
             for (int i = 0; i < t->size(); ++i)
                 cKorvanReset(t->data(), static_cast<unsigned>(i), &err);
     }
 
-    void open()
-    {
+    void open() {
         runvextest::install(&in, &out);
         unsigned err = 0;
         for (Table *t : {&in, &out})
@@ -54,8 +51,7 @@ protected:
 
 } // namespace
 
-TEST_F(RunvexCard, PolledInputOverflowKeepsTheNewest)
-{
+TEST_F(RunvexCard, PolledInputOverflowKeepsTheNewest) {
     in.add("fifo", TYPE_FRM_KORVAN, TYPE_MSG_POLLING, 4, 3, 0x1001);
     open();
     for (uint32_t v = 1; v <= 5; ++v)
@@ -70,8 +66,7 @@ TEST_F(RunvexCard, PolledInputOverflowKeepsTheNewest)
     EXPECT_EQ(result, RUNVEX_ERROR_NO_MSG);
 }
 
-TEST_F(RunvexCard, UnreadFramesOverwrittenByLaterCycles)
-{
+TEST_F(RunvexCard, UnreadFramesOverwrittenByLaterCycles) {
     in.add("fifo", TYPE_FRM_KORVAN, TYPE_MSG_POLLING, 4, 4, 0x1001);
     open();
     for (uint32_t v : {1u, 2u, 3u})
@@ -87,8 +82,7 @@ TEST_F(RunvexCard, UnreadFramesOverwrittenByLaterCycles)
     EXPECT_EQ(readAllWords("fifo", &result), (std::vector<uint32_t>{4, 5, 6}));
 }
 
-TEST_F(RunvexCard, OneReadingInputWithoutFrameIsQuiet)
-{
+TEST_F(RunvexCard, OneReadingInputWithoutFrameIsQuiet) {
     in.add("sample", TYPE_FRM_KORVAN, TYPE_MSG_ONE_READING, 4, 1, 0x1001);
     open();
     testing::internal::CaptureStderr();
@@ -100,8 +94,7 @@ TEST_F(RunvexCard, OneReadingInputWithoutFrameIsQuiet)
     EXPECT_EQ(result, RUNVEX_ERROR_NO_MSG);
 }
 
-TEST_F(RunvexCard, AfdxChecksFlagStoredFramesAndSkipTheLog)
-{
+TEST_F(RunvexCard, AfdxChecksFlagStoredFramesAndSkipTheLog) {
     in.add("afdx", TYPE_FRM_A664P7, TYPE_MSG_ONE_READING, 64, 1, 0x1002);
     open();
     runvextest::TempDir dir;
@@ -134,8 +127,7 @@ TEST_F(RunvexCard, AfdxChecksFlagStoredFramesAndSkipTheLog)
     EXPECT_EQ(nb_frame, 2); // only the frames without error are logged
 }
 
-TEST_F(RunvexCard, OutputsAreSentAsTheirKindSays)
-{
+TEST_F(RunvexCard, OutputsAreSentAsTheirKindSays) {
     out.add("queued", TYPE_FRM_KORVAN, TYPE_MSG_QUEUEING, 4, 1, 0x1003);
     out.add("sampled", TYPE_FRM_KORVAN, TYPE_MSG_SAMPLING, 4, 1, 0x1004);
     out.add("refused", TYPE_FRM_KORVAN, TYPE_MSG_SAMPLING, 4, 1, 0x1005);
@@ -156,8 +148,7 @@ TEST_F(RunvexCard, OutputsAreSentAsTheirKindSays)
     EXPECT_EQ(card->drain(0x1005, 4).size(), 0u);
 }
 
-TEST_F(RunvexCard, PreparationSendsFrameIoOutputsOnce)
-{
+TEST_F(RunvexCard, PreparationSendsFrameIoOutputsOnce) {
     in.add("input", TYPE_FRM_KORVAN, TYPE_MSG_ONE_READING, 4, 1, 0x1001);
     out.add("frameIO_start", TYPE_FRM_KORVAN, TYPE_MSG_SAMPLING, 8, 1, 0x1006);
     out.add("other", TYPE_FRM_KORVAN, TYPE_MSG_SAMPLING, 8, 1, 0x1007);

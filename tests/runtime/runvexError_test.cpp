@@ -4,8 +4,7 @@
 
 #include "runvexError.h"
 
-TEST(RunvexError, Texts)
-{
+TEST(RunvexError, Texts) {
     struct Case {
         int code;
         const char *text;

@@ -12,15 +12,13 @@ using runvextest::Table;
 namespace {
 
 // Stores an AFDX frame in the entry's write slot, as a card read would.
-void store(Table &t, const std::vector<uint8_t> &frame)
-{
+void store(Table &t, const std::vector<uint8_t> &frame) {
     std::memcpy(t.slot(0, t[0].p_write), frame.data(), frame.size());
 }
 
 } // namespace
 
-TEST(RunvexFrame, IpTotalLengthBounds)
-{
+TEST(RunvexFrame, IpTotalLengthBounds) {
     struct Case {
         uint32_t ipLength;
         int result;
@@ -34,8 +32,7 @@ TEST(RunvexFrame, IpTotalLengthBounds)
     }
 }
 
-TEST(RunvexFrame, SequenceNumbers)
-{
+TEST(RunvexFrame, SequenceNumbers) {
     struct Case {
         std::vector<uint8_t> sequence;
         std::vector<int> results;

@@ -14,8 +14,7 @@ const char *const kApplication = "FLIGHT_CTRL";
 const char *const kEntryCard = "HOST1.PCI_1";
 
 // The value of "#define NAME value" in a generated header, or -1.
-long definedValue(const std::string &header, const std::string &name)
-{
+long definedValue(const std::string &header, const std::string &name) {
     std::smatch match;
     const std::regex line("#define " + name + " +([0-9]+)");
     return std::regex_search(header, match, line) ? std::stol(match[1]) : -1;
@@ -23,8 +22,7 @@ long definedValue(const std::string &header, const std::string &name)
 
 } // namespace
 
-TEST(RunvexGenerated, ExampleBenchApplicationRunsOnItsCardTimer)
-{
+TEST(RunvexGenerated, ExampleBenchApplicationRunsOnItsCardTimer) {
 #if defined(MESHWRIGHT_PATH) && defined(VCARD_PATH)
     runvextest::TempDir work;
     const std::string outDir = work.file("lynkware/");
@@ -38,10 +36,10 @@ TEST(RunvexGenerated, ExampleBenchApplicationRunsOnItsCardTimer)
         GTEST_SKIP() << "no generated setup source yet: " << generated.out << generated.err;
 
     const std::string include = std::string(KORVAN_SOURCE_DIR) + "/include";
-    const runvextest::ProcessResult built = runvextest::runProgram(
-        {kMake, "-C", appDir, "INCLUDE_PATH=" + include,
-         "GCCINCLUDE=-I. -I" + include + "/lynkwr -I" + include + "/korvan"},
-        work.path());
+    const runvextest::ProcessResult built =
+        runvextest::runProgram({kMake, "-C", appDir, "INCLUDE_PATH=" + include,
+                                "GCCINCLUDE=-I. -I" + include + "/lynkwr -I" + include + "/korvan"},
+                               work.path());
     ASSERT_EQ(built.exitCode, 0) << built.out << built.err;
 
     const std::string header = runvextest::readFile(appDir + "/lynkwrSetup.h");
@@ -49,8 +47,7 @@ TEST(RunvexGenerated, ExampleBenchApplicationRunsOnItsCardTimer)
     const long period = definedValue(header, "PERIOD");
     ASSERT_GE(timer, 0) << header;
     ASSERT_GT(period, 0) << header;
-    runvextest::VirtualCard card(
-        {"--timer", std::to_string(timer) + ":" + std::to_string(period)});
+    runvextest::VirtualCard card({"--timer", std::to_string(timer) + ":" + std::to_string(period)});
     ASSERT_TRUE(card.ready());
     const runvextest::ProcessResult r = runvextest::runProgram(
         {RUNVEX_PATH, "-s", appDir + "/libsetup_" + kApplication + ".so", "-a", EXAMPLE_APP, "3"},

@@ -10,22 +10,19 @@
 
 namespace {
 
-std::string bytesOf(const std::string &path)
-{
+std::string bytesOf(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void writeBytes(const std::string &path, const std::string &bytes)
-{
+void writeBytes(const std::string &path, const std::string &bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
 } // namespace
 
 // A library cut short used to kill runvex with SIGBUS inside dlopen.
-TEST(RunvexLibraryFile, TruncatedLibrariesAreRefusedOthersLeftToTheLoader)
-{
+TEST(RunvexLibraryFile, TruncatedLibrariesAreRefusedOthersLeftToTheLoader) {
     const std::string library = bytesOf(SETUP_LOOP_TIMER);
     ASSERT_GT(library.size(), 4096u);
     struct Case {
@@ -51,8 +48,7 @@ TEST(RunvexLibraryFile, TruncatedLibrariesAreRefusedOthersLeftToTheLoader)
     EXPECT_EQ(runvexLibraryComplete(dir.path().c_str()), 1);
 }
 
-TEST(RunvexLibraryFile, TruncatedSetupLibraryGivesTheOpenError)
-{
+TEST(RunvexLibraryFile, TruncatedSetupLibraryGivesTheOpenError) {
     runvextest::TempDir dir;
     const std::string path = dir.file("libsetup.so");
     writeBytes(path, bytesOf(SETUP_LOOP_TIMER).substr(0, 3000));
@@ -61,7 +57,8 @@ TEST(RunvexLibraryFile, TruncatedSetupLibraryGivesTheOpenError)
     testing::internal::CaptureStderr();
     EXPECT_EQ(runvexSetupOpen(&lib, path.c_str(), &err), RUNVEX_ERROR_OPEN_SETUP_LIB);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "dlopen of " + path + " failed with error : the file is shorter than its ELF headers declare\n");
+              "dlopen of " + path +
+                  " failed with error : the file is shorter than its ELF headers declare\n");
     EXPECT_EQ(err, static_cast<unsigned>(RUNVEX_ERROR_OPEN_SETUP_LIB));
     EXPECT_EQ(lib, nullptr);
 }

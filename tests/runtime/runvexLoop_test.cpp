@@ -6,8 +6,7 @@
 #include "runvexLoop.h"
 #include "runvexState.h"
 
-TEST(RunvexLoop, TimeConversions)
-{
+TEST(RunvexLoop, TimeConversions) {
     timespec ts{};
     usToTimespec(&ts, 2500001);
     EXPECT_EQ(ts.tv_sec, 2);
@@ -21,8 +20,7 @@ TEST(RunvexLoop, TimeConversions)
 }
 
 // A step lasting 2.5 periods from the start of its cycle overruns by 2 and drops the reference.
-TEST(RunvexLoop, ProcessorClockOverrun)
-{
+TEST(RunvexLoop, ProcessorClockOverrun) {
     runvexResetLoopState();
     timerKorvan = timerStrct{PROC_CLOCK, 1, 22, 100000};
     ASSERT_EQ(wait_next_step(-1, nullptr), RUNVEX_NO_ERROR);
@@ -34,13 +32,11 @@ TEST(RunvexLoop, ProcessorClockOverrun)
     }
     testing::internal::CaptureStdout();
     EXPECT_EQ(wait_time(), RUNVEX_CLK_OVERFLOW);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "The number of clock cycle overflow is more than 2\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "The number of clock cycle overflow is more than 2\n");
     EXPECT_EQ(getFirstTime, 0);
 }
 
-TEST(RunvexLoop, ProcessorClockKeepsAnAbsoluteSchedule)
-{
+TEST(RunvexLoop, ProcessorClockKeepsAnAbsoluteSchedule) {
     runvexResetLoopState();
     timerKorvan = timerStrct{PROC_CLOCK, 1, 22, 20000};
     ASSERT_EQ(wait_next_step(-1, nullptr), RUNVEX_NO_ERROR);
@@ -52,6 +48,6 @@ TEST(RunvexLoop, ProcessorClockKeepsAnAbsoluteSchedule)
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     EXPECT_GE(system_elapse(&start, &now), 60000000); // never wakes before its cycle
-    timerKorvan.valuePeriod = 0; // no period: nothing to keep
+    timerKorvan.valuePeriod = 0;                      // no period: nothing to keep
     EXPECT_EQ(wait_time(), RUNVEX_NO_ERROR);
 }

@@ -12,8 +12,7 @@ using runvextest::Table;
 
 namespace {
 
-std::string logLine(Table &t, unsigned typeOfData, unsigned direction, unsigned time)
-{
+std::string logLine(Table &t, unsigned typeOfData, unsigned direction, unsigned time) {
     runvextest::TempDir dir;
     std::string path = dir.file("log.txt");
     FILE *log = std::fopen(path.c_str(), "w");
@@ -24,8 +23,7 @@ std::string logLine(Table &t, unsigned typeOfData, unsigned direction, unsigned 
 
 } // namespace
 
-TEST(RunvexMonitoring, LineFormats)
-{
+TEST(RunvexMonitoring, LineFormats) {
     Table t;
     t.add("msg", TYPE_FRM_KORVAN, TYPE_MSG_SAMPLING, 4);
     const uint8_t bytes[4] = {0x0A, 0x00, 0xFF, 0x10};
@@ -43,8 +41,7 @@ TEST(RunvexMonitoring, LineFormats)
         EXPECT_EQ(logLine(t, c.typeOfData, c.direction, 0), c.text);
 }
 
-TEST(RunvexMonitoring, AfdxFrameCountsAndTime)
-{
+TEST(RunvexMonitoring, AfdxFrameCountsAndTime) {
     Table t;
     t.add("afdx", TYPE_FRM_A664P7, TYPE_MSG_ONE_READING, 45); // a 64-byte frame
     nb_frame = 0;
@@ -54,8 +51,18 @@ TEST(RunvexMonitoring, AfdxFrameCountsAndTime)
     ASSERT_NE(process, std::string::npos);
     const std::string rawBytes = line.substr(raw + 8, process - raw - 9);
     const std::string processBytes = line.substr(process + 12, line.size() - process - 14);
-    EXPECT_EQ(rawBytes, [] { std::string s; for (int i = 0; i < 64; ++i) s += "0 "; return s; }());
-    EXPECT_EQ(processBytes, [] { std::string s; for (int i = 0; i < 50; ++i) s += "0 "; return s; }());
+    EXPECT_EQ(rawBytes, [] {
+        std::string s;
+        for (int i = 0; i < 64; ++i)
+            s += "0 ";
+        return s;
+    }());
+    EXPECT_EQ(processBytes, [] {
+        std::string s;
+        for (int i = 0; i < 50; ++i)
+            s += "0 ";
+        return s;
+    }());
 
     const std::string timed = logLine(t, RUNVEX_DATA_FRAMES, 0, 1);
     const size_t firstBreak = timed.find('\n');
@@ -65,8 +72,7 @@ TEST(RunvexMonitoring, AfdxFrameCountsAndTime)
     EXPECT_EQ(timed.substr(firstBreak + 2, 10), "afdx\tOUT\tR");
 }
 
-TEST(RunvexMonitoring, CreateLogFile)
-{
+TEST(RunvexMonitoring, CreateLogFile) {
     runvextest::TempDir dir;
     std::string path = dir.file("trace.log");
     FILE *log = createLogFile(&path[0]);
@@ -79,8 +85,7 @@ TEST(RunvexMonitoring, CreateLogFile)
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Open file failed\n");
 }
 
-TEST(RunvexMonitoring, DebuggingHelpers)
-{
+TEST(RunvexMonitoring, DebuggingHelpers) {
     char bytes[2] = {};
     char text[] = "0A1F";
     EXPECT_EQ(write_str(bytes, text, 2), 4);

@@ -14,8 +14,7 @@ struct Parsed {
     std::string setup, app, logFile;
 };
 
-Parsed parse(std::vector<std::string> args)
-{
+Parsed parse(std::vector<std::string> args) {
     args.insert(args.begin(), "runvex");
     std::vector<char *> argv;
     for (std::string &a : args)
@@ -31,8 +30,7 @@ Parsed parse(std::vector<std::string> args)
 
 } // namespace
 
-TEST(RunvexOpt, Accepted)
-{
+TEST(RunvexOpt, Accepted) {
     struct Case {
         std::vector<std::string> args;
         int supOn;
@@ -67,14 +65,13 @@ TEST(RunvexOpt, Accepted)
     EXPECT_EQ(defaults.app, "./libapp.so");
 }
 
-TEST(RunvexOpt, Refused)
-{
+TEST(RunvexOpt, Refused) {
     const std::vector<std::vector<std::string>> cases = {
         {},
-        {"10"},                       // no option before the count
-        {"-z", "0"},                  // a count of 0
+        {"10"},      // no option before the count
+        {"-z", "0"}, // a count of 0
         {"-z", "ten"},
-        {"-s", "10"},                 // value missing: the count is not a value
+        {"-s", "10"}, // value missing: the count is not a value
         {"-x", "10"},
         {"-zz", "10"},
         {"z", "10"},

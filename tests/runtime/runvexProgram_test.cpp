@@ -26,32 +26,32 @@ const uint32_t kOrderChannel = 4112;
 const uint32_t kStatusChannel = 4113;
 
 std::string summary(const std::string &setup, const std::string &clockLine, int cycles,
-                    const std::string &monitoring = "\tActivation of monitoring    : NO\n")
-{
+                    const std::string &monitoring = "\tActivation of monitoring    : NO\n") {
     return "Starting program with these options :\n"
-           "\tSetup library               : " + setup + "\n"
+           "\tSetup library               : " +
+           setup +
+           "\n"
            "\tApplication library         : " EXAMPLE_APP "\n" +
            monitoring + clockLine +
            "\tPeriod (us)                 : 10000\n"
-           "\tNumber of iterations        : " + std::to_string(cycles) + "\n\n";
+           "\tNumber of iterations        : " +
+           std::to_string(cycles) + "\n\n";
 }
 
 const std::string kProcessorClock = "\tChosen clock    \t    : PROCESSOR\n";
 const std::string kCardClock = "\tChosen clock                : KORVAN\n";
 
 // What the example application prints in step n of a loop: the values of step n - 1.
-std::string loopSteps(int from, int to)
-{
+std::string loopSteps(int from, int to) {
     std::string text;
     for (int n = from; n <= to; ++n)
-        text += "app: step " + std::to_string(n) + " counterIn " + std::to_string(n - 1) +
-                "\napp: step " + std::to_string(n) + " trackIn " + std::to_string(n - 1) + "\n";
+        text += "app: step " + std::to_string(n) + " counterIn " + std::to_string(n - 1) + "\napp: step " +
+                std::to_string(n) + " trackIn " + std::to_string(n - 1) + "\n";
     return text;
 }
 
 // A busy machine may overrun a 10 ms cycle now and then; the loop reports it and goes on.
-std::string withoutOverruns(const std::string &out)
-{
+std::string withoutOverruns(const std::string &out) {
     const std::string overrun = "The number of clock cycle overflow is more than ";
     std::string kept;
     size_t start = 0;
@@ -67,14 +67,12 @@ std::string withoutOverruns(const std::string &out)
 
 class RunvexProgram : public testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         if (!runvextest::haveVirtualCard())
             GTEST_SKIP() << "korvan_vcard is not built";
     }
 
-    ProcessResult run(std::vector<std::string> args)
-    {
+    ProcessResult run(std::vector<std::string> args) {
         args.insert(args.begin(), RUNVEX_PATH);
         ProcessResult r = runvextest::runProgram(args, work.path());
         r.out = withoutOverruns(r.out);
@@ -86,38 +84,35 @@ protected:
 
 } // namespace
 
-TEST_F(RunvexProgram, LoopsOnTheProcessorClock)
-{
+TEST_F(RunvexProgram, LoopsOnTheProcessorClock) {
     runvextest::VirtualCard card;
     ASSERT_TRUE(card.ready());
     const ProcessResult r = run({"-s", SETUP_LOOP_PROC, "-a", EXAMPLE_APP, "5"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.out, "app: init\n" + summary(SETUP_LOOP_PROC, kProcessorClock, 5) +
-                         loopSteps(2, 5) + "app: reset after 5 steps\nEnd of Lynkwr\n");
+    EXPECT_EQ(r.out, "app: init\n" + summary(SETUP_LOOP_PROC, kProcessorClock, 5) + loopSteps(2, 5) +
+                         "app: reset after 5 steps\nEnd of Lynkwr\n");
     EXPECT_EQ(r.err, "");
     // The frameIO_ output went out once, before the application started.
-    EXPECT_EQ(card.drain(kFrameIoChannel, 8), (std::vector<std::vector<uint8_t>>{std::vector<uint8_t>(8, 0)}));
+    EXPECT_EQ(card.drain(kFrameIoChannel, 8),
+              (std::vector<std::vector<uint8_t>>{std::vector<uint8_t>(8, 0)}));
     const auto counters = card.drain(kCounterChannel, 4);
     ASSERT_EQ(counters.size(), 1u);
     EXPECT_EQ(wordOf(counters[0]), 5u);
 }
 
-TEST_F(RunvexProgram, LoopsOnTheCardTimer)
-{
+TEST_F(RunvexProgram, LoopsOnTheCardTimer) {
     runvextest::VirtualCard card({"--timer", "1:10000"});
     ASSERT_TRUE(card.ready());
     const ProcessResult r = run({"-s", SETUP_LOOP_TIMER, "-a", EXAMPLE_APP, "4"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.out, "app: init\n" + summary(SETUP_LOOP_TIMER, kCardClock, 4) +
-                         loopSteps(2, 4) + "app: reset after 4 steps\nEnd of Lynkwr\n");
+    EXPECT_EQ(r.out, "app: init\n" + summary(SETUP_LOOP_TIMER, kCardClock, 4) + loopSteps(2, 4) +
+                         "app: reset after 4 steps\nEnd of Lynkwr\n");
 }
 
-TEST_F(RunvexProgram, CardTimerThatNeverTicksTimesOut)
-{
+TEST_F(RunvexProgram, CardTimerThatNeverTicksTimesOut) {
     runvextest::VirtualCard card; // no timer
     ASSERT_TRUE(card.ready());
-    runvextest::Child child({RUNVEX_PATH, "-s", SETUP_LOOP_TIMER, "-a", EXAMPLE_APP, "2"},
-                            work.path());
+    runvextest::Child child({RUNVEX_PATH, "-s", SETUP_LOOP_TIMER, "-a", EXAMPLE_APP, "2"}, work.path());
     ASSERT_TRUE(child.waitForOutput("Starting program"));
     std::this_thread::sleep_for(std::chrono::milliseconds(300)); // a few 100 ms time-outs
     child.signal(SIGTERM);
@@ -129,8 +124,7 @@ TEST_F(RunvexProgram, CardTimerThatNeverTicksTimesOut)
 }
 
 // Frames queued before the run reach the polled input of 4 slots in the first step.
-TEST_F(RunvexProgram, PolledInputIsReadOldestFirst)
-{
+TEST_F(RunvexProgram, PolledInputIsReadOldestFirst) {
     struct Case {
         uint32_t frames;
         std::string err;
@@ -153,8 +147,7 @@ TEST_F(RunvexProgram, PolledInputIsReadOldestFirst)
     }
 }
 
-TEST_F(RunvexProgram, MonitoringLog)
-{
+TEST_F(RunvexProgram, MonitoringLog) {
     runvextest::VirtualCard card;
     ASSERT_TRUE(card.ready());
     const ProcessResult r =
@@ -167,23 +160,32 @@ TEST_F(RunvexProgram, MonitoringLog)
                                  "\tActivation of time stamping : NO\n"
                                  "\tName of the log file        : trace.log\n") +
                          loopSteps(2, 2) + "app: reset after 2 steps\nEnd of Lynkwr\n");
-    const std::string zeros60 = [] { std::string s; for (int i = 0; i < 60; ++i) s += "0 "; return s; }();
+    const std::string zeros60 = [] {
+        std::string s;
+        for (int i = 0; i < 60; ++i)
+            s += "0 ";
+        return s;
+    }();
     auto track = [&](int n) {
-        return "3 0 0 0 0 5 2 0 0 0 0 1 8 0 45 0 0 30 0 0 0 0 1 11 0 0 0 0 0 0 0 0 0 0 " +
-               std::to_string(n) + " 0 0 0 " + zeros60.substr(0, 2 * 45) + "\t";
+        return "3 0 0 0 0 5 2 0 0 0 0 1 8 0 45 0 0 30 0 0 0 0 1 11 0 0 0 0 0 0 0 0 0 0 " + std::to_string(n) +
+               " 0 0 0 " + zeros60.substr(0, 2 * 45) + "\t";
     };
-    EXPECT_EQ(runvextest::readFile(work.file("trace.log")),
-              "Trafic monitoring for debug\n\n"
-              "0\ttrackOut\tOUT\tRawData\t" + track(1) + "\n"
-              "1\tcounterOut\tOUT\tRawData\t1 0 0 0 \t\n"
-              "2\ttrackIn\tIN\tRawData\t" + track(1) + "\n"
-              "3\tcounterIn\tIN\tRawData\t1 0 0 0 \t\n"
-              "4\ttrackOut\tOUT\tRawData\t" + track(2) + "\n"
-              "5\tcounterOut\tOUT\tRawData\t2 0 0 0 \t\n");
+    EXPECT_EQ(runvextest::readFile(work.file("trace.log")), "Trafic monitoring for debug\n\n"
+                                                            "0\ttrackOut\tOUT\tRawData\t" +
+                                                                track(1) +
+                                                                "\n"
+                                                                "1\tcounterOut\tOUT\tRawData\t1 0 0 0 \t\n"
+                                                                "2\ttrackIn\tIN\tRawData\t" +
+                                                                track(1) +
+                                                                "\n"
+                                                                "3\tcounterIn\tIN\tRawData\t1 0 0 0 \t\n"
+                                                                "4\ttrackOut\tOUT\tRawData\t" +
+                                                                track(2) +
+                                                                "\n"
+                                                                "5\tcounterOut\tOUT\tRawData\t2 0 0 0 \t\n");
 }
 
-TEST_F(RunvexProgram, OverseerStepsPausesAndRuns)
-{
+TEST_F(RunvexProgram, OverseerStepsPausesAndRuns) {
     runvextest::VirtualCard card;
     ASSERT_TRUE(card.ready());
     for (uint32_t order : {0x2005u, 0x2005u, 0x2004u})
@@ -194,16 +196,15 @@ TEST_F(RunvexProgram, OverseerStepsPausesAndRuns)
                          "Lynkware received an order 0x2005\n\tLynkware sends status 0x3204\n"
                          "Lynkware received an order 0x2005\n\tLynkware sends status 0x3106\n"
                          "Lynkware received an order 0x2004\n\tLynkware sends status 0x3204\n" +
-                         loopSteps(2, 2) + "Lynkware did not receive an order\n" +
-                         loopSteps(3, 3) + "app: reset after 3 steps\nEnd of Lynkwr\n");
+                         loopSteps(2, 2) + "Lynkware did not receive an order\n" + loopSteps(3, 3) +
+                         "app: reset after 3 steps\nEnd of Lynkwr\n");
     std::vector<uint32_t> statuses;
     for (const auto &frame : card.drain(kStatusChannel, 4))
         statuses.push_back(wordOf(frame));
     EXPECT_EQ(statuses, (std::vector<uint32_t>{0x3204, 0x3106, 0x3204}));
 }
 
-TEST_F(RunvexProgram, OverseerResetEndsAnEndlessRun)
-{
+TEST_F(RunvexProgram, OverseerResetEndsAnEndlessRun) {
     runvextest::VirtualCard card;
     ASSERT_TRUE(card.ready());
     for (uint32_t order : {0x2006u, 0x2007u})
@@ -216,12 +217,10 @@ TEST_F(RunvexProgram, OverseerResetEndsAnEndlessRun)
                          "app: reset after 0 steps\nEnd of Lynkwr\n");
 }
 
-TEST_F(RunvexProgram, SignalEndsTheLoopAfterTheCycle)
-{
+TEST_F(RunvexProgram, SignalEndsTheLoopAfterTheCycle) {
     runvextest::VirtualCard card;
     ASSERT_TRUE(card.ready());
-    runvextest::Child child({RUNVEX_PATH, "-s", SETUP_LOOP_PROC, "-a", EXAMPLE_APP, "-1"},
-                            work.path());
+    runvextest::Child child({RUNVEX_PATH, "-s", SETUP_LOOP_PROC, "-a", EXAMPLE_APP, "-1"}, work.path());
     ASSERT_TRUE(child.waitForOutput("app: step 3 "));
     child.signal(SIGTERM);
     ProcessResult r = child.wait();
@@ -239,8 +238,7 @@ const std::string kDeviceContext =
     "\tno such device file: on a bench without cards, start korvan_vcard (the virtual card) and\n"
     "\tcheck that KORVAN_VCARD_DIR names the same folder for korvan_vcard and for runvex\n";
 
-TEST_F(RunvexProgram, StartUpFailures)
-{
+TEST_F(RunvexProgram, StartUpFailures) {
     struct Case {
         std::vector<std::string> args;
         bool card;
@@ -249,18 +247,42 @@ TEST_F(RunvexProgram, StartUpFailures)
         std::string errEnd;
         std::string outEnd;
     } cases[] = {
-        {{"-s", "/nonexistent/libsetup.so", "-a", EXAMPLE_APP, "1"}, true, 255,
-         "dlopen of /nonexistent/libsetup.so failed with error : ", "\nLynkwr open libsetup error\n", ""},
-        {{"-s", SETUP_LOOP_PROC, "-a", "/nonexistent/libapp.so", "1"}, true, 255,
-         "dlopen of /nonexistent/libapp.so failed with error : ", "\nLynkwr open libapp error\n", ""},
-        {{"-s", SETUP_WITHOUT_TIMER, "-a", EXAMPLE_APP, "1"}, true, 255,
-         "dlsym of getTimerKorvan failed with error : ", "\nLynkwr init libsetup error\n", "End of Lynkwr\n"},
-        {{"-s", SETUP_LOOP_PROC, "-a", APP_WITHOUT_RESET, "1"}, true, 255,
-         "", "Lynkwr init libapp error\n", "End of Lynkwr\n"},
-        {{"-s", SETUP_LOOP_PROC, "-a", EXAMPLE_APP, "1"}, false, 255,
-         "", "Driver open error\n" + kDeviceContext, "End of Lynkwr\n"},
-        {{"-m", "ALL,TIME_OFF,/nonexistent/trace.log", "-s", SETUP_LOOP_PROC, "-a", EXAMPLE_APP, "1"}, true, 255,
-         "", "Open file failed\nError during the creation of monitoring file\n", "End of Lynkwr\n"},
+        {{"-s", "/nonexistent/libsetup.so", "-a", EXAMPLE_APP, "1"},
+         true,
+         255,
+         "dlopen of /nonexistent/libsetup.so failed with error : ",
+         "\nLynkwr open libsetup error\n",
+         ""},
+        {{"-s", SETUP_LOOP_PROC, "-a", "/nonexistent/libapp.so", "1"},
+         true,
+         255,
+         "dlopen of /nonexistent/libapp.so failed with error : ",
+         "\nLynkwr open libapp error\n",
+         ""},
+        {{"-s", SETUP_WITHOUT_TIMER, "-a", EXAMPLE_APP, "1"},
+         true,
+         255,
+         "dlsym of getTimerKorvan failed with error : ",
+         "\nLynkwr init libsetup error\n",
+         "End of Lynkwr\n"},
+        {{"-s", SETUP_LOOP_PROC, "-a", APP_WITHOUT_RESET, "1"},
+         true,
+         255,
+         "",
+         "Lynkwr init libapp error\n",
+         "End of Lynkwr\n"},
+        {{"-s", SETUP_LOOP_PROC, "-a", EXAMPLE_APP, "1"},
+         false,
+         255,
+         "",
+         "Driver open error\n" + kDeviceContext,
+         "End of Lynkwr\n"},
+        {{"-m", "ALL,TIME_OFF,/nonexistent/trace.log", "-s", SETUP_LOOP_PROC, "-a", EXAMPLE_APP, "1"},
+         true,
+         255,
+         "",
+         "Open file failed\nError during the creation of monitoring file\n",
+         "End of Lynkwr\n"},
     };
     for (const Case &c : cases) {
         std::unique_ptr<runvextest::VirtualCard> card;
@@ -279,8 +301,7 @@ TEST_F(RunvexProgram, StartUpFailures)
     }
 }
 
-TEST_F(RunvexProgram, UsageOnBadCommandLines)
-{
+TEST_F(RunvexProgram, UsageOnBadCommandLines) {
     const std::string usage =
         "usage: runvex [options] nbItr\n"
         " -z          : use Lynkwr with Overseer\n"
@@ -336,14 +357,11 @@ TEST_F(RunvexProgram, UsageOnBadCommandLines)
     EXPECT_EQ(r.err, "The delay (20000 us) must be less than the period (10000 us)\n");
     const size_t head = r.out.find("\tDelay (us)                  : 20000\n");
     EXPECT_NE(head, std::string::npos) << r.out;
-    EXPECT_NE(r.out.find(usage + "app: reset after 0 steps\nEnd of Lynkwr\n"), std::string::npos)
-        << r.out;
+    EXPECT_NE(r.out.find(usage + "app: reset after 0 steps\nEnd of Lynkwr\n"), std::string::npos) << r.out;
 }
 
-TEST_F(RunvexProgram, HelpAndVersion)
-{
-    for (const std::vector<std::string> &args :
-         {std::vector<std::string>{"--help"}, {"-z", "--help", "5"}}) {
+TEST_F(RunvexProgram, HelpAndVersion) {
+    for (const std::vector<std::string> &args : {std::vector<std::string>{"--help"}, {"-z", "--help", "5"}}) {
         const ProcessResult r = run(args);
         EXPECT_EQ(r.exitCode, 0);
         EXPECT_EQ(r.out.rfind("runvex runs a middleware application", 0), 0u) << r.out;
@@ -360,8 +378,7 @@ TEST_F(RunvexProgram, HelpAndVersion)
 // dlopen searches a name without a slash on the library path only: when it fails, a file of
 // that name in the current folder is pointed at. (The file here is no library, so that dlopen
 // fails whatever the search path of the test build holds.)
-TEST_F(RunvexProgram, BareLibraryNameInTheCurrentFolderIsExplained)
-{
+TEST_F(RunvexProgram, BareLibraryNameInTheCurrentFolderIsExplained) {
     std::ofstream(work.path() + "/libsetup_here.so") << "not a library\n";
     const ProcessResult r = run({"-s", "libsetup_here.so", "-a", EXAMPLE_APP, "1"});
     EXPECT_EQ(r.exitCode, 255);

@@ -3,10 +3,9 @@
 #include "runvexState.h"
 #include "runvexSupervisor.h"
 
-TEST(RunvexSupervisor, Transitions)
-{
-    const int paused = RUNVEX_STATE_PAUSED, running = RUNVEX_STATE_RUNNING,
-              stepping = RUNVEX_STATE_STEPPING, stopping = RUNVEX_STATE_STOPPING;
+TEST(RunvexSupervisor, Transitions) {
+    const int paused = RUNVEX_STATE_PAUSED, running = RUNVEX_STATE_RUNNING, stepping = RUNVEX_STATE_STEPPING,
+              stopping = RUNVEX_STATE_STOPPING;
     struct Case {
         int order, before, after, status, triggerBefore, triggerAfter;
     } cases[] = {

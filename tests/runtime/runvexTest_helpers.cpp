@@ -23,14 +23,10 @@ namespace runvextest {
 
 namespace {
 
-uint32_t roundUp4(uint32_t value)
-{
-    return (value + 3u) & ~3u;
-}
+uint32_t roundUp4(uint32_t value) { return (value + 3u) & ~3u; }
 
 // Replaces a forked child with the program args[0].
-[[noreturn]] void execArgs(const std::vector<std::string> &args)
-{
+[[noreturn]] void execArgs(const std::vector<std::string> &args) {
     std::vector<char *> argv;
     for (const std::string &a : args)
         argv.push_back(const_cast<char *>(a.c_str()));
@@ -44,9 +40,8 @@ const uint32_t kMacHeader = 14;
 
 } // namespace
 
-inOutTableStrct &Table::add(const std::string &name, t_type_frm frame, t_type_msg type,
-                            uint32_t payloadSize, int depth, uint32_t korvanId)
-{
+inOutTableStrct &Table::add(const std::string &name, t_type_frm frame, t_type_msg type, uint32_t payloadSize,
+                            int depth, uint32_t korvanId) {
     inOutTableStrct entry{};
     const bool korvan = frame == TYPE_FRM_KORVAN;
     entry.typeOfFrm = frame;
@@ -65,14 +60,12 @@ inOutTableStrct &Table::add(const std::string &name, t_type_frm frame, t_type_ms
     return entries_.back();
 }
 
-uint8_t *Table::slot(size_t i, int position)
-{
+uint8_t *Table::slot(size_t i, int position) {
     return static_cast<uint8_t *>(entries_[i].pBufferAddr) +
            static_cast<size_t>(position) * entries_[i].writtenSize;
 }
 
-void install(Table *in, Table *out, Table *sys)
-{
+void install(Table *in, Table *out, Table *sys) {
     tableIn = in ? in->data() : nullptr;
     nbBufferIn = in ? in->size() : 0;
     tableOut = out ? out->data() : nullptr;
@@ -82,8 +75,7 @@ void install(Table *in, Table *out, Table *sys)
     runvexBuildIndex();
 }
 
-std::vector<uint8_t> afdxFrame(uint32_t writtenSize, uint32_t ipLength, uint8_t sn)
-{
+std::vector<uint8_t> afdxFrame(uint32_t writtenSize, uint32_t ipLength, uint8_t sn) {
     std::vector<uint8_t> frame(writtenSize, 0);
     frame[kMacHeader] = 0x45;
     frame[kMacHeader + 2] = static_cast<uint8_t>(ipLength >> 8);
@@ -93,60 +85,52 @@ std::vector<uint8_t> afdxFrame(uint32_t writtenSize, uint32_t ipLength, uint8_t 
     return frame;
 }
 
-std::vector<uint8_t> word(uint32_t value)
-{
+std::vector<uint8_t> word(uint32_t value) {
     std::vector<uint8_t> bytes(sizeof value);
     std::memcpy(bytes.data(), &value, sizeof value);
     return bytes;
 }
 
-uint32_t wordOf(const std::vector<uint8_t> &bytes)
-{
+uint32_t wordOf(const std::vector<uint8_t> &bytes) {
     uint32_t value = 0;
     std::memcpy(&value, bytes.data(), std::min(bytes.size(), sizeof value));
     return value;
 }
 
-uint32_t readWord(const char *name, t_error *result)
-{
+uint32_t readWord(const char *name, t_error *result) {
     uint32_t value = 0;
     unsigned lookup = 0;
     *result = cVistasPlusRead(name, sizeof value, &value, &lookup);
     return value;
 }
 
-std::vector<uint32_t> readAllWords(const char *name, t_error *last)
-{
+std::vector<uint32_t> readAllWords(const char *name, t_error *last) {
     std::vector<uint32_t> values;
     for (uint32_t v = readWord(name, last); *last == RUNVEX_NO_ERROR; v = readWord(name, last))
         values.push_back(v);
     return values;
 }
 
-std::string readFile(const std::string &path)
-{
+std::string readFile(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
 }
 
-TempDir::TempDir()
-{
+TempDir::TempDir() {
     char pattern[] = "/tmp/runvex-test-XXXXXX";
     const char *made = mkdtemp(pattern);
     path_ = made ? made : "";
 }
 
-TempDir::~TempDir()
-{
+TempDir::~TempDir() {
     std::error_code ignored;
     if (!path_.empty())
         std::filesystem::remove_all(path_, ignored);
 }
 
-Child::Child(const std::vector<std::string> &args, const std::string &workDir)
-{
+Child::Child(const std::vector<std::string> &args, const std::string &workDir) {
     static int serial = 0;
     const std::string stem = workDir + "/child" + std::to_string(serial++);
     outPath_ = stem + ".out";
@@ -163,22 +147,19 @@ Child::Child(const std::vector<std::string> &args, const std::string &workDir)
     execArgs(args);
 }
 
-Child::~Child()
-{
+Child::~Child() {
     if (pid_ > 0) {
         kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
     }
 }
 
-void Child::signal(int signum)
-{
+void Child::signal(int signum) {
     if (pid_ > 0)
         kill(pid_, signum);
 }
 
-bool Child::waitForOutput(const std::string &text)
-{
+bool Child::waitForOutput(const std::string &text) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (readFile(outPath_).find(text) == std::string::npos) {
         if (std::chrono::steady_clock::now() > deadline || waitpid(pid_, nullptr, WNOHANG) != 0)
@@ -188,14 +169,12 @@ bool Child::waitForOutput(const std::string &text)
     return true;
 }
 
-ProcessResult Child::wait()
-{
+ProcessResult Child::wait() {
     ProcessResult result;
     int status = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     pid_t done = 0;
-    while ((done = waitpid(pid_, &status, WNOHANG)) == 0 &&
-           std::chrono::steady_clock::now() < deadline)
+    while ((done = waitpid(pid_, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     if (done == 0) {
         kill(pid_, SIGKILL);
@@ -208,14 +187,12 @@ ProcessResult Child::wait()
     return result;
 }
 
-ProcessResult runProgram(const std::vector<std::string> &args, const std::string &workDir)
-{
+ProcessResult runProgram(const std::vector<std::string> &args, const std::string &workDir) {
     Child child(args, workDir);
     return child.wait();
 }
 
-bool haveVirtualCard()
-{
+bool haveVirtualCard() {
 #ifdef VCARD_PATH
     return true;
 #else
@@ -223,8 +200,7 @@ bool haveVirtualCard()
 #endif
 }
 
-VirtualCard::VirtualCard(const std::vector<std::string> &extraArgs)
-{
+VirtualCard::VirtualCard(const std::vector<std::string> &extraArgs) {
 #ifdef VCARD_PATH
     setenv("KORVAN_VCARD_DIR", dir_.path().c_str(), 1);
     int pipeFds[2];
@@ -258,8 +234,7 @@ VirtualCard::VirtualCard(const std::vector<std::string> &extraArgs)
 #endif
 }
 
-VirtualCard::~VirtualCard()
-{
+VirtualCard::~VirtualCard() {
     korvanU32 err = 0;
     if (fd_ >= 0)
         korvanClose(fd_, &err);
@@ -270,23 +245,19 @@ VirtualCard::~VirtualCard()
     unsetenv("KORVAN_VCARD_DIR");
 }
 
-bool VirtualCard::send(uint32_t korvanId, const std::vector<uint8_t> &frame)
-{
+bool VirtualCard::send(uint32_t korvanId, const std::vector<uint8_t> &frame) {
     korvanU32 err = 0;
     const korvanU32 size = static_cast<korvanU32>(frame.size());
-    return fd_ >= 0 &&
-           korvanWrite(fd_, korvanId, KORVAN_KIND_FRAME, frame.data(), size, 0, &err) ==
-               static_cast<int>(size);
+    return fd_ >= 0 && korvanWrite(fd_, korvanId, KORVAN_KIND_FRAME, frame.data(), size, 0, &err) ==
+                           static_cast<int>(size);
 }
 
-std::vector<std::vector<uint8_t>> VirtualCard::drain(uint32_t korvanId, uint32_t size)
-{
+std::vector<std::vector<uint8_t>> VirtualCard::drain(uint32_t korvanId, uint32_t size) {
     std::vector<std::vector<uint8_t>> frames;
     korvanU32 err = 0;
     std::vector<uint8_t> buffer(size);
     int got = 0;
-    while (fd_ >= 0 &&
-           (got = korvanRead(fd_, korvanId, KORVAN_KIND_FRAME, buffer.data(), size, 0, &err)) > 0)
+    while (fd_ >= 0 && (got = korvanRead(fd_, korvanId, KORVAN_KIND_FRAME, buffer.data(), size, 0, &err)) > 0)
         frames.emplace_back(buffer.begin(), buffer.begin() + got);
     return frames;
 }

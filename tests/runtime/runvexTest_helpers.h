@@ -18,8 +18,8 @@ namespace runvextest {
 class Table {
 public:
     // Adds an entry; depth is the number of frame slots.
-    inOutTableStrct &add(const std::string &name, t_type_frm frame, t_type_msg type,
-                         uint32_t payloadSize, int depth = 1, uint32_t korvanId = 0x1001);
+    inOutTableStrct &add(const std::string &name, t_type_frm frame, t_type_msg type, uint32_t payloadSize,
+                         int depth = 1, uint32_t korvanId = 0x1001);
     inOutTableStrct *data() { return entries_.data(); }
     int size() const { return static_cast<int>(entries_.size()); }
     inOutTableStrct &operator[](size_t i) { return entries_[i]; }

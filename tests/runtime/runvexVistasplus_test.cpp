@@ -9,14 +9,13 @@
 #include "runvexTest_helpers.h"
 #include "runvexVistasplus.h"
 
-using runvextest::Table;
 using runvextest::readWord;
+using runvextest::Table;
 
 namespace {
 
 // Places a frame in a polled input's FIFO as the card processing would.
-void arrive(Table &in, size_t i, uint32_t value)
-{
+void arrive(Table &in, size_t i, uint32_t value) {
     inOutTableStrct &e = in[i];
     std::memcpy(in.slot(i, e.p_write) + e.payloadOffset, &value, sizeof value);
     e.firstCall = 1;
@@ -25,8 +24,7 @@ void arrive(Table &in, size_t i, uint32_t value)
 
 } // namespace
 
-TEST(RunvexGetIndex, BinarySearchResults)
-{
+TEST(RunvexGetIndex, BinarySearchResults) {
     Table t;
     for (const char *name : {"alpha", "bravo", "charlie", "delta"})
         t.add(name, TYPE_FRM_KORVAN, TYPE_MSG_SAMPLING, 4);
@@ -37,14 +35,11 @@ TEST(RunvexGetIndex, BinarySearchResults)
         unsigned code;
         unsigned index;
     } cases[] = {
-        {"alpha", 4, 0, 0, 0},
-        {"charlie", 4, 0, 0, 2},
-        {"delta", 4, 0, 0, 3},
-        {"bravissimo", 4, -1, 1, 0},   // search ends on one entry
-        {"aardvark", 4, -1, 1, 0},     // search ends on entry 0
-        {"aardvark", 2, -1, 17, 0},    // search steps below index 0
-        {"zulu", 4, -1, 1, 0},
-        {"alpha", 0, -1, 17, 0},       // empty table
+        {"alpha", 4, 0, 0, 0},      {"charlie", 4, 0, 0, 2},
+        {"delta", 4, 0, 0, 3},      {"bravissimo", 4, -1, 1, 0}, // search ends on one entry
+        {"aardvark", 4, -1, 1, 0},                               // search ends on entry 0
+        {"aardvark", 2, -1, 17, 0},                              // search steps below index 0
+        {"zulu", 4, -1, 1, 0},      {"alpha", 0, -1, 17, 0},     // empty table
     };
     for (const Case &c : cases) {
         unsigned index = 0, code = 99;
@@ -63,8 +58,7 @@ TEST(RunvexGetIndex, BinarySearchResults)
 }
 
 // The setup library sorts each frame kind separately: AFDX names, then korvan names.
-TEST(RunvexAccessors, FindEveryEntryWhateverTheGrouping)
-{
+TEST(RunvexAccessors, FindEveryEntryWhateverTheGrouping) {
     Table in, out;
     for (const char *name : {"zeta", "zulu"})
         out.add(name, TYPE_FRM_A664P7, TYPE_MSG_SAMPLING, 64);
@@ -82,8 +76,7 @@ TEST(RunvexAccessors, FindEveryEntryWhateverTheGrouping)
     EXPECT_EQ(cVistasPlusReset("zeta", &lookup), RUNVEX_NO_ERROR);
 }
 
-TEST(RunvexAccessors, UnknownNameGivesNotFound)
-{
+TEST(RunvexAccessors, UnknownNameGivesNotFound) {
     Table in, out;
     in.add("input", TYPE_FRM_KORVAN, TYPE_MSG_ONE_READING, 4);
     out.add("output", TYPE_FRM_KORVAN, TYPE_MSG_SAMPLING, 4);
@@ -99,8 +92,7 @@ TEST(RunvexAccessors, UnknownNameGivesNotFound)
     EXPECT_EQ(in[0].appError, RUNVEX_NO_ERROR); // a name not found touches no entry
 }
 
-TEST(RunvexAccessors, PolledInputYieldsOldestFirst)
-{
+TEST(RunvexAccessors, PolledInputYieldsOldestFirst) {
     Table in, out;
     in.add("fifo", TYPE_FRM_KORVAN, TYPE_MSG_POLLING, 4, 4);
     runvextest::install(&in, &out);
@@ -116,8 +108,7 @@ TEST(RunvexAccessors, PolledInputYieldsOldestFirst)
     EXPECT_EQ(in[0].appError, RUNVEX_ERROR_NO_MSG);
 }
 
-TEST(RunvexAccessors, NoFrameThisCycleHidesOlderFrames)
-{
+TEST(RunvexAccessors, NoFrameThisCycleHidesOlderFrames) {
     Table in, out;
     in.add("fifo", TYPE_FRM_KORVAN, TYPE_MSG_POLLING, 4, 4);
     runvextest::install(&in, &out);
@@ -128,8 +119,7 @@ TEST(RunvexAccessors, NoFrameThisCycleHidesOlderFrames)
     EXPECT_EQ(result, RUNVEX_ERROR_NO_MSG);
 }
 
-TEST(RunvexAccessors, FullFifoIsReadToTheEnd)
-{
+TEST(RunvexAccessors, FullFifoIsReadToTheEnd) {
     Table in, out;
     in.add("fifo", TYPE_FRM_KORVAN, TYPE_MSG_POLLING, 4, 3);
     runvextest::install(&in, &out);
@@ -142,8 +132,7 @@ TEST(RunvexAccessors, FullFifoIsReadToTheEnd)
     EXPECT_EQ(in[0].hardError, RUNVEX_NO_ERROR);
 }
 
-TEST(RunvexAccessors, OneReadingInputGivesItsFrameOnce)
-{
+TEST(RunvexAccessors, OneReadingInputGivesItsFrameOnce) {
     Table in, out;
     in.add("sample", TYPE_FRM_KORVAN, TYPE_MSG_ONE_READING, 8);
     runvextest::install(&in, &out);
@@ -161,8 +150,7 @@ TEST(RunvexAccessors, OneReadingInputGivesItsFrameOnce)
     EXPECT_EQ(cVistasPlusRead("sample", 4, data, &lookup), RUNVEX_ERROR_NO_MSG);
 }
 
-TEST(RunvexAccessors, WriteChecksSizes)
-{
+TEST(RunvexAccessors, WriteChecksSizes) {
     Table in, out;
     out.add("afdx", TYPE_FRM_A664P7, TYPE_MSG_QUEUEING, 64);
     out.add("korvan", TYPE_FRM_KORVAN, TYPE_MSG_SAMPLING, 8);
@@ -204,8 +192,7 @@ TEST(RunvexAccessors, WriteChecksSizes)
     }
 }
 
-TEST(RunvexAccessors, WriteReplacesThePayloadAndRunsServices)
-{
+TEST(RunvexAccessors, WriteReplacesThePayloadAndRunsServices) {
     Table in, out;
     out.add("afdx", TYPE_FRM_A664P7, TYPE_MSG_QUEUEING, 64);
     runvextest::install(&in, &out);
@@ -224,13 +211,12 @@ TEST(RunvexAccessors, WriteReplacesThePayloadAndRunsServices)
     ASSERT_EQ(cVistasPlusWrite("afdx", sizeof packet, packet, &lookup), RUNVEX_NO_ERROR);
     EXPECT_EQ(frame[0], 0xEE); // the MAC header stays
     EXPECT_EQ(frame[14], 0x45);
-    EXPECT_EQ(frame[14 + 48], 0);      // rest of the payload cleared
-    EXPECT_EQ(frame[14 + 64], 0xEE);   // beyond the payload untouched
+    EXPECT_EQ(frame[14 + 48], 0);    // rest of the payload cleared
+    EXPECT_EQ(frame[14 + 64], 0xEE); // beyond the payload untouched
     EXPECT_EQ(calls, (std::vector<unsigned>{10, 20}));
 }
 
-TEST(RunvexAccessors, InitKeepsTheOutputHeaderResetClearsAll)
-{
+TEST(RunvexAccessors, InitKeepsTheOutputHeaderResetClearsAll) {
     Table in, out;
     in.add("in", TYPE_FRM_A664P7, TYPE_MSG_ONE_READING, 64);
     out.add("out", TYPE_FRM_A664P7, TYPE_MSG_QUEUEING, 64);

@@ -8,8 +8,8 @@
 namespace {
 
 struct BundledBench {
-  const char* document;  // under the source folder
-  const char* entry;
+    const char* document; // under the source folder
+    const char* entry;
 };
 
 // The bench documents of the repository that the configurator turns into a KTB. The
@@ -25,24 +25,25 @@ const std::vector<BundledBench> kBenches = {
 };
 
 int run(const std::string& command) {
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-}  // namespace
+} // namespace
 
 TEST(BundledBenches, CheckClean) {
-  const std::string build = KORVAN_BINARY_DIR;
-  for (const BundledBench& bench : kBenches) {
-    SCOPED_TRACE(bench.document);
-    const std::string document = std::string(KORVAN_SOURCE_DIR) + "/" + bench.document;
-    std::string dir = build + "/tests/verifier/bundled/" + bench.document;
-    const std::string configure = "mkdir -p " + dir + " && " + build + "/configurator/korvan_meshwright -i " +
-                                  document + " -e " + bench.entry + " -o " + dir + "/bench.ktb -m " + dir +
-                                  "/lynkware/ --explore " + dir + "/explore >" + dir + "/configurator.log 2>&1";
-    ASSERT_EQ(run(configure), 0) << verifier_test::readFile(dir + "/configurator.log");
-    const std::string check = build + "/verifier/korvan_verify " + document + " " + dir + "/bench.ktb " + dir +
-                              "/explore/routes.json >" + dir + "/verify.log 2>&1";
-    EXPECT_EQ(run(check), 0) << verifier_test::readFile(dir + "/verify.log");
-  }
+    const std::string build = KORVAN_BINARY_DIR;
+    for (const BundledBench& bench : kBenches) {
+        SCOPED_TRACE(bench.document);
+        const std::string document = std::string(KORVAN_SOURCE_DIR) + "/" + bench.document;
+        std::string dir = build + "/tests/verifier/bundled/" + bench.document;
+        const std::string configure =
+            "mkdir -p " + dir + " && " + build + "/configurator/korvan_meshwright -i " + document + " -e " +
+            bench.entry + " -o " + dir + "/bench.ktb -m " + dir + "/lynkware/ --explore " + dir +
+            "/explore >" + dir + "/configurator.log 2>&1";
+        ASSERT_EQ(run(configure), 0) << verifier_test::readFile(dir + "/configurator.log");
+        const std::string check = build + "/verifier/korvan_verify " + document + " " + dir + "/bench.ktb " +
+                                  dir + "/explore/routes.json >" + dir + "/verify.log 2>&1";
+        EXPECT_EQ(run(check), 0) << verifier_test::readFile(dir + "/verify.log");
+    }
 }

@@ -11,4 +11,4 @@ std::string exampleBench();
 const std::string& exampleKtb();
 const std::string& exampleRoutes();
 
-}  // namespace verifier_test
+} // namespace verifier_test

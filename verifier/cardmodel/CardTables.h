@@ -34,24 +34,24 @@ namespace korvan::cardmodel {
 
 // One entry index of one port, gathered from the words that carry that index.
 struct PortEntry {
-  std::uint16_t index = 0;
-  bool hasMapping = false;
-  std::uint16_t storageIndex = 0;
-  std::uint16_t routeId = 0;
-  bool hasType = false;
-  std::uint64_t typeFields = 0;  // low 48 bits of the type word
-  bool hasDestination = false;
-  std::uint32_t outputMask = 0;  // bit p: leaves by the port of physical number p
-  bool hasFrameLength = false;
-  std::uint16_t maxFrame = 0, minFrame = 0;
-  bool hasDichotomic = false;
-  std::uint64_t dichotomicKey = 0;  // low 48 bits
+    std::uint16_t index = 0;
+    bool hasMapping = false;
+    std::uint16_t storageIndex = 0;
+    std::uint16_t routeId = 0;
+    bool hasType = false;
+    std::uint64_t typeFields = 0; // low 48 bits of the type word
+    bool hasDestination = false;
+    std::uint32_t outputMask = 0; // bit p: leaves by the port of physical number p
+    bool hasFrameLength = false;
+    std::uint16_t maxFrame = 0, minFrame = 0;
+    bool hasDichotomic = false;
+    std::uint64_t dichotomicKey = 0; // low 48 bits
 };
 
 // Two different routes mapped at one entry index of a port.
 struct IndexClash {
-  std::uint16_t index = 0;
-  std::uint16_t firstRoute = 0, secondRoute = 0;
+    std::uint16_t index = 0;
+    std::uint16_t firstRoute = 0, secondRoute = 0;
 };
 
 // The tables of one comset: the port of the card whose physical number is `comset`.
@@ -59,49 +59,49 @@ struct IndexClash {
 std::uint32_t joinedOutputMask(const std::vector<const PortEntry*>& entries);
 
 struct PortTable {
-  std::uint8_t comset = 0;
-  std::map<std::uint16_t, PortEntry> entries;  // by entry index
-  std::map<std::uint16_t, std::vector<std::uint16_t>> indexesOfRoute;  // route -> its entry indexes
-  std::vector<IndexClash> clashes;
-  std::vector<std::uint16_t> pciAfdxInRoutes, pciAfdxOutRoutes;  // PCI AFDX port tables
-  std::vector<std::uint64_t> words;  // every table word of the comset, in file order
+    std::uint8_t comset = 0;
+    std::map<std::uint16_t, PortEntry> entries;                         // by entry index
+    std::map<std::uint16_t, std::vector<std::uint16_t>> indexesOfRoute; // route -> its entry indexes
+    std::vector<IndexClash> clashes;
+    std::vector<std::uint16_t> pciAfdxInRoutes, pciAfdxOutRoutes; // PCI AFDX port tables
+    std::vector<std::uint64_t> words; // every table word of the comset, in file order
 
-  // The entries mapped to one route, by ascending index.
-  std::vector<const PortEntry*> entriesFor(std::uint16_t routeId) const;
-  // Union of the output masks of the entries mapped to one route.
-  std::uint32_t outputMaskFor(std::uint16_t routeId) const;
+    // The entries mapped to one route, by ascending index.
+    std::vector<const PortEntry*> entriesFor(std::uint16_t routeId) const;
+    // Union of the output masks of the entries mapped to one route.
+    std::uint32_t outputMaskFor(std::uint16_t routeId) const;
 };
 
 struct StorageWord {
-  std::uint16_t index = 0;
-  std::uint8_t buffers = 0;
-  std::uint8_t bufferSize = 0;
-  std::uint32_t flagsAndOffset = 0;
+    std::uint16_t index = 0;
+    std::uint8_t buffers = 0;
+    std::uint8_t bufferSize = 0;
+    std::uint32_t flagsAndOffset = 0;
 };
 
 struct CardTable {
-  std::uint16_t korvanId = 0;
-  std::string type;                          // "KorvanPCI", "KorvanLS", "KorvanBS", ...
-  std::vector<std::uint64_t> baseStation;    // every base-station word, in file order
-  std::map<std::uint16_t, StorageWord> storage;  // by storage index
-  std::map<std::uint8_t, PortTable> ports;       // by comset (port physical number)
+    std::uint16_t korvanId = 0;
+    std::string type;                             // "KorvanPCI", "KorvanLS", "KorvanBS", ...
+    std::vector<std::uint64_t> baseStation;       // every base-station word, in file order
+    std::map<std::uint16_t, StorageWord> storage; // by storage index
+    std::map<std::uint8_t, PortTable> ports;      // by comset (port physical number)
 
-  bool hasStorage(std::uint16_t index) const { return storage.count(index) != 0; }
-  // The table of the port of that physical number, or nullptr when the card has none.
-  const PortTable* port(unsigned phyNum) const;
+    bool hasStorage(std::uint16_t index) const { return storage.count(index) != 0; }
+    // The table of the port of that physical number, or nullptr when the card has none.
+    const PortTable* port(unsigned phyNum) const;
 };
 
 // One configuration of the file: its cards by identifier.
 struct Configuration {
-  std::map<std::uint16_t, CardTable> cards;
-  const CardTable* card(std::uint16_t korvanId) const;
+    std::map<std::uint16_t, CardTable> cards;
+    const CardTable* card(std::uint16_t korvanId) const;
 };
 
 enum class Section { Ram = 0, FlashRamInit = 1, FlashNvm = 2 };
 
 struct KtbTables {
-  Configuration sections[3];
-  const Configuration& ram() const { return sections[0]; }
+    Configuration sections[3];
+    const Configuration& ram() const { return sections[0]; }
 };
 
 // Decodes a KTB text up to and including the section `last` (the later sections stay empty
@@ -122,4 +122,4 @@ void addLoadBlock(CardTable& card, const std::vector<std::uint64_t>& words);
 // True when the card holds no table word at all.
 bool holdsNoWords(const CardTable& card);
 
-}  // namespace korvan::cardmodel
+} // namespace korvan::cardmodel

@@ -16,8 +16,7 @@ const std::string NO_ENTRY_WARNING =
 const std::string ENTRY_POINT_ERROR =
     "Entry Point must be : Equipement name and cardname of the emitter of the configuration.\n"
     "Exemple : EQP1.CARD_1 \n";
-const std::string READ_ERROR_HEADER =
-    "There was an issue during the reading/parsing of the file :\n";
+const std::string READ_ERROR_HEADER = "There was an issue during the reading/parsing of the file :\n";
 } // namespace
 
 TEST(CommandLine, HelpPrintsTheUsageAndSucceeds) {
@@ -63,12 +62,9 @@ TEST(CommandLine, BadArgumentsAreNamedThenTheUsageIsPrintedWithStatus3) {
         {{"-cc"}, "missing value for option -cc"},
         {{"-M"}, "missing value for option -M"},
         {{"-c"}, "missing value for option -c"},
-        {{"-M", "-report.vlmi"},
-         "a value beginning with '-' is not accepted by option -M : -report.vlmi"},
-        {{"-c", "-report.pol"},
-         "a value beginning with '-' is not accepted by option -c : -report.pol"},
-        {{"-c", "report.pol", "-M", "-x"},
-         "a value beginning with '-' is not accepted by option -M : -x"},
+        {{"-M", "-report.vlmi"}, "a value beginning with '-' is not accepted by option -M : -report.vlmi"},
+        {{"-c", "-report.pol"}, "a value beginning with '-' is not accepted by option -c : -report.pol"},
+        {{"-c", "report.pol", "-M", "-x"}, "a value beginning with '-' is not accepted by option -M : -x"},
         {{"--q"}, "unknown option --q"},
         {{"--", "-h"}, "unknown option --"},
         {{"--helpme"}, "unknown option --helpme"},
@@ -91,8 +87,7 @@ TEST(CommandLine, LongHelpDescribesEveryOptionAndLongVersionNamesTheProject) {
     ASSERT_EQ(help.out.compare(0, usage.size(), usage), 0);
     const std::string longPart = help.out.substr(usage.size());
     EXPECT_EQ(longPart.rfind("Long options:\n", 0), 0) << longPart;
-    for (const char* option :
-         {"\t      --help : ", "\t      --version : ", "\t      --explore DIR : "})
+    for (const char* option : {"\t      --help : ", "\t      --version : ", "\t      --explore DIR : "})
         EXPECT_NE(longPart.find(option), std::string::npos) << option;
 
     ProgramRun version = runMeshwright({"--version"}, folder.path());
@@ -111,8 +106,7 @@ TEST(CommandLine, ValuesThatLookLikeOptionsAreTakenByOtherOptions) {
 
 TEST(CommandLine, SchemaModeWritesTheSchemaAndReadsNoDocument) {
     TempFolder folder;
-    ProgramRun run = runMeshwright({"-i", "missing.xml", "-x", "out.xsd", "-cc", "none.xml"},
-                                   folder.path());
+    ProgramRun run = runMeshwright({"-i", "missing.xml", "-x", "out.xsd", "-cc", "none.xml"}, folder.path());
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "Xsd file has been generated : out.xsd\n");
     EXPECT_EQ(run.err, "");

@@ -23,17 +23,15 @@ std::array<std::string, 3> sectionsOf(const std::string& ktb) {
     if (init == std::string::npos || nvm == std::string::npos || nvm < init)
         return {};
     size_t initText = init + FLASH_RAM_INIT.size();
-    return {ktb.substr(0, init), ktb.substr(initText, nvm - initText),
-            ktb.substr(nvm + FLASH_NVM.size())};
+    return {ktb.substr(0, init), ktb.substr(initText, nvm - initText), ktb.substr(nvm + FLASH_NVM.size())};
 }
 
 } // namespace
 
 TEST(ConfigurationOutput, WritesTheFileAndTheSources) {
     TempFolder folder;
-    ProgramRun run = runMeshwright({"-i", BENCH, "-e", "HOST1.PCI_1", "-o", "bench.ktb", "-m",
-                                    "sources/"},
-                                   folder.path());
+    ProgramRun run =
+        runMeshwright({"-i", BENCH, "-e", "HOST1.PCI_1", "-o", "bench.ktb", "-m", "sources/"}, folder.path());
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "The ktb file can be found here : bench.ktb\n"
                        "The lynkwr setup files can be found here : sources/\n"
@@ -55,13 +53,10 @@ TEST(ConfigurationOutput, DefaultPathsOfTheFileAndTheSources) {
 
 TEST(ConfigurationOutput, SilencingResponsesLeavesTheFlashNvmConfigurationAlone) {
     TempFolder folder;
-    ASSERT_EQ(runMeshwright({"-i", BENCH, "-e", "HOST1.PCI_1", "-o", "with.ktb"}, folder.path())
-                  .status,
-              0);
-    ASSERT_EQ(runMeshwright({"-z", "-i", BENCH, "-e", "HOST1.PCI_1", "-o", "without.ktb"},
-                            folder.path())
-                  .status,
-              0);
+    ASSERT_EQ(runMeshwright({"-i", BENCH, "-e", "HOST1.PCI_1", "-o", "with.ktb"}, folder.path()).status, 0);
+    ASSERT_EQ(
+        runMeshwright({"-z", "-i", BENCH, "-e", "HOST1.PCI_1", "-o", "without.ktb"}, folder.path()).status,
+        0);
     std::array<std::string, 3> with = sectionsOf(readFile(folder.file("with.ktb")));
     std::array<std::string, 3> without = sectionsOf(readFile(folder.file("without.ktb")));
     EXPECT_NE(with[0], without[0]);
@@ -71,9 +66,8 @@ TEST(ConfigurationOutput, SilencingResponsesLeavesTheFlashNvmConfigurationAlone)
 
 TEST(ConfigurationOutput, AnUnwritableFileStopsTheRunBeforeTheSources) {
     TempFolder folder;
-    ProgramRun run = runMeshwright({"-i", BENCH, "-e", "HOST1.PCI_1", "-o", "missing/bench.ktb",
-                                    "-m", "sources"},
-                                   folder.path());
+    ProgramRun run = runMeshwright(
+        {"-i", BENCH, "-e", "HOST1.PCI_1", "-o", "missing/bench.ktb", "-m", "sources"}, folder.path());
     EXPECT_EQ(run.status, 254);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "Error - cannot write the file missing/bench.ktb\n");
@@ -90,10 +84,14 @@ TEST(ConfigurationOutput, AFailingOutputLeavesEveryOtherOutputAsItWas) {
         std::vector<std::string> errorWords; // each appears in the error text
     };
     const std::vector<Case> cases = {
-        {"setup folder under a missing folder", {}, "no/such/sources/",
+        {"setup folder under a missing folder",
+         {},
+         "no/such/sources/",
          {"APP1", "no/such", "No such file or directory"}},
         {"setup folder is a plain file", {}, "plain", {"APP1", "plain", "not a folder"}},
-        {"memory report in a missing folder", {"-M", "missing/memory.vlmi"}, "sources/",
+        {"memory report in a missing folder",
+         {"-M", "missing/memory.vlmi"},
+         "sources/",
          {"missing/memory.vlmi"}},
     };
     for (const Case& c : cases) {
@@ -101,8 +99,8 @@ TEST(ConfigurationOutput, AFailingOutputLeavesEveryOtherOutputAsItWas) {
         TempFolder folder;
         writeFile(folder.file("bench.ktb"), "older file\n");
         writeFile(folder.file("plain"), "a file, not a folder\n");
-        std::vector<std::string> arguments = {"-i", BENCH, "-e", "HOST1.PCI_1", "-o", "bench.ktb",
-                                              "-m", c.middlewareDir};
+        std::vector<std::string> arguments = {"-i", BENCH,       "-e", "HOST1.PCI_1",
+                                              "-o", "bench.ktb", "-m", c.middlewareDir};
         arguments.insert(arguments.end(), c.extraArguments.begin(), c.extraArguments.end());
         ProgramRun run = runMeshwright(arguments, folder.path());
         EXPECT_EQ(run.status, 254);
@@ -120,8 +118,9 @@ TEST(ConfigurationOutput, AFailingOutputLeavesEveryOtherOutputAsItWas) {
 // Cabling that the links accept but that depends on which link wins is named on standard
 // error, with the link that makes it doubtful; the run goes on as before.
 TEST(ConfigurationOutput, DoubtfulCablingIsWarnedAboutAndTheRunGoesOn) {
-    const std::string secondPort = "<PORT portName=\"KOR_1\" portType=\"KORVAN\" portPhyNum=\"0x1\"/>\n"
-                                   "              <PORT portName=\"KOR_2\" portType=\"KORVAN\" portPhyNum=\"0x2\"/>";
+    const std::string secondPort =
+        "<PORT portName=\"KOR_1\" portType=\"KORVAN\" portPhyNum=\"0x1\"/>\n"
+        "              <PORT portName=\"KOR_2\" portType=\"KORVAN\" portPhyNum=\"0x2\"/>";
     const std::string link = "<PORTS_LINK portName1=\"HOST1.PCI_1.KOR_1\" portName2=\"RACK1.LS_1.KOR_1\"/>";
     struct Case {
         const char* name;
@@ -129,8 +128,7 @@ TEST(ConfigurationOutput, DoubtfulCablingIsWarnedAboutAndTheRunGoesOn) {
         std::string warning;
     };
     const std::vector<Case> cases = {
-        {"port in two links",
-         "<PORTS_LINK portName1=\"RACK1.LS_1.KOR_2\" portName2=\"HOST1.PCI_1.KOR_1\"/>",
+        {"port in two links", "<PORTS_LINK portName1=\"RACK1.LS_1.KOR_2\" portName2=\"HOST1.PCI_1.KOR_1\"/>",
          "Warning : the port HOST1.PCI_1.KOR_1 is named in several links, the route paths depend "
          "on which one is used : HOST1.PCI_1.KOR_1 <-> RACK1.LS_1.KOR_1, RACK1.LS_1.KOR_2 <-> "
          "HOST1.PCI_1.KOR_1\n"

@@ -15,8 +15,7 @@ const std::string FLASH_NVM = "// FLASH NVM\n";
 TEST(DefaultConfiguration, WritesOneTextForAllThreeConfigurations) {
     TempFolder folder;
     for (const std::string kind : {"tandrel", "LUMISEL"}) {
-        ProgramRun run = runMeshwright({"-d", kind, "-o", "default.ktb", "-x", "s.xsd"},
-                                       folder.path());
+        ProgramRun run = runMeshwright({"-d", kind, "-o", "default.ktb", "-x", "s.xsd"}, folder.path());
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.out, "The ktb file can be found here : default.ktb\nDefault " + kind +
                                " configuration has been generated successfuly.\n");

@@ -59,16 +59,19 @@ TEST(ErrorPlaces, EachErrorKeepsItsTextAndNamesTheFileTheLineAndTheElement) {
         {"unknown receiver port", "HOST1.PCI_1.PCI_0\"/>", "HOST1.PCI_1.PCI_9\"/>", "", 254,
          "Error checkName no port found HOST1/PCI_1/PCI_9\n",
          "  at bench.xml, line 67: TRAFFIC_ROUTE #1 from CANBUS.DEV.CAN_0 to HOST1.PCI_1.PCI_9\n"},
-        {"unknown card in a link", "portName2=\"SW1.BS_1.KOR_1\"", "portName2=\"SW1.BS_9.KOR_1\"",
-         "", 254, "Error checkName no card found SW1/BS_9/KOR_1\n",
+        {"unknown card in a link", "portName2=\"SW1.BS_1.KOR_1\"", "portName2=\"SW1.BS_9.KOR_1\"", "", 254,
+         "Error checkName no card found SW1/BS_9/KOR_1\n",
          "  at bench.xml, line 57: PORTS_LINK #1 between HOST1.PCI_1.KOR_1 and SW1.BS_9.KOR_1\n"},
         // Two switch-to-switch ports that are not backbone ports carry nothing.
-        {"route with no path", "<PORT_PARAMETERS isBackbone=\"Yes\"/>\n              </PORT>\n              <PORT portName=\"CAN_2\"",
-         "<PORT_PARAMETERS isBackbone=\"No\"/>\n              </PORT>\n              <PORT portName=\"CAN_2\"",
+        {"route with no path",
+         "<PORT_PARAMETERS isBackbone=\"Yes\"/>\n              </PORT>\n              <PORT "
+         "portName=\"CAN_2\"",
+         "<PORT_PARAMETERS isBackbone=\"No\"/>\n              </PORT>\n              <PORT "
+         "portName=\"CAN_2\"",
          "", 254, "ERROR - no path found for trafic route 4097\n",
          "  at bench.xml, line 67: TRAFFIC_ROUTE #1 from CANBUS.DEV.CAN_0 to HOST1.PCI_1.PCI_0\n"},
-        {"application on a missing card", "hostCard=\"HOST1.PCI_1\"", "hostCard=\"HOST1.PCI_9\"", "",
-         254, "Error hostCard card not found\n", "  at bench.xml, line 64: application APP1\n"},
+        {"application on a missing card", "hostCard=\"HOST1.PCI_1\"", "hostCard=\"HOST1.PCI_9\"", "", 254,
+         "Error hostCard card not found\n", "  at bench.xml, line 64: application APP1\n"},
         {"too many routes on a port", "cyclicMode=\"No\"", "cyclicMode=\"Yes\"", ENTRY_ARGS, 254,
          "There was an issue during the ktb generation :\n"
          "Too much routes for an ARINC825 port in cyclic mode\n",

@@ -30,15 +30,17 @@ TEST(Examples, PolicingCheckOnTheExampleBenches) {
         {"policing/korvanConfiguration.xml", 0, "", SWITCH_HEADING + RX_TITLE, true},
         {"bench/korvanConfiguration.xml", 254,
          "Error: More than one route can't calculate policing!\n"
-         "  at " + EXAMPLES + "bench/korvanConfiguration.xml, line 70: port SWITCH1.BS_1.KOR_3, which "
-         "receives status report to HOST1.PCI_1.KOR_1, overseer order to HOST1.PCI_1\n",
+         "  at " +
+             EXAMPLES +
+             "bench/korvanConfiguration.xml, line 70: port SWITCH1.BS_1.KOR_3, which "
+             "receives status report to HOST1.PCI_1.KOR_1, overseer order to HOST1.PCI_1\n",
          SWITCH_HEADING + RX_TITLE, false},
     };
     for (const PolicingCase& c : cases) {
         SCOPED_TRACE(c.bench);
         TempFolder folder;
-        ProgramRun run = runMeshwright(
-            {"-i", EXAMPLES + c.bench, "-c", "policing.pol", "-cc", CONSTRAINT}, folder.path());
+        ProgramRun run =
+            runMeshwright({"-i", EXAMPLES + c.bench, "-c", "policing.pol", "-cc", CONSTRAINT}, folder.path());
         EXPECT_EQ(run.status, c.status);
         EXPECT_EQ(run.err, c.err);
         const std::string report = readFile(folder.file("policing.pol"));
@@ -50,14 +52,14 @@ TEST(Examples, PolicingCheckOnTheExampleBenches) {
 // The figures the reports guide quotes for the policing example.
 TEST(Examples, MemoryReportOfThePolicingExample) {
     TempFolder folder;
-    ProgramRun run = runMeshwright(
-        {"-i", EXAMPLES + "policing/korvanConfiguration.xml", "-M", "memory.vlmi"}, folder.path());
+    ProgramRun run = runMeshwright({"-i", EXAMPLES + "policing/korvanConfiguration.xml", "-M", "memory.vlmi"},
+                                   folder.path());
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(readFile(folder.file("memory.vlmi")).rfind(
-                  "HOST1.PCI_1\n"
-                  "\tNumber of trafic routes : \t\t2 (+ configuration routes)\n"
-                  "\tSize of the routes in page number : \t580\n"
-                  "\tSize of the routes in KB : \t \t19\n",
-                  0),
+    EXPECT_EQ(readFile(folder.file("memory.vlmi"))
+                  .rfind("HOST1.PCI_1\n"
+                         "\tNumber of trafic routes : \t\t2 (+ configuration routes)\n"
+                         "\tSize of the routes in page number : \t580\n"
+                         "\tSize of the routes in KB : \t \t19\n",
+                         0),
               0u);
 }

@@ -34,7 +34,8 @@ TEST(Explore, WritesTheExplorerLastAndLeavesTheOtherOutputsAsTheyAre) {
     ProgramRun with = runMeshwright(withExplorer(regularRun("HOST1.PCI_1")), explored.path());
     ASSERT_EQ(with.status, 0) << with.err;
     EXPECT_EQ(with.err, "");
-    EXPECT_EQ(with.out, without.out.substr(0, without.out.size() - RUN_DONE.size()) + EXPLORER_WRITTEN + RUN_DONE);
+    EXPECT_EQ(with.out,
+              without.out.substr(0, without.out.size() - RUN_DONE.size()) + EXPLORER_WRITTEN + RUN_DONE);
     EXPECT_EQ(readFile(explored.file("bench.ktb")), readFile(plain.file("bench.ktb")));
     EXPECT_EQ(readFile(explored.file("lynkware/FLIGHT_CTRL/lynkwrSetup.c")),
               readFile(plain.file("lynkware/FLIGHT_CTRL/lynkwrSetup.c")));

@@ -25,15 +25,15 @@ TEST(OptionParsing, DefaultsWithoutArguments) {
     EXPECT_EQ(s.entryPoint, "");
     EXPECT_EQ(s.defaultKind, "tandrel");
     EXPECT_EQ(s.constraintPath, "./xml/korvanConstraint.xml");
-    EXPECT_FALSE(s.memoryReportWanted || s.policingWanted || s.entryPointGiven ||
-                 s.defaultWanted || s.schemaWanted || s.verbose);
+    EXPECT_FALSE(s.memoryReportWanted || s.policingWanted || s.entryPointGiven || s.defaultWanted ||
+                 s.schemaWanted || s.verbose);
     EXPECT_TRUE(s.response);
 }
 
 TEST(OptionParsing, EachOptionSetsItsValueAndFlag) {
-    CommandLine line = parseCommandLine({"-M", "m.vlmi", "-i", "in.xml", "-o", "out.ktb", "-m",
-                                         "dir", "-e", "E.C", "-z", "-x", "s.xsd", "-d",
-                                         "lumisel", "-c", "p.pol", "-cc", "c.xml", "-V"});
+    CommandLine line =
+        parseCommandLine({"-M", "m.vlmi", "-i", "in.xml",  "-o", "out.ktb", "-m",  "dir",   "-e", "E.C", "-z",
+                          "-x", "s.xsd",  "-d", "lumisel", "-c", "p.pol",   "-cc", "c.xml", "-V"});
     ASSERT_EQ(line.action, CommandLine::RUN);
     const DriverSettings& s = line.settings;
     EXPECT_EQ(s.memoryReportPath, "m.vlmi");
@@ -46,14 +46,14 @@ TEST(OptionParsing, EachOptionSetsItsValueAndFlag) {
     EXPECT_EQ(s.defaultKind, "lumisel");
     EXPECT_EQ(s.policingReportPath, "p.pol");
     EXPECT_EQ(s.constraintPath, "c.xml");
-    EXPECT_TRUE(s.memoryReportWanted && s.policingWanted && s.entryPointGiven &&
-                s.defaultWanted && s.schemaWanted && s.verbose);
+    EXPECT_TRUE(s.memoryReportWanted && s.policingWanted && s.entryPointGiven && s.defaultWanted &&
+                s.schemaWanted && s.verbose);
     EXPECT_FALSE(s.response);
 }
 
 TEST(OptionParsing, OptionsAreKnownByTheirSecondCharacter) {
-    CommandLine line = parseCommandLine({"-input", "a.xml", "-ccx", "p.pol", "-cc", "c.xml",
-                                         "-o", "first.ktb", "-output", "second.ktb"});
+    CommandLine line = parseCommandLine(
+        {"-input", "a.xml", "-ccx", "p.pol", "-cc", "c.xml", "-o", "first.ktb", "-output", "second.ktb"});
     ASSERT_EQ(line.action, CommandLine::RUN);
     EXPECT_EQ(line.settings.inputPath, "a.xml");
     // "-ccx" is not "-cc": it is the policing option.
@@ -90,6 +90,5 @@ TEST(EntryPointValue, SplitsIntoEquipmentAndCard) {
 }
 
 TEST(KtbAssembly, ThreeConfigurationsBetweenTheirMarkers) {
-    EXPECT_EQ(assembleKtb("ram\n", "init\n", "nvm\n"),
-              "ram\n// FLASH RAM INIT\ninit\n// FLASH NVM\nnvm\n");
+    EXPECT_EQ(assembleKtb("ram\n", "init\n", "nvm\n"), "ram\n// FLASH RAM INIT\ninit\n// FLASH NVM\nnvm\n");
 }

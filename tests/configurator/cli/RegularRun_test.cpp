@@ -15,12 +15,10 @@ const std::string NO_ENTRY_WARNING =
     "Warning : the \"-e\" option is not filled, therefore the configuration file will not be "
     "generated.\n";
 const std::string RUN_DONE = "Congrats, everything ended well, thanks for using the meshwright\n";
-const std::string READ_ERROR_HEADER =
-    "There was an issue during the reading/parsing of the file :\n";
+const std::string READ_ERROR_HEADER = "There was an issue during the reading/parsing of the file :\n";
 
 // The example bench, with one text replaced, as bench.xml of the folder.
-std::string writeBench(const TempFolder& folder, const std::string& from = "",
-                       const std::string& to = "") {
+std::string writeBench(const TempFolder& folder, const std::string& from = "", const std::string& to = "") {
     std::string bench = readFile(EXAMPLE);
     if (!from.empty()) {
         size_t at = bench.find(from);
@@ -60,24 +58,24 @@ TEST(RegularRun, InputErrorsStopTheRunWithTheirStatus) {
     struct Case {
         std::string label, from, to;
         int status;
-        std::string err; // whole text with its context line, or the read-error header alone for schema failures
+        std::string
+            err; // whole text with its context line, or the read-error header alone for schema failures
     };
     const std::vector<Case> cases = {
         {"schema", "<APPLICATIONS_LIST>", "<APPLICATION_LIST>", 255, READ_ERROR_HEADER},
         {"consumer", "consumerAppName=\"FLIGHT_CTRL\"", "consumerAppName=\"NOBODY\"", 254,
          "Error checkAppName no app found with the name NOBODY\n"
          "  at bench.xml, line 105: TRAFFIC_ROUTE #1 from AVIONICS.ADC.AFDX_A to HOST1.PCI_1.PCI_0\n"},
-        {"receiver", "receiverPortName=\"HOST1.PCI_1.PCI_0\"",
-         "receiverPortName=\"HOST1.PCI_1.NOPORT\"", 254,
+        {"receiver", "receiverPortName=\"HOST1.PCI_1.PCI_0\"", "receiverPortName=\"HOST1.PCI_1.NOPORT\"", 254,
          "Error checkName no port found HOST1/PCI_1/NOPORT\n"
          "  at bench.xml, line 105: TRAFFIC_ROUTE #1 from AVIONICS.ADC.AFDX_A to HOST1.PCI_1.NOPORT\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         TempFolder folder;
-        ProgramRun run = runMeshwright({"-i", writeBench(folder, c.from, c.to), "-e",
-                                        "HOST1.PCI_1", "-o", "out.ktb", "-m", "lw"},
-                                       folder.path());
+        ProgramRun run = runMeshwright(
+            {"-i", writeBench(folder, c.from, c.to), "-e", "HOST1.PCI_1", "-o", "out.ktb", "-m", "lw"},
+            folder.path());
         EXPECT_EQ(run.status, c.status);
         EXPECT_EQ(run.out, "");
         if (c.err == READ_ERROR_HEADER)

@@ -17,10 +17,10 @@ const std::string RUN_DONE = "Congrats, everything ended well, thanks for using 
 
 TEST(Reports, PolicingComesBeforeMemoryThenTheConfiguration) {
     TempFolder folder;
-    ProgramRun run = runMeshwright({"-M", "memory.vlmi", "-i", DATA + "two_cards.xml", "-c",
-                                    "policing.pol", "-cc", DATA + "constraints.xml", "-e",
-                                    "HOST1.PCI_1", "-o", "bench.ktb", "-m", "sources"},
-                                   folder.path());
+    ProgramRun run =
+        runMeshwright({"-M", "memory.vlmi", "-i", DATA + "two_cards.xml", "-c", "policing.pol", "-cc",
+                       DATA + "constraints.xml", "-e", "HOST1.PCI_1", "-o", "bench.ktb", "-m", "sources"},
+                      folder.path());
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "The policing file can be found here : policing.pol\n"
                        "The vlmi file can be found here : memory.vlmi\n"
@@ -33,18 +33,14 @@ TEST(Reports, PolicingComesBeforeMemoryThenTheConfiguration) {
 
 TEST(Reports, EachReportOnlyWhenAsked) {
     TempFolder folder;
-    ProgramRun run = runMeshwright({"-i", DATA + "two_cards.xml", "-M", "memory.vlmi", "-cc",
-                                    DATA + "constraints.xml"},
-                                   folder.path());
+    ProgramRun run = runMeshwright(
+        {"-i", DATA + "two_cards.xml", "-M", "memory.vlmi", "-cc", DATA + "constraints.xml"}, folder.path());
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, NO_ENTRY_WARNING + "The vlmi file can be found here : memory.vlmi\n" +
-                           RUN_DONE);
+    EXPECT_EQ(run.out, NO_ENTRY_WARNING + "The vlmi file can be found here : memory.vlmi\n" + RUN_DONE);
     EXPECT_FALSE(fileExists(folder.file("output_policing.pol")));
 
-    run = runMeshwright({"-i", DATA + "two_cards.xml", "-c", "p.pol", "-cc",
-                         DATA + "constraints.xml"},
+    run = runMeshwright({"-i", DATA + "two_cards.xml", "-c", "p.pol", "-cc", DATA + "constraints.xml"},
                         folder.path());
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out,
-              NO_ENTRY_WARNING + "The policing file can be found here : p.pol\n" + RUN_DONE);
+    EXPECT_EQ(run.out, NO_ENTRY_WARNING + "The policing file can be found here : p.pol\n" + RUN_DONE);
 }

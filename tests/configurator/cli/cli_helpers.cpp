@@ -12,11 +12,13 @@
 namespace cli {
 
 const char* const USAGE_TEXT =
-    "Usage for ktb and lynkwr generation : korvan_meshwright -M <output_memory.vlmi> -i <input.xml> -o <output.ktb> -m <lynkware Path> -e <card entry point> \n"
+    "Usage for ktb and lynkwr generation : korvan_meshwright -M <output_memory.vlmi> -i <input.xml> -o "
+    "<output.ktb> -m <lynkware Path> -e <card entry point> \n"
     "Usage for xsd generation : korvan_meshwright -x <output.xsd>\n"
     "Usage for default ktb generation : korvan_meshwright -d tandrel|lumisel -o <output.ktb>\n"
     "Usage for check memory only : korvan_meshwright -i <input.xml> -M <output_memory.vlmi>\n"
-    "Usage for check policing only : korvan_meshwright -i <input.xml> -c <output_policing file.pol> -cc <constraint_file.xml>\n"
+    "Usage for check policing only : korvan_meshwright -i <input.xml> -c <output_policing file.pol> -cc "
+    "<constraint_file.xml>\n"
     "\t      -e  : Equipement name and cardname of the emitter of the configuration.\n"
     "\t            Mandatory parameter\n"
     "\t            Exemple : EQP1.CARD_1\n"
@@ -29,7 +31,8 @@ const char* const USAGE_TEXT =
     "\t            Default for default configuration: ./korvanDefaultConfiguration.ktb\n"
     "\t      -z  : zap the read/response mechanism\n"
     "\t      -x  : generate the xsd and provide the file name\n"
-    "\t      -d  : generate default ktb that allow configuration on all ports. Must be followed by tandrel or lumisel\n"
+    "\t      -d  : generate default ktb that allow configuration on all ports. Must be followed by tandrel "
+    "or lumisel\n"
     "\t      -c  : check for the profile of the routes\n"
     "\t      -cc : fill the constraint file for the profiling\n"
     "\t            Default : ./xml/korvanConstraint.xml\n"

@@ -35,8 +35,8 @@ TEST(OutputPaths, NamesThatLeaveTheOutputDirectoryAreRefused) {
         bool refused;
     };
     const std::vector<Case> cases = {
-        {"APP1", false}, {"a.b", false},  {"..x", false}, {"", true},   {".", true},
-        {"..", true},    {"/etc", true},  {"a/b", true},  {"../up", true}, {"a\\b", true},
+        {"APP1", false}, {"a.b", false}, {"..x", false}, {"", true},      {".", true},
+        {"..", true},    {"/etc", true}, {"a/b", true},  {"../up", true}, {"a\\b", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(directoryNameError(c.name),
@@ -98,10 +98,10 @@ TEST(OutputPaths, GenerateAppsWritesApplicationsAndDriverFiles) {
     benchWithApplication(system, "P1", "APP");
     const fs::path output = fs::path(freshFolder("layout")) / "lynkware";
     system.generateApps(output.string());
-    for (const char* file : {"APP/Makefile", "APP/lynkwrDefine.h", "APP/lynkwrSetup.h", "APP/lynkwrSetup.c",
-                             "APP/lynkwrNoHardwareSetup.c", "APP/lynkwrNoHardwareSetup.h",
-                             "driver/1.P1/partition.xml", "driver/1.P1/mos.xml",
-                             "driver/1.P1/korvanParts1.h", "driver/1.P1/korvanParts2.h"})
+    for (const char* file :
+         {"APP/Makefile", "APP/lynkwrDefine.h", "APP/lynkwrSetup.h", "APP/lynkwrSetup.c",
+          "APP/lynkwrNoHardwareSetup.c", "APP/lynkwrNoHardwareSetup.h", "driver/1.P1/partition.xml",
+          "driver/1.P1/mos.xml", "driver/1.P1/korvanParts1.h", "driver/1.P1/korvanParts2.h"})
         EXPECT_TRUE(fs::is_regular_file(output / file)) << file;
 }
 

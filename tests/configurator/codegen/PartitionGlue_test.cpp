@@ -12,22 +12,21 @@ namespace {
 
 using namespace mwr;
 
-const char* const APEX_LIB =
-    "/* HANDLE FOR 1001*/\n"
-    "SAFEIPC_HANDLE handle0;\n"
-    "/* HANDLE FOR 1002*/\n"
-    "SAFEIPC_HANDLE handle1;\n"
-    "int initApex(void){\n"
-    "\tsafeipc_init();\n"
-    "\tsafeipc_lookup(\"port2_DEST\", (SAFEIPC_HANDLE*)&handle0, NULL);\n"
-    "\tsafeipc_lookup(\"port0_SOURCE\", (SAFEIPC_HANDLE*)&handle1, NULL);\n"
-    "\treturn (handle0 && handle1);\n"
-    "}\n"
-    "int apexReceive1001(char* buffer, int* size){\n"
-    "\treturn safeipc_receive(handle0, buffer, size, NULL, 0);\n"
-    "}int apexSend1002(char* buffer, int size){\n"
-    "\treturn safeipc_send(handle1, buffer, size, NULL, 0);\n"
-    "}";
+const char* const APEX_LIB = "/* HANDLE FOR 1001*/\n"
+                             "SAFEIPC_HANDLE handle0;\n"
+                             "/* HANDLE FOR 1002*/\n"
+                             "SAFEIPC_HANDLE handle1;\n"
+                             "int initApex(void){\n"
+                             "\tsafeipc_init();\n"
+                             "\tsafeipc_lookup(\"port2_DEST\", (SAFEIPC_HANDLE*)&handle0, NULL);\n"
+                             "\tsafeipc_lookup(\"port0_SOURCE\", (SAFEIPC_HANDLE*)&handle1, NULL);\n"
+                             "\treturn (handle0 && handle1);\n"
+                             "}\n"
+                             "int apexReceive1001(char* buffer, int* size){\n"
+                             "\treturn safeipc_receive(handle0, buffer, size, NULL, 0);\n"
+                             "}int apexSend1002(char* buffer, int size){\n"
+                             "\treturn safeipc_send(handle1, buffer, size, NULL, 0);\n"
+                             "}";
 
 const char* const APEX_PARTITION =
     "\t\t<QueuingPort Name=\"port2_DEST\" Direction=\"DESTINATION\"\n"
@@ -92,20 +91,19 @@ struct PartitionedCard {
 
 TEST(CardDriverFiles, DeviceFunctionsInDeviceOrder) {
     PartitionedCard bench;
-    EXPECT_EQ(korvanParts1Text(bench.card),
-              "#define NB_IN 1\n#define NB_OUT 1\n#define NB_APP 2\n"
-              "t_korvan_queue queueIn[1];\nt_korvan_queue queueOut[1];\n"
-              "LOCAL int korvanIosDrvNum[2];\n");
+    EXPECT_EQ(korvanParts1Text(bench.card), "#define NB_IN 1\n#define NB_OUT 1\n#define NB_APP 2\n"
+                                            "t_korvan_queue queueIn[1];\nt_korvan_queue queueOut[1];\n"
+                                            "LOCAL int korvanIosDrvNum[2];\n");
     const std::string text = korvanParts2Text(bench.card);
     std::vector<std::string> functions;
     for (const std::string& line : lines(text))
         if (line.find("(") != std::string::npos && line.back() == '{' && line[0] != '\t')
             functions.push_back(line.substr(0, line.find('(')));
-    EXPECT_EQ(functions, (std::vector<std::string>{
-                             "ssize_t korvanIosRead0", "int korvanPciToIos0", "void* korvanIosOpen0",
-                             "int korvanIosClose0", "ssize_t korvanIosWrite1", "int korvanLastIosToPci0",
-                             "void* korvanIosOpen1", "int korvanIosClose1", "STATUS korvanIosInit",
-                             "void init_struct"}));
+    EXPECT_EQ(functions, (std::vector<std::string>{"ssize_t korvanIosRead0", "int korvanPciToIos0",
+                                                   "void* korvanIosOpen0", "int korvanIosClose0",
+                                                   "ssize_t korvanIosWrite1", "int korvanLastIosToPci0",
+                                                   "void* korvanIosOpen1", "int korvanIosClose1",
+                                                   "STATUS korvanIosInit", "void init_struct"}));
     EXPECT_TRUE(hasLine(text, "\tif(iosInit(2, 2, \"/dev/null\") != OK)"));
     EXPECT_TRUE(hasLine(text, "\tsizeListSend = 2;"));
     EXPECT_TRUE(hasLine(text, "\tsizeListReceive =2;"));
@@ -143,19 +141,18 @@ TEST(CardDriverFiles, ApexOnlyCardHasNoDriverButPollListsAndChannels) {
               "\t\t\tMaxMessageSize=\"1518\" />\n"
               "\t\t<QueuingPort Name=\"port0_DEST\" Direction=\"DESTINATION\"\n"
               "\t\t\tFlowControl=\"POLL\" MaxNbMessage=\"20\" MaxMessageSize=\"1518\" />\n");
-    EXPECT_EQ(cardMosText(card),
-              "<Channel RegionNameRef=\"RAM\" Transport=\"MODULE\">\n"
-              "   \t\t<Source PartitionNameRef=\"PARTITIONDRIVERHERE\"\n"
-              "   \t\t\tPortNameRef=\"port2_SOURCE\" />\n"
-              "   \t\t<Destination PartitionNameRef=\"PARTITIONDESTHERE\"\n"
-              "   \t\t\tPortNameRef=\"port2_DEST\" />\n"
-              "   \t</Channel>\n"
-              "<Channel RegionNameRef=\"RAM\" Transport=\"MODULE\">\n"
-              "   \t\t<Source PartitionNameRef=\"PARTITIONSOURCEHERE\"\n"
-              "   \t\t\tPortNameRef=\"port0_SOURCE\" />\n"
-              "   \t\t<Destination PartitionNameRef=\"PARTITIONDRIVERHERE\"\n"
-              "   \t\t\tPortNameRef=\"port0_DEST\" />\n"
-              "   \t</Channel>\n");
+    EXPECT_EQ(cardMosText(card), "<Channel RegionNameRef=\"RAM\" Transport=\"MODULE\">\n"
+                                 "   \t\t<Source PartitionNameRef=\"PARTITIONDRIVERHERE\"\n"
+                                 "   \t\t\tPortNameRef=\"port2_SOURCE\" />\n"
+                                 "   \t\t<Destination PartitionNameRef=\"PARTITIONDESTHERE\"\n"
+                                 "   \t\t\tPortNameRef=\"port2_DEST\" />\n"
+                                 "   \t</Channel>\n"
+                                 "<Channel RegionNameRef=\"RAM\" Transport=\"MODULE\">\n"
+                                 "   \t\t<Source PartitionNameRef=\"PARTITIONSOURCEHERE\"\n"
+                                 "   \t\t\tPortNameRef=\"port0_SOURCE\" />\n"
+                                 "   \t\t<Destination PartitionNameRef=\"PARTITIONDRIVERHERE\"\n"
+                                 "   \t\t\tPortNameRef=\"port0_DEST\" />\n"
+                                 "   \t</Channel>\n");
 }
 
 } // namespace

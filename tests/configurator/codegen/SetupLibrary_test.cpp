@@ -14,47 +14,46 @@ namespace {
 
 using namespace mwr;
 
-const char* const EMPTY_SETUP_C =
-    "/**\n"
-    " * \\file lynkwrSetup.c\n"
-    " * \\brief Fill the in and out tables .\n"
-    " * \\author Meshwright KORVAN\n"
-    " */\n"
-    "\n"
-    "#include <stddef.h>\n"
-    "#include \"lynkwrSetup.h\"\n"
-    "\n"
-    "/**\n"
-    " * \\brief Memory reservation of the tables.\n"
-    " */\n"
-    "        inOutTableStrct    tableInBis[0];\n"
-    "        inOutTableStrct    tableOutBis[0];\n"
-    "        inOutTableStrct    tableSysBis[0];\n"
-    "\n"
-    "\n"
-    "/**\n"
-    " * \\fn void configInit(void)\n"
-    " * \\brief Initialization function.\n"
-    " */\n"
-    "        void configInit(void)\n"
-    "        {\n"
-    "\n"
-    "\n"
-    "        timerKorvanBis.typeOfClk = KORVAN_CLOCK;\n"
-    "        timerKorvanBis.numTimerKorvan = NUM_TIMER;\n"
-    "        timerKorvanBis.idTimerKorvan = IDT_TIMER;\n"
-    "        timerKorvanBis.valuePeriod = PERIOD;\n"
-    "\n"
-    "    }\n"
-    "\n"
-    "    int getNbBufferIn(void) {return 0;}\n"
-    "    int getNbBufferOut(void) {return 0;}\n"
-    "    int getNbBufferSystem(void) {return 0;}\n"
-    "\n"
-    "    inOutTableStrct *getTableSys(void){return tableSysBis;}\n"
-    "    inOutTableStrct *getTableIn( void){return tableInBis;}\n"
-    "    inOutTableStrct *getTableOut(void){return tableOutBis;}\n"
-    "    timerStrct getTimerKorvan(void){return timerKorvanBis;}\n";
+const char* const EMPTY_SETUP_C = "/**\n"
+                                  " * \\file lynkwrSetup.c\n"
+                                  " * \\brief Fill the in and out tables .\n"
+                                  " * \\author Meshwright KORVAN\n"
+                                  " */\n"
+                                  "\n"
+                                  "#include <stddef.h>\n"
+                                  "#include \"lynkwrSetup.h\"\n"
+                                  "\n"
+                                  "/**\n"
+                                  " * \\brief Memory reservation of the tables.\n"
+                                  " */\n"
+                                  "        inOutTableStrct    tableInBis[0];\n"
+                                  "        inOutTableStrct    tableOutBis[0];\n"
+                                  "        inOutTableStrct    tableSysBis[0];\n"
+                                  "\n"
+                                  "\n"
+                                  "/**\n"
+                                  " * \\fn void configInit(void)\n"
+                                  " * \\brief Initialization function.\n"
+                                  " */\n"
+                                  "        void configInit(void)\n"
+                                  "        {\n"
+                                  "\n"
+                                  "\n"
+                                  "        timerKorvanBis.typeOfClk = KORVAN_CLOCK;\n"
+                                  "        timerKorvanBis.numTimerKorvan = NUM_TIMER;\n"
+                                  "        timerKorvanBis.idTimerKorvan = IDT_TIMER;\n"
+                                  "        timerKorvanBis.valuePeriod = PERIOD;\n"
+                                  "\n"
+                                  "    }\n"
+                                  "\n"
+                                  "    int getNbBufferIn(void) {return 0;}\n"
+                                  "    int getNbBufferOut(void) {return 0;}\n"
+                                  "    int getNbBufferSystem(void) {return 0;}\n"
+                                  "\n"
+                                  "    inOutTableStrct *getTableSys(void){return tableSysBis;}\n"
+                                  "    inOutTableStrct *getTableIn( void){return tableInBis;}\n"
+                                  "    inOutTableStrct *getTableOut(void){return tableOutBis;}\n"
+                                  "    timerStrct getTimerKorvan(void){return timerKorvanBis;}\n";
 
 TEST(SetupLibrary, EmptyApplicationHasEmptyTablesNoBuffersAndAllAccessors) {
     AppFixture fixture;
@@ -62,9 +61,9 @@ TEST(SetupLibrary, EmptyApplicationHasEmptyTablesNoBuffersAndAllAccessors) {
     EXPECT_EQ(lynkwrSetupCText(app), EMPTY_SETUP_C);
 
     const std::string header = lynkwrSetupHText(app);
-    for (const char* accessor : {"        inOutTableStrct *getTableSys(void);",
-                                 "        inOutTableStrct *getTableIn (void);",
-                                 "        inOutTableStrct *getTableOut(void);"})
+    for (const char* accessor :
+         {"        inOutTableStrct *getTableSys(void);", "        inOutTableStrct *getTableIn (void);",
+          "        inOutTableStrct *getTableOut(void);"})
         EXPECT_FALSE(hasLine(header, accessor)) << accessor;
     EXPECT_TRUE(hasLine(header, "#define NUM_TIMER         0"));
     EXPECT_TRUE(hasLine(header, "#define IDT_TIMER         21"));
@@ -106,20 +105,24 @@ TEST(SetupLibrary, FrameSizesAndPaddings) {
         int paddings; // the korvan frame has one only when its payload is not a multiple of 4
     };
     const std::vector<Case> cases = {
-        {Kind::KORVAN, 10,
+        {Kind::KORVAN,
+         10,
          {"            unsigned char padding[2];"},
          {"            tableOutBis[0].globalSize    = 10;", "            tableOutBis[0].writtenSize   = 12;"},
          3},
         {Kind::KORVAN, 8, {}, {"            tableOutBis[0].writtenSize   = 8;"}, 2},
-        {Kind::AFDX, 45,
+        {Kind::AFDX,
+         45,
          {"#define LYNKWR_AFDX_PAYLOAD_SIZE_MAX  45", "            unsigned char padding[4];"},
          {"            tableOutBis[0].globalSize    = 64;", "            tableOutBis[0].writtenSize   = 64;"},
          2},
-        {Kind::AFDX, 46,
+        {Kind::AFDX,
+         46,
          {"            unsigned char padding[3];"},
          {"            tableOutBis[0].globalSize    = 65;", "            tableOutBis[0].writtenSize   = 68;"},
          2},
-        {Kind::ETH, 64,
+        {Kind::ETH,
+         64,
          {"#define LYNKWR_ETH_PAYLOAD_SIZE_MAX  64", "            unsigned char padding[2];"},
          {"            tableOutBis[0].payloadOffset = 14;", "            tableOutBis[0].globalSize    = 83;",
           "            tableOutBis[0].writtenSize   = 84;"},
@@ -175,7 +178,8 @@ TEST(SetupLibrary, OutputTableHoldsAfdxThenKorvanThenEthernet) {
     EXPECT_TRUE(hasLine(setup, "            sprintf(tableOutBis[0].idt,\"Z\");"));
     EXPECT_TRUE(hasLine(setup, "            sprintf(tableOutBis[1].idt,\"B\");"));
     EXPECT_TRUE(hasLine(setup, "            sprintf(tableOutBis[2].idt,\"A\");"));
-    EXPECT_TRUE(hasLine(setup, "            copyTable(afdxStruct->MACdest, 0x03, 0x00, 0x00, 0x00, 0x00, 0x00);"));
+    EXPECT_TRUE(
+        hasLine(setup, "            copyTable(afdxStruct->MACdest, 0x03, 0x00, 0x00, 0x00, 0x00, 0x00);"));
     EXPECT_TRUE(hasLine(setup, "            ethStruct = tableOutBis[2].pBufferAddr;"));
 }
 

@@ -31,7 +31,8 @@ TEST(SupervisorSetup, OneEntryPerOrderAndStatusMessageSortedByName) {
     AppFixture fixture("SUP", Application::OVERSEER);
     for (uint16_t n = 0; n < 3; ++n) {
         fixture.input(Kind::ORDER, static_cast<uint16_t>(0x1001 + 2 * n), {{"order" + std::to_string(n), 4}});
-        fixture.input(Kind::STATUS, static_cast<uint16_t>(0x1002 + 2 * n), {{"status" + std::to_string(n), 4}});
+        fixture.input(Kind::STATUS, static_cast<uint16_t>(0x1002 + 2 * n),
+                      {{"status" + std::to_string(n), 4}});
     }
     auto& overseer = static_cast<Overseer&>(fixture.built());
     overseer.nbSupervisedApps = 3;
@@ -45,13 +46,15 @@ TEST(SupervisorSetup, OneEntryPerOrderAndStatusMessageSortedByName) {
     for (size_t x = 0; x < names.size(); ++x) {
         const std::string at = std::to_string(x);
         EXPECT_TRUE(hasLine(text, "            sprintf(tableSys[" + at + "].idt,\"" + names[x] + "\");"));
-        EXPECT_TRUE(hasLine(text, "            tableSys[" + at + "].pBufferAddr = &(korvanBuffer[" + at + "]);"));
+        EXPECT_TRUE(
+            hasLine(text, "            tableSys[" + at + "].pBufferAddr = &(korvanBuffer[" + at + "]);"));
     }
     EXPECT_TRUE(hasLine(text, "        inOutTableStrct    tableSys[6];"));
     EXPECT_TRUE(hasLine(text, "        lynkwr_korvan         korvanBuffer[6];"));
     EXPECT_TRUE(hasLine(text, "    int getNbBufferSystem(void) {return 6;}"));
     EXPECT_TRUE(hasLine(text, "    int getNbLynkwr(void) {return 3;}"));
-    EXPECT_TRUE(hasLine(text, " * \\brief Fonction d'initialisation des donn\xc3\xa9" "es de LYNKWR."));
+    EXPECT_TRUE(hasLine(text, " * \\brief Fonction d'initialisation des donn\xc3\xa9"
+                              "es de LYNKWR."));
 }
 
 TEST(SupervisorSetup, OtherRouteKindsKeepTheirRowAndOrdinaryInputsOnlyEnlargeTheTable) {

@@ -24,18 +24,25 @@ AppFixture::AppFixture(std::string name, Application::AppType type) {
 Route& AppFixture::route(Kind kind, uint16_t id, const std::vector<MessageSpec>& messages) {
     std::unique_ptr<Route> route;
     switch (kind) {
-    case Kind::AFDX: route = std::make_unique<AfdxRoute>(); break;
-    case Kind::ETH: route = std::make_unique<EthRoute>(); break;
-    case Kind::TSN: route = std::make_unique<TsnRoute>(); break;
-    default: route = std::make_unique<Route>(); break;
+    case Kind::AFDX:
+        route = std::make_unique<AfdxRoute>();
+        break;
+    case Kind::ETH:
+        route = std::make_unique<EthRoute>();
+        break;
+    case Kind::TSN:
+        route = std::make_unique<TsnRoute>();
+        break;
+    default:
+        route = std::make_unique<Route>();
+        break;
     }
     route->korvanId = id;
     route->isOverseerOrderRoute = kind == Kind::ORDER;
     route->isOverseerStatusRoute = kind == Kind::STATUS;
     for (const MessageSpec& wanted : messages)
-        route->addMessage(std::make_unique<Message>(wanted.name, wanted.payloadSize,
-                                                    wanted.typeIn, wanted.typeOut,
-                                                    wanted.nbBufferApp));
+        route->addMessage(std::make_unique<Message>(wanted.name, wanted.payloadSize, wanted.typeIn,
+                                                    wanted.typeOut, wanted.nbBufferApp));
     d_routes.push_back(std::move(route));
     return *d_routes.back();
 }
@@ -72,8 +79,8 @@ bool hasLine(const std::string& text, const std::string& line) {
 }
 
 std::string freshFolder(const std::string& name) {
-    const auto folder = std::filesystem::temp_directory_path() /
-                        ("mwr_codegen_" + name + "_" + std::to_string(getpid()));
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("mwr_codegen_" + name + "_" + std::to_string(getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder.string();

@@ -70,8 +70,8 @@ class GoldenCodegen : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(GoldenCodegen, GeneratesExactlyTheExpectedFiles) {
     const fs::path fixture = FIXTURES / GetParam();
-    const fs::path output = fs::temp_directory_path() / ("mwr_codegen_golden_" + GetParam() +
-                                                         "_" + std::to_string(::getpid()));
+    const fs::path output =
+        fs::temp_directory_path() / ("mwr_codegen_golden_" + GetParam() + "_" + std::to_string(::getpid()));
     fs::remove_all(output);
     generate(fixture, output);
     if (regenerating()) {

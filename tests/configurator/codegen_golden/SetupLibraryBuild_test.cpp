@@ -20,9 +20,9 @@ namespace {
 const fs::path SOURCE = fs::path(KORVAN_SOURCE_DIR);
 const fs::path FIXTURES = SOURCE / "tests/configurator/codegen_golden";
 
-const std::array<const char*, 8> SETUP_SYMBOLS = {
-    "configInit",  "getNbBufferIn", "getNbBufferOut", "getNbBufferSystem",
-    "getTableIn",  "getTableOut",   "getTableSys",    "getTimerKorvan"};
+const std::array<const char*, 8> SETUP_SYMBOLS = {"configInit",        "getNbBufferIn", "getNbBufferOut",
+                                                  "getNbBufferSystem", "getTableIn",    "getTableOut",
+                                                  "getTableSys",       "getTimerKorvan"};
 
 // Expected application folders holding a middleware setup library.
 std::vector<fs::path> setupFolders() {

@@ -67,9 +67,9 @@ const char* const BENCH_TEMPLATE = R"(<?xml version="1.0" encoding="UTF-8"?>
 )";
 
 struct MessageCase {
-    const char* kind;   // KORVAN, A664P7 or ETH
-    const char* typeIn; // POLLING or ONE_READING
-    const char* depth;  // nbBufferApp
+    const char* kind;    // KORVAN, A664P7 or ETH
+    const char* typeIn;  // POLLING or ONE_READING
+    const char* depth;   // nbBufferApp
     const char* typeOut; // SAMPLING or QUEUEING
 };
 
@@ -83,11 +83,12 @@ std::string kindParameters(const std::string& kind, int number) {
     const std::string n = std::to_string(number);
     if (kind == "A664P7")
         return "        <DETERMINIST_PARAMETERS bag=\"0x8\" jitter=\"0x0\" lmax=\"0x100\" lmin=\"0x40\"/>\n"
-               "        <A664P7_PARAMETERS vlNum=\"0x1" + n + "\" priority=\"0x0\" ip_src=\"10.1.2." + n +
-               "\" ip_dst=\"224.224.0.1" + n + "\" udp_src=\"0x100" + n + "\" udp_dst=\"0x101" + n + "\"/>\n";
+               "        <A664P7_PARAMETERS vlNum=\"0x1" +
+               n + "\" priority=\"0x0\" ip_src=\"10.1.2." + n + "\" ip_dst=\"224.224.0.1" + n +
+               "\" udp_src=\"0x100" + n + "\" udp_dst=\"0x101" + n + "\"/>\n";
     if (kind == "ETH")
-        return "        <ETH_PARAMETERS mac_src=\"02:00:00:00:01:0" + n + "\" mac_dst=\"02:00:00:00:02:0" + n +
-               "\" ip_src=\"10.1.1." + n + "\" ip_dst=\"10.1.2." + n +
+        return "        <ETH_PARAMETERS mac_src=\"02:00:00:00:01:0" + n + "\" mac_dst=\"02:00:00:00:02:0" +
+               n + "\" ip_src=\"10.1.1." + n + "\" ip_dst=\"10.1.2." + n +
                "\" udp_support=\"Yes\" isDeterminist=\"No\"/>\n";
     return "";
 }
@@ -96,8 +97,8 @@ std::string route(const MessageCase& c, const std::string& transmitter, const st
                   bool produced, bool consumed, const std::string& message, int number) {
     std::string text = std::string("      <TRAFFIC_ROUTE type=\"") + c.kind +
                        "\" storageMethod=\"queue2queue\" frameSize=\"0x100\" nbBuffers=\"0x4\""
-                       " transmitterPortName=\"" + transmitter + "\"" +
-                       (produced ? " producerAppName=\"APP1\"" : "") + ">\n";
+                       " transmitterPortName=\"" +
+                       transmitter + "\"" + (produced ? " producerAppName=\"APP1\"" : "") + ">\n";
     text += messageElement(c, message);
     text += "        <RECEIVERS_PORTS_LIST><RECEIVER_PORT receiverPortName=\"" + receiver +
             "\"/></RECEIVERS_PORTS_LIST>\n";
@@ -170,8 +171,8 @@ protected:
 
 TEST_F(SetupLibraryKinds, EveryMessageKindDepthAndMethodBuilds) {
     const std::vector<MessageCase> cases = {
-        {"KORVAN", "POLLING", "0x3", "QUEUEING"},   {"KORVAN", "ONE_READING", "0x0", "SAMPLING"},
-        {"KORVAN", "POLLING", "0x1", "SAMPLING"},   {"A664P7", "POLLING", "0x2", "SAMPLING"},
+        {"KORVAN", "POLLING", "0x3", "QUEUEING"},     {"KORVAN", "ONE_READING", "0x0", "SAMPLING"},
+        {"KORVAN", "POLLING", "0x1", "SAMPLING"},     {"A664P7", "POLLING", "0x2", "SAMPLING"},
         {"A664P7", "ONE_READING", "0x0", "QUEUEING"}, {"ETH", "POLLING", "0x1", "QUEUEING"},
         {"ETH", "ONE_READING", "0x0", "SAMPLING"},
     };
@@ -200,11 +201,10 @@ TEST_F(SetupLibraryKinds, APolledInputOfDepthZeroIsRefusedBeforeAnythingIsWritte
         const CommandRun configured = configure(folder, c);
         EXPECT_EQ(configured.status, 254);
         const std::string message = std::string(c.kind) == "KORVAN" ? "LOOP" : "IN_DATA";
-        EXPECT_EQ(configured.output,
-                  "Error - application APP1 : the message " + message +
-                      " is read POLLING with nbBufferApp=\"0x0\"; a polled message needs "
-                      "nbBufferApp of 0x1 or more\n"
-                      "  at bench.xml, line 35: application APP1\n");
+        EXPECT_EQ(configured.output, "Error - application APP1 : the message " + message +
+                                         " is read POLLING with nbBufferApp=\"0x0\"; a polled message needs "
+                                         "nbBufferApp of 0x1 or more\n"
+                                         "  at bench.xml, line 35: application APP1\n");
         EXPECT_FALSE(fs::exists(folder / "bench.ktb"));
         EXPECT_FALSE(fs::exists(folder / "src"));
     }

@@ -110,8 +110,8 @@ TEST_P(KtbLineMapTest, PagesNameTheirCardAndPortAndCoverEveryLine) {
     EXPECT_EQ(sections[2]["last"].get<int>(), static_cast<int>(lines_.size()));
     for (size_t line = 1; line <= lines_.size(); ++line) {
         const std::string& text = lines_[line - 1];
-        const bool unowned = text == MARKERS[0] || text == MARKERS[1] ||
-                             text == "// INIT BASE STATION 0x500 KorvanPCI";
+        const bool unowned =
+            text == MARKERS[0] || text == MARKERS[1] || text == "// INIT BASE STATION 0x500 KorvanPCI";
         EXPECT_TRUE(owner_[line] == 1 || (owner_[line] == 0 && unowned)) << "line " << line << ": " << text;
     }
 }

@@ -72,9 +72,11 @@ std::unique_ptr<ExploredBench> explore(const BenchCase& bench) {
     if (settings.entryPointGiven)
         explored->ktb = configurationFile(explored->systems);
     explored->files = mwr::renderExplorer(
-        {settings, explored->document,
+        {settings,
+         explored->document,
          {explored->systems[0].get(), explored->systems[1].get(), explored->systems[2].get()},
-         explored->ktb, explored->warnings});
+         explored->ktb,
+         explored->warnings});
     explored->map = nlohmann::json::parse(explored->files.routeMap);
     return explored;
 }

@@ -125,9 +125,8 @@ TEST(Conversions, OutputForms) {
         uint64_t value;
         std::string word;
     };
-    for (const Case& c : std::vector<Case>{{26, "000000000000001A"},
-                                           {0, "0000000000000000"},
-                                           {0xFEDCBA9876543210ull, "FEDCBA9876543210"}})
+    for (const Case& c : std::vector<Case>{
+             {26, "000000000000001A"}, {0, "0000000000000000"}, {0xFEDCBA9876543210ull, "FEDCBA9876543210"}})
         EXPECT_EQ(hexUintToStr(c.value), c.word);
     for (const Case& c : std::vector<Case>{{5, "0x05"}, {0x1A3, "0x1A3"}, {0xFFFF, "0xFFFF"}})
         EXPECT_EQ(hexUintToStrComment(static_cast<uint16_t>(c.value)), c.word);

@@ -81,7 +81,8 @@ TEST_F(DescribedBench, AddedRoutesByTheCardTheyServe) {
 }
 
 TEST(ContextLine, NamesTheFileThenTheLineWhenThereIsOne) {
-    EXPECT_EQ(contextLine("bench.xml", {42, "application APP1"}), "  at bench.xml, line 42: application APP1");
+    EXPECT_EQ(contextLine("bench.xml", {42, "application APP1"}),
+              "  at bench.xml, line 42: application APP1");
     EXPECT_EQ(contextLine("/tmp/b.xml", {0, "port X.Y.NIOS, added by the configurator"}),
               "  at /tmp/b.xml: port X.Y.NIOS, added by the configurator");
 }

@@ -60,10 +60,10 @@ TEST(PhysicalModel, WhichCardCarriesWhichPort) {
         bool allowed;
     };
     const std::vector<Case> cases = {
-        {e_port_type::ETH, "KorvanLS", true},  {e_port_type::PCI, "KorvanLS", false},
-        {e_port_type::PCI, "KorvanPCI", true}, {e_port_type::ARM, "KorvanPCI", false},
-        {e_port_type::ARM, "KorvanBS", true},  {e_port_type::EXTERN, "KorvanPCI", false},
-        {e_port_type::EXTERN, "Extern", true}, {e_port_type::NIOS, "KorvanLS", false},
+        {e_port_type::ETH, "KorvanLS", true},      {e_port_type::PCI, "KorvanLS", false},
+        {e_port_type::PCI, "KorvanPCI", true},     {e_port_type::ARM, "KorvanPCI", false},
+        {e_port_type::ARM, "KorvanBS", true},      {e_port_type::EXTERN, "KorvanPCI", false},
+        {e_port_type::EXTERN, "Extern", true},     {e_port_type::NIOS, "KorvanLS", false},
         {e_port_type::SERVITUDE, "Extern", false},
     };
     for (const Case& c : cases)

@@ -15,8 +15,8 @@ TEST(Route, BufferSizeIsIn128ByteUnitsMinusOne) {
         uint32_t frameSize;
         uint32_t bufferSize;
     };
-    for (const Case& c : std::vector<Case>{{0, 0}, {1, 0}, {32, 0}, {33, 1}, {160, 1}, {161, 2},
-                                           {1518, 12}}) {
+    for (const Case& c :
+         std::vector<Case>{{0, 0}, {1, 0}, {32, 0}, {33, 1}, {160, 1}, {161, 2}, {1518, 12}}) {
         Route route;
         route.frameSize = c.frameSize;
         EXPECT_EQ(route.getBufferSize(), c.bufferSize) << c.frameSize;
@@ -46,8 +46,7 @@ TEST(Route, LengthChecksFollowEachKindsLimit) {
         {"eth mother 1600", mother, 64, 1600, 2000, "", ""},
         {"lmin 63", plain, 63, 100, 200, "Bad lmin value", "lmin < 64"},
         {"lmin above lmax", plain, 200, 100, 200, "Bad lmin or lmax value", "lmin > lmax "},
-        {"lmax above frame", plain, 64, 100, 99, "Bad lmax or frame size value",
-         "lmax > frames_size"},
+        {"lmax above frame", plain, 64, 100, 99, "Bad lmax or frame size value", "lmax > frames_size"},
         {"lmin 0 skips", plain, 0, 9999, 0, "", ""},
         {"lmax 0 skips", plain, 3, 0, 0, "", ""},
     };

@@ -108,8 +108,7 @@ TEST_F(Files, DirectoriesAreMadeOnce) {
 
 TEST(DirectoryPaths, SlashIsAddedOnlyWhenMissing) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"./lynkware", "./lynkware/"}, {"./lynkware/", "./lynkware/"},
-        {"C:\\out\\", "C:\\out\\"},    {"", ""}};
+        {"./lynkware", "./lynkware/"}, {"./lynkware/", "./lynkware/"}, {"C:\\out\\", "C:\\out\\"}, {"", ""}};
     for (const auto& c : cases)
         EXPECT_EQ(addSlashAtTheEnd(c.first), c.second);
 }

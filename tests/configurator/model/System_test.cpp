@@ -85,13 +85,10 @@ TEST_F(SmallBench, LookupFailuresNameWhatWasMissing) {
     stray.name = "STRAY";
     Card strayCard("LOST", "Extern", 0);
     const std::vector<std::pair<std::function<void()>, std::string>> cases = {
-        {[&] { system.getPathnameForPort(&stray); },
-         "No pathname was found for the giver port :STRAY"},
-        {[&] { system.getPathnameForCard(&strayCard); },
-         "No pathname was found for the giver card :LOST"},
+        {[&] { system.getPathnameForPort(&stray); }, "No pathname was found for the giver port :STRAY"},
+        {[&] { system.getPathnameForCard(&strayCard); }, "No pathname was found for the giver card :LOST"},
         {[&] { system.getCardForPort(&stray); }, "No Card was found for the giver port :STRAY"},
-        {[&] { system.getEquipmentForCard(&strayCard); },
-         "No Equipment was found for the giver card :LOST"},
+        {[&] { system.getEquipmentForCard(&strayCard); }, "No Equipment was found for the giver card :LOST"},
         {[&] { system.getCardForPathName(PathName("EQP1.NONE")); },
          "No card was found for the giver pathname : EQP1/NONE/"},
         {[&] { system.getCardForPathName(PathName("NONE.CARD_1")); },
@@ -104,8 +101,7 @@ TEST_F(SmallBench, LookupFailuresNameWhatWasMissing) {
          "Error getPortForPathname no port found EQP1/CARD_1/NONE"},
         {[&] { system.checkName(PathName("EQP1.NONE.PORT_A")); },
          "Error checkName no card found EQP1/NONE/PORT_A"},
-        {[&] { system.checkName(PathName("EQP1.CARD_1")); },
-         "Error checkName no port found EQP1/CARD_1/"},
+        {[&] { system.checkName(PathName("EQP1.CARD_1")); }, "Error checkName no port found EQP1/CARD_1/"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(messageOf(c.first), c.second);
@@ -113,12 +109,9 @@ TEST_F(SmallBench, LookupFailuresNameWhatWasMissing) {
 
 TEST_F(SmallBench, LinkedPortIsTheOtherEndOfTheFirstLink) {
     system.links.emplace_back(PathName("EQP1.CARD_1.PORT_A"), PathName("EQP1.CARD_1.PORT_B"));
-    EXPECT_EQ(system.getPortLinked(PathName("EQP1.CARD_1.PORT_A")),
-              PathName("EQP2", "CARD_2", "PORT_C"));
-    EXPECT_EQ(system.getPortLinked(PathName("EQP2.CARD_2.PORT_C")),
-              PathName("EQP1", "CARD_1", "PORT_A"));
-    EXPECT_EQ(system.getPortLinked(PathName("EQP1.CARD_1.PORT_B")),
-              PathName("EQP1", "CARD_1", "PORT_A"));
+    EXPECT_EQ(system.getPortLinked(PathName("EQP1.CARD_1.PORT_A")), PathName("EQP2", "CARD_2", "PORT_C"));
+    EXPECT_EQ(system.getPortLinked(PathName("EQP2.CARD_2.PORT_C")), PathName("EQP1", "CARD_1", "PORT_A"));
+    EXPECT_EQ(system.getPortLinked(PathName("EQP1.CARD_1.PORT_B")), PathName("EQP1", "CARD_1", "PORT_A"));
     EXPECT_TRUE(system.getPortLinked(PathName("EQP2.CARD_2.NONE")).isEmpty());
 }
 
@@ -143,8 +136,7 @@ TEST_F(SmallBench, ApplicationNamesUsedByRoutesMustExist) {
     EXPECT_EQ(messageOf([&] { system.checkAppNames(); }),
               "Error checkAppName no app found with the name CONSUMER");
 
-    system.addApplication(std::make_unique<Application>("CONSUMER", "lynkwrApp", "1",
-                                                        Application::PCI));
+    system.addApplication(std::make_unique<Application>("CONSUMER", "lynkwrApp", "1", Application::PCI));
     EXPECT_EQ(messageOf([&] { system.checkAppNames(); }),
               "Error checkAppName no app found with the name PRODUCER");
     system.addApplication(std::make_unique<Overseer>("PRODUCER"));
@@ -160,9 +152,8 @@ TEST(Applications, PeriodsTypesAndOrder) {
         Application("A", "lynkwr", "1", Application::PCI);
         ADD_FAILURE();
     } catch (const mwr_read_exception& error) {
-        EXPECT_EQ(error.toString(),
-                  "There was an issue during the reading/parsing of the file :\n"
-                  "Application value - Error - App type unknown");
+        EXPECT_EQ(error.toString(), "There was an issue during the reading/parsing of the file :\n"
+                                    "Application value - Error - App type unknown");
     }
     Overseer overseer("SUP");
     EXPECT_EQ(overseer.type, Application::OVERSEER);

@@ -225,8 +225,8 @@ std::unique_ptr<System> configuredBench(const std::string& text, const std::stri
     return system;
 }
 
-std::string recordsOrError(const std::string& text, const std::string& entry,
-                           TypeSystem typeSystem, bool withResponses) {
+std::string recordsOrError(const std::string& text, const std::string& entry, TypeSystem typeSystem,
+                           bool withResponses) {
     try {
         return describeRouteRecords(*configuredBench(text, entry, typeSystem, withResponses));
     } catch (const mwr::mwr_text_exception& thrown) {

@@ -20,8 +20,7 @@ namespace mwr::test {
 std::unique_ptr<System> buildBench(const std::string& text);
 // Builds the bench, sets the entry point (dotted text, may be empty) and runs the pipeline.
 std::unique_ptr<System> configuredBench(const std::string& text, const std::string& entry,
-                                        TypeSystem typeSystem = TypeSystem::RAM,
-                                        bool withResponses = true);
+                                        TypeSystem typeSystem = TypeSystem::RAM, bool withResponses = true);
 // The message of the text exception the call throws, or "" when it throws none.
 template <typename Call> std::string errorOf(Call call) {
     try {

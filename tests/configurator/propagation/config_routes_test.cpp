@@ -130,7 +130,8 @@ TEST(CardIdentifiers, AssignedAndChecked) {
                                   "link R1.C.ARM R2.C.A\n";
     const std::vector<Case> cases = {
         {"an entry PCI card always holds 0x500",
-         "card H1.C KorvanPCI id=0x503 PCI:PCI:0 K1:KORVAN:1\n" + HOST_SWITCH_RACK.substr(HOST_SWITCH_RACK.find("card SW")),
+         "card H1.C KorvanPCI id=0x503 PCI:PCI:0 K1:KORVAN:1\n" +
+             HOST_SWITCH_RACK.substr(HOST_SWITCH_RACK.find("card SW")),
          "H1.C", "H1/C 0x500 R1/C 0x503 SW/C 0x501 "},
         {"document identifiers are kept and skipped",
          "card H1.C KorvanPCI PCI:PCI:0 K1:KORVAN:1\n"
@@ -141,8 +142,8 @@ TEST(CardIdentifiers, AssignedAndChecked) {
         {"an Extern card gets no identifier and may stay unreachable",
          HOST_SWITCH_RACK + "card X.C Extern E:ETH:1\n", "H1.C",
          "H1/C 0x500 R1/C 0x503 SW/C 0x501 X/C 0x00 "},
-        {"a card reached only through ARINC ports is not configured", HOST_SWITCH_RACK + rackAlone,
-         "H1.C", "error: Error no route found to configure card R2/C"},
+        {"a card reached only through ARINC ports is not configured", HOST_SWITCH_RACK + rackAlone, "H1.C",
+         "error: Error no route found to configure card R2/C"},
         {"0x500 belongs to the entry point",
          "card H1.C KorvanPCI PCI:PCI:0 K1:KORVAN:1\ncard SW.C KorvanBS id=0x500 P1:KORVAN:1\n"
          "link H1.C.K1 SW.C.P1\n",
@@ -177,8 +178,8 @@ TEST(CardIdentifiers, AssignedAndChecked) {
             auto system = configuredBench(c.bench, c.entry);
             for (const auto& equipment : system->equipments)
                 for (const auto& card : equipment->cards)
-                    actual += equipment->name + "/" + card->name + " " +
-                              hexUintToStrComment(card->korvanId) + " ";
+                    actual +=
+                        equipment->name + "/" + card->name + " " + hexUintToStrComment(card->korvanId) + " ";
         } catch (const mwr::mwr_text_exception& thrown) {
             const std::string message = thrown.toString();
             actual = "error: " + message;
@@ -245,8 +246,7 @@ link X.E.B S1.C.P2
     EXPECT_TRUE(response.isMmResponseRoute);
     EXPECT_FALSE(response.isStatusReportRoute);
     ASSERT_EQ(response.receivers.size(), 2u);
-    EXPECT_EQ(response.receivers[0].asString() + " " + response.receivers[1].asString(),
-              "X/E/A X/E/B");
+    EXPECT_EQ(response.receivers[0].asString() + " " + response.receivers[1].asString(), "X/E/A X/E/B");
     // Configuration leaves by A only, so nothing carries the responses to B.
     EXPECT_EQ(recordsOrError(twoLinks, "X.E"), "error: ERROR - no path found for trafic route 0");
 

@@ -29,8 +29,7 @@ void enterProcessor(const Card& card, Port* in, Path& path) {
 // The search as written for ordinary and configuration routes: copies at every branch,
 // names compared as names, links looked up in link order.
 bool plainSearch(System& system, const Route& route, Equipment* equipment, Card* card, Port* in,
-                 const PathName& destination, Path current, std::vector<PathName> visited,
-                 PathList& found) {
+                 const PathName& destination, Path current, std::vector<PathName> visited, PathList& found) {
     const PathName cardName(equipment->name, card->name, "");
     for (const PathName& seen : visited)
         if (seen == cardName)
@@ -60,8 +59,7 @@ bool plainSearch(System& system, const Route& route, Equipment* equipment, Card*
         const PathName linked = system.getPortLinked(outName);
         if (linked == destination) {
             current.push_back({in, out.get()});
-            enterProcessor(*system.getCardForPathName(linked), system.getPortForPathname(linked),
-                           current);
+            enterProcessor(*system.getCardForPathName(linked), system.getPortForPathname(linked), current);
             found.push_back(current);
             return true;
         }
@@ -71,8 +69,7 @@ bool plainSearch(System& system, const Route& route, Equipment* equipment, Card*
         if (!in->canPropagateTo(out.get()))
             continue;
         Path branch = current;
-        const PathName linked =
-            system.getPortLinked(PathName(equipment->name, card->name, out->name));
+        const PathName linked = system.getPortLinked(PathName(equipment->name, card->name, out->name));
         if (linked.isEmpty())
             continue;
         Equipment* nextEquipment = system.findEquipment(linked.equipment);
@@ -80,15 +77,13 @@ bool plainSearch(System& system, const Route& route, Equipment* equipment, Card*
         Port* entry = next->findPort(linked.port);
         if (out->type == e_port_type::KORVAN && card->type != TYPE_CARD::Extern &&
             next->type != TYPE_CARD::Extern) {
-            const bool pci =
-                card->type == TYPE_CARD::KorvanPCI || next->type == TYPE_CARD::KorvanPCI;
+            const bool pci = card->type == TYPE_CARD::KorvanPCI || next->type == TYPE_CARD::KorvanPCI;
             if (out->isBackbone ? out->linkedPort == nullptr : !pci)
                 continue;
         }
         if (card->isBenchCard())
             branch.push_back({in, out.get()});
-        if (plainSearch(system, route, nextEquipment, next, entry, destination, branch, visited,
-                        found))
+        if (plainSearch(system, route, nextEquipment, next, entry, destination, branch, visited, found))
             result = true;
     }
     return result;
@@ -110,7 +105,8 @@ std::string meshedBench() {
     std::string bench;
     for (int s = 0; s < 6; ++s) {
         const std::string sw = "S" + std::to_string(s);
-        bench += "card " + sw + ".C KorvanBS ARM:ARM:0 R0:KORVAN:1:bb R1:KORVAN:2:bb "
+        bench += "card " + sw +
+                 ".C KorvanBS ARM:ARM:0 R0:KORVAN:1:bb R1:KORVAN:2:bb "
                  "C0:KORVAN:3:bb C1:KORVAN:4:bb H0:KORVAN:6 H1:KORVAN:7" +
                  (s == 2 ? std::string(":only=R0|C0") : "") + " X:KORVAN:8 N:KORVAN:9\n";
         bench += "link " + sw + ".C.R0 S" + std::to_string((s + 1) % 6) + ".C.R1\n";
@@ -159,8 +155,8 @@ TEST(PathSearchOracle, SamePathsInTheSameOrder) {
                 PathList expected, actual;
                 const bool expectedResult = plainSearch(*system, *route, nextEquipment, next, entry,
                                                         destination, prefix, visited, expected);
-                const bool actualResult = system->findPaths(*route, nextEquipment, next, entry,
-                                                            destination, prefix, visited, actual);
+                const bool actualResult = system->findPaths(*route, nextEquipment, next, entry, destination,
+                                                            prefix, visited, actual);
                 ASSERT_EQ(describe(actual), describe(expected));
                 ASSERT_EQ(actualResult, expectedResult);
                 compared += expected.size();

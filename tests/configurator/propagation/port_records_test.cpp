@@ -106,8 +106,8 @@ link SW.C.P2 X2.E.A
     EXPECT_EQ(sw->korvanId, 0x501);
     const std::string view = recordsOfCard(*system, "SW/C");
     EXPECT_EQ(view.substr(0, view.find("  P1 0x503")), "SW/C id=0x501\n"
-                                                      "  P1 0x501 KORVAN [config] -> stop\n"
-                                                      "  P1 0x502 KORVAN [config] -> INTERNALPORT\n");
+                                                       "  P1 0x501 KORVAN [config] -> stop\n"
+                                                       "  P1 0x502 KORVAN [config] -> INTERNALPORT\n");
     EXPECT_NE(view.find("  P1 0x5FE KORVAN [config] -> INTERNALPORT\n"
                         "  P1 0x5FF KORVAN [config] -> stop\n"
                         "  P2 0x501 KORVAN [config] -> stop\n"),

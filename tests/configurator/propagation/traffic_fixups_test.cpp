@@ -55,11 +55,10 @@ TEST(ReturnRoutes, OnePerReceiverBackToTheTransmitter) {
 
 TEST(ReturnRoutes, MergedIntoEquivalentRoutes) {
     auto system = configuredBench(
-        ETHERNET_STAR +
-            "route ETH H1.C.PCI H2.C.PCI tcp ipsrc=10.0.0.1 ipdst=10.0.0.2 frame=512 buffers=4\n"
-            "route ETH H2.C.PCI H1.C.PCI tcp ipsrc=10.0.0.2 ipdst=10.0.0.1 frame=256 buffers=2\n"
-            "route KORVAN H1.C.PCI H3.C.PCI return\n"
-            "route KORVAN H3.C.PCI H1.C.PCI\n",
+        ETHERNET_STAR + "route ETH H1.C.PCI H2.C.PCI tcp ipsrc=10.0.0.1 ipdst=10.0.0.2 frame=512 buffers=4\n"
+                        "route ETH H2.C.PCI H1.C.PCI tcp ipsrc=10.0.0.2 ipdst=10.0.0.1 frame=256 buffers=2\n"
+                        "route KORVAN H1.C.PCI H3.C.PCI return\n"
+                        "route KORVAN H3.C.PCI H1.C.PCI\n",
         "");
     ASSERT_EQ(system->routes.size(), 4u);
     const Route& answer = *system->routes[1];
@@ -104,12 +103,12 @@ TEST(AfdxAddresses, ComputedFromTheTransmittingPort) {
     const std::vector<Case> cases = {
         {"source from the AFDX port the PCI port leaves by", "route A664P7 H1.C.PCI X1.E.A vl=0x21\n",
          0x020000022320, 0x030000000021},
-        {"given source kept", "route A664P7 H1.C.PCI X1.E.A vl=3 macsrc=0A0000000001\n",
-         0x0A0000000001, 0x030000000003},
+        {"given source kept", "route A664P7 H1.C.PCI X1.E.A vl=3 macsrc=0A0000000001\n", 0x0A0000000001,
+         0x030000000003},
         {"a transmitter on another AFDX port", "route A664P7 X1.E.A H1.C.PCI vl=4\n", 0x020000010000,
          0x030000000004},
-        {"an EXTERN transmitter leaves the source unset", "link X3.E.X X1.E.B\nroute A664P7 X3.E.X H1.C.PCI vl=6\n", 0,
-         0x030000000006},
+        {"an EXTERN transmitter leaves the source unset",
+         "link X3.E.X X1.E.B\nroute A664P7 X3.E.X H1.C.PCI vl=6\n", 0, 0x030000000006},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -173,10 +172,9 @@ TEST(RedundantAfdx, PairsOnPciCards) {
 }
 
 TEST(EthernetPorts, TakeTheAddressesOfTheirRoutes) {
-    auto system = configuredBench(ETHERNET_STAR +
-                                      "route ETH H1.C.PCI SW.C.E2 macsrc=1 macdst=2\n"
-                                      "route ETH SW.C.E3 H3.C.PCI macsrc=3 macdst=4\n"
-                                      "route ETH H3.C.PCI SW.C.E3 macsrc=5 macdst=6\n",
+    auto system = configuredBench(ETHERNET_STAR + "route ETH H1.C.PCI SW.C.E2 macsrc=1 macdst=2\n"
+                                                  "route ETH SW.C.E3 H3.C.PCI macsrc=3 macdst=4\n"
+                                                  "route ETH H3.C.PCI SW.C.E3 macsrc=5 macdst=6\n",
                                   "");
     auto macOf = [&system](const char* name) {
         return static_cast<const EthernetPort*>(system->getPortForPathname(PathName(name)))->macAddress;

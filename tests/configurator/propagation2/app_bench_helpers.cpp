@@ -11,16 +11,15 @@ std::string pciPort(const std::string& timerAttributes) {
 
 namespace {
 std::string applicationElement(const AppSpec& app) {
-    return "      <APPLICATION appName=\"" + app.name + "\" appType=\"" + app.type +
-           "\" appPeriod=\"" + app.period + "\" hostCard=\"" + app.host + "\" timerType=\"" +
-           app.timerType + "\"/>\n";
+    return "      <APPLICATION appName=\"" + app.name + "\" appType=\"" + app.type + "\" appPeriod=\"" +
+           app.period + "\" hostCard=\"" + app.host + "\" timerType=\"" + app.timerType + "\"/>\n";
 }
 
 std::string routeElement(const RouteSpec& route) {
     std::string text = "      <TRAFFIC_ROUTE type=\"KORVAN\" storageMethod=\"sample2sample\""
                        " nbBuffers=\"0x1\" frameSize=\"" +
-                       route.frameSize + "\" routeKorvanId=\"" + route.id +
-                       "\" transmitterPortName=\"" + route.transmitter + "\"";
+                       route.frameSize + "\" routeKorvanId=\"" + route.id + "\" transmitterPortName=\"" +
+                       route.transmitter + "\"";
     if (!route.producer.empty())
         text += " producerAppName=\"" + route.producer + "\"";
     text += ">\n        <RECEIVERS_PORTS_LIST><RECEIVER_PORT receiverPortName=\"" + route.receiver +
@@ -40,9 +39,9 @@ std::string appBench(const std::vector<AppSpec>& apps, const std::vector<RouteSp
     std::string routeElements;
     for (const RouteSpec& route : routes)
         routeElements += routeElement(route);
-    return benchText("apps.xml", {{"@H1_PCI_PORT@", firstHostPciPort},
-                                  {"@APPS@", appElements},
-                                  {"@ROUTES@", routeElements}});
+    return benchText(
+        "apps.xml",
+        {{"@H1_PCI_PORT@", firstHostPciPort}, {"@APPS@", appElements}, {"@ROUTES@", routeElements}});
 }
 
 } // namespace benchtest

@@ -19,8 +19,8 @@ std::string overseerRoutes(const System& system) {
         if (!route->isOverseerOrderRoute && !route->isOverseerStatusRoute)
             continue;
         text += hexId(route->korvanId) + (route->isOverseerOrderRoute ? " order " : " status ") +
-                route->transmitter.asString() + " -> " + route->receivers.at(0).asString() +
-                " size " + std::to_string(route->frameSize);
+                route->transmitter.asString() + " -> " + route->receivers.at(0).asString() + " size " +
+                std::to_string(route->frameSize);
         for (const auto& message : route->messages)
             text += " " + message->name + "/" + std::to_string(message->payloadSize) + "/" +
                     std::to_string(message->nbBufferApp);
@@ -73,8 +73,8 @@ std::string apexPorts(const Application& app) {
     std::string text;
     for (const s_apexAppInfo& info : app.apexAppInfos)
         text += hexId(info.routeId) + " " + std::to_string(info.frameSize) +
-                (info.direction == 0 ? " in " : " out ") + info.firstPortName + " " +
-                info.secondPortName + "\n";
+                (info.direction == 0 ? " in " : " out ") + info.firstPortName + " " + info.secondPortName +
+                "\n";
     return text;
 }
 

@@ -32,8 +32,7 @@ std::string benchText(const std::string& fileName, const Substitutions& substitu
 }
 
 namespace {
-std::unique_ptr<System> fill(std::unique_ptr<System> system, const std::string& xml,
-                             TypeSystem typeSystem) {
+std::unique_ptr<System> fill(std::unique_ptr<System> system, const std::string& xml, TypeSystem typeSystem) {
     tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
     document.Parse(xml.c_str(), xml.size());
     fill_system(*system, document, PathName(), typeSystem);

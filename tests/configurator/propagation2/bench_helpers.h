@@ -23,8 +23,7 @@ std::unique_ptr<mwr::System> configure(const std::string& xml, mwr::RunContext& 
                                        mwr::TypeSystem typeSystem = mwr::TypeSystem::RAM);
 // The message the reading or the pipeline stops with, as the configurator prints it; empty
 // when the bench is configured without error.
-std::string configureError(const std::string& xml,
-                           mwr::TypeSystem typeSystem = mwr::TypeSystem::RAM);
+std::string configureError(const std::string& xml, mwr::TypeSystem typeSystem = mwr::TypeSystem::RAM);
 
 // "0x1001": route identifiers as the tests write them.
 std::string hexId(unsigned id);

@@ -65,8 +65,7 @@ TEST(BoundaryClock, PortRolesTowardsTheNearestGrandMasters) {
 // The switch SW links R1, R2 and the external PC over PTP-active TSN ports, and R3 over a
 // TSN port without PTP.
 std::string tsnBench(const std::set<std::string>& masters) {
-    return benchText("tsn_ptp.xml",
-                     {{"@TGM_R1@", yesNo(masters, "R1")}, {"@TGM_R2@", yesNo(masters, "R2")}});
+    return benchText("tsn_ptp.xml", {{"@TGM_R1@", yesNo(masters, "R1")}, {"@TGM_R2@", yesNo(masters, "R2")}});
 }
 
 std::string specialTsnRoutes(const System& system) {
@@ -75,13 +74,12 @@ std::string specialTsnRoutes(const System& system) {
         const auto* tsn = dynamic_cast<const TsnRoute*>(route.get());
         if (tsn == nullptr || !tsn->isSpecial())
             continue;
-        text += hexId(tsn->korvanId) +
-                (tsn->isTsnMasterToMastersRoute ? " masters " : " ptp-cards ") +
+        text += hexId(tsn->korvanId) + (tsn->isTsnMasterToMastersRoute ? " masters " : " ptp-cards ") +
                 tsn->transmitter.asString() + " ->";
         for (const PathName& receiver : tsn->receivers)
             text += " " + receiver.asString();
-        text += " size " + std::to_string(tsn->frameSize) + " buffers " +
-                std::to_string(tsn->nbBuffers) + "\n";
+        text +=
+            " size " + std::to_string(tsn->frameSize) + " buffers " + std::to_string(tsn->nbBuffers) + "\n";
     }
     return text;
 }

@@ -38,9 +38,7 @@ std::string messageOf(void (*step)(System&), const PathName& farEnd) {
     return "";
 }
 
-void boundaryClock(System& system) {
-    system.manageBCPtpStatuses();
-}
+void boundaryClock(System& system) { system.manageBCPtpStatuses(); }
 
 void statusReport(System& system) {
     system.buildStatusReportRoutes(PathName("R2", "C", "P1"));
@@ -54,8 +52,7 @@ TEST(LinkLookup, UnknownFarEndIsNamed) {
         const char* statusReportError;
     };
     const std::vector<Case> cases = {
-        {PathName("R9", "C", "P1"), "equipment does not exist : R9",
-         "equipment does not exist : R9"},
+        {PathName("R9", "C", "P1"), "equipment does not exist : R9", "equipment does not exist : R9"},
         {PathName("R2", "X", "P1"), "Error findPtpRoutes no card found for the given route R2/X/P1",
          "Error propagate_status_report no card found for the given route R2/X/P1"},
         {PathName("R2", "C", "P9"), "Error findPtpRoutes no port found for the given route R2/C/P9",

@@ -34,8 +34,7 @@ std::vector<AppSpec> timedApps(const std::string& periods, const char* timerType
     std::istringstream words(periods);
     std::vector<AppSpec> apps;
     for (std::string period; words >> period;)
-        apps.push_back(
-            {"APP" + std::to_string(apps.size() + 1), "lynkwrApp", "H1.P1", period, timerType});
+        apps.push_back({"APP" + std::to_string(apps.size() + 1), "lynkwrApp", "H1.P1", period, timerType});
     return apps;
 }
 
@@ -50,12 +49,10 @@ TEST(PciTimers, ApplicationsShareOneTimerPerPeriod) {
     };
     const std::vector<Case> cases = {
         {"same period, same timer", "", "0x8 0x10 0x8", "PCI", "1 2 1", "8 16 0 0 0"},
-        {"a period the document gave is matched like an assigned one", "timer1Period=\"16\"",
-         "0x8 0x10", "PCI", "2 1", "16 8 0 0 0"},
-        {"period 0 takes the first free timer and leaves it free", "", "0x0 0x8", "PCI", "1 1",
-         "8 0 0 0 0"},
-        {"five periods fill the five timers", "", "0x1 0x2 0x4 0x8 0x10", "PCI", "1 2 3 4 5",
-         "1 2 4 8 16"},
+        {"a period the document gave is matched like an assigned one", "timer1Period=\"16\"", "0x8 0x10",
+         "PCI", "2 1", "16 8 0 0 0"},
+        {"period 0 takes the first free timer and leaves it free", "", "0x0 0x8", "PCI", "1 1", "8 0 0 0 0"},
+        {"five periods fill the five timers", "", "0x1 0x2 0x4 0x8 0x10", "PCI", "1 2 3 4 5", "1 2 4 8 16"},
         {"processor-clock applications take no timer", "", "0x8 0x10", "CPU", "0 0", "0 0 0 0 0"},
     };
     for (const Case& c : cases) {
@@ -74,16 +71,15 @@ TEST(PciTimers, SixthPeriodFindsNoTimer) {
 }
 
 TEST(PciTimers, OverseerTakesNoTimer) {
-    const auto system = configure(
-        appBench({{"SUP", "overseer", "H1.P1", "0x0"}, {"APP1", "lynkwrApp", "H1.P1", "0x4"}}));
+    const auto system =
+        configure(appBench({{"SUP", "overseer", "H1.P1", "0x0"}, {"APP1", "lynkwrApp", "H1.P1", "0x4"}}));
     EXPECT_EQ(timerNumbers(*system), "0 1");
     EXPECT_EQ(timerPeriods(*system), "4 0 0 0 0");
 }
 
 TEST(PciTimers, KorvanPciCardWithoutPciPortStopsTheRun) {
     // Even without any application on it.
-    EXPECT_EQ(configureError(appBench({}, {}, "")),
-              "Error - No pci port declared in korvanPCI card");
+    EXPECT_EQ(configureError(appBench({}, {}, "")), "Error - No pci port declared in korvanPCI card");
 }
 
 } // namespace

@@ -28,8 +28,7 @@ const char* const DISCRETE_ISLAND =
           </CARD>
         </CARDS_LIST>
       </EQUIPMENT>)";
-const char* const DISCRETE_LINK =
-    R"(      <PORTS_LINK portName1="RACK1.LS1.D1" portName2="RACK2.LS2.D1"/>)";
+const char* const DISCRETE_LINK = R"(      <PORTS_LINK portName1="RACK1.LS1.D1" portName2="RACK2.LS2.D1"/>)";
 
 // The same rack, with a longer way round through a second host card whose ETH port is
 // linked to the first rack card's other ETH port.
@@ -50,8 +49,7 @@ const std::string DETOUR_LINKS = std::string(DISCRETE_LINK) + R"(
       <PORTS_LINK portName1="HOST2.P.E2" portName2="RACK1.LS1.MON2"/>)";
 
 std::string statusReportBench(const char* monitor, const char* secondMonitor,
-                              const std::string& extraEquipments = "",
-                              const std::string& extraLinks = "") {
+                              const std::string& extraEquipments = "", const std::string& extraLinks = "") {
     return benchText("status_report.xml", {{"@MON@", monitor},
                                            {"@MON2@", secondMonitor},
                                            {"@ISLAND@", extraEquipments},
@@ -90,15 +88,14 @@ TEST(StatusReport, MonitorChoiceAndEmittedHops) {
         {"one monitor port", "On", "Off", TypeSystem::RAM, "0x401 to RACK1/LS1/MON\n",
          "EXT1/PC/ off\nHOST1/PCI1/ on 0x401 -> K1\nRACK1/LS1/ on 0x401 -> MON\n", MONITOR_RECORDS},
         {"two monitor ports: the first in bench order", "On", "On", TypeSystem::FLASH_NVM,
-         "0x401 to RACK1/LS1/MON\n",
-         "EXT1/PC/ off\nHOST1/PCI1/ on 0x401 -> K1\nRACK1/LS1/ on 0x401 -> MON\n", MONITOR_RECORDS},
+         "0x401 to RACK1/LS1/MON\n", "EXT1/PC/ off\nHOST1/PCI1/ on 0x401 -> K1\nRACK1/LS1/ on 0x401 -> MON\n",
+         MONITOR_RECORDS},
         {"the other monitor port", "Off", "On", TypeSystem::RAM, "0x401 to RACK1/LS1/MON2\n",
          "EXT1/PC/ off\nHOST1/PCI1/ on 0x401 -> K1\nRACK1/LS1/ on 0x401 -> MON2\n",
          "EXT1/PC id=0x00\nHOST1/PCI1 id=0x00\nRACK1/LS1 id=0x00\n"
          "  K1 0x401 KORVAN [status-report] -> MON2\n"},
-        {"no status report in the flash RAM initialisation", "On", "Off",
-         TypeSystem::FLASH_RAM_INIT, "", "EXT1/PC/ off\nHOST1/PCI1/ off\nRACK1/LS1/ off\n",
-         NO_RECORDS},
+        {"no status report in the flash RAM initialisation", "On", "Off", TypeSystem::FLASH_RAM_INIT, "",
+         "EXT1/PC/ off\nHOST1/PCI1/ off\nRACK1/LS1/ off\n", NO_RECORDS},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -76,16 +76,20 @@ TEST(ConstraintDocumentTest, BadDocumentsStopWithTheirMessage) {
         {constraintDocument("rldram3", "DDR3"), "Error - Bad Ram type : rldram3"},
         {constraintDocument("DDR3", "SDRAM"), "Error - Bad Ram type : SDRAM"},
         {"<ROOT><KORVAN_TX><RAM BsTimePerObject=\"1\" TimePerObject=\"1\" "
-         "TimePer4LinesBlock=\"1\"/></KORVAN_TX>" + rx + info + "</ROOT>",
+         "TimePer4LinesBlock=\"1\"/></KORVAN_TX>" +
+             rx + info + "</ROOT>",
          "Error - Bad Ram type : "},
         {"<ROOT><KORVAN_TX><RAM Type=\"DDR3\" TimePerObject=\"1\" TimePer4LinesBlock=\"1\"/>"
-         "</KORVAN_TX>" + rx + info + "</ROOT>",
+         "</KORVAN_TX>" +
+             rx + info + "</ROOT>",
          "Error - Null string conversion"},
         {"<ROOT><KORVAN_TX><RAM Type=\"DDR3\" BsTimePerObject=\"1\" TimePerObject=\"1\"/>"
-         "</KORVAN_TX>" + rx + info + "</ROOT>",
+         "</KORVAN_TX>" +
+             rx + info + "</ROOT>",
          "Error - Null string conversion"},
         {"<ROOT><KORVAN_TX><RAM Type=\"DDR3\" BsTimePerObject=\"1\" TimePerObject=\"zz\" "
-         "TimePer4LinesBlock=\"1\"/></KORVAN_TX>" + rx + info + "</ROOT>",
+         "TimePer4LinesBlock=\"1\"/></KORVAN_TX>" +
+             rx + info + "</ROOT>",
          "Error - non-number (or hex value) conversion fail"},
         {constraintDocument("DDR3", "DDR3", "EncapsSize=\"1\" Interframe=\"1\""),
          "Error - Null string conversion"},

@@ -46,15 +46,14 @@ TEST(MemoryReportTest, BenchCardsWithTheirRouteBuffers) {
 
     const std::string path = test::scratchDir("memory") + "/report.vlmi";
     print_memory(bench.system, path);
-    EXPECT_EQ(readFullFile(path),
-              "HOST.PCI_1\n"
-              "\tNumber of trafic routes : \t\t2 (+ configuration routes)\n"
-              "\tSize of the routes in page number : \t664\n"
-              "\tSize of the routes in KB : \t \t21\n"
-              "RACK.LS_1\n"
-              "\tNumber of trafic routes : \t\t0 (+ configuration routes)\n"
-              "\tSize of the routes in page number : \t512\n"
-              "\tSize of the routes in KB : \t \t16\n");
+    EXPECT_EQ(readFullFile(path), "HOST.PCI_1\n"
+                                  "\tNumber of trafic routes : \t\t2 (+ configuration routes)\n"
+                                  "\tSize of the routes in page number : \t664\n"
+                                  "\tSize of the routes in KB : \t \t21\n"
+                                  "RACK.LS_1\n"
+                                  "\tNumber of trafic routes : \t\t0 (+ configuration routes)\n"
+                                  "\tSize of the routes in page number : \t512\n"
+                                  "\tSize of the routes in KB : \t \t16\n");
 }
 
 TEST(MemoryReportTest, OneQueuedRouteTakesOneHundredSixtyFourBlocks) {
@@ -65,11 +64,10 @@ TEST(MemoryReportTest, OneQueuedRouteTakesOneHundredSixtyFourBlocks) {
     route.storageMethod = 1;
     route.nbBuffers = 4;
     bench.forward(route, port);
-    EXPECT_EQ(memoryReportOfCard("SW", card),
-              "SW.BS_1\n"
-              "\tNumber of trafic routes : \t\t1 (+ configuration routes)\n"
-              "\tSize of the routes in page number : \t656\n"
-              "\tSize of the routes in KB : \t \t21\n");
+    EXPECT_EQ(memoryReportOfCard("SW", card), "SW.BS_1\n"
+                                              "\tNumber of trafic routes : \t\t1 (+ configuration routes)\n"
+                                              "\tSize of the routes in page number : \t656\n"
+                                              "\tSize of the routes in KB : \t \t21\n");
 }
 
 TEST(MemoryReportTest, AnUnwritablePathIsAnErrorNamingIt) {

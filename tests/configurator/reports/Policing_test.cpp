@@ -72,35 +72,34 @@ struct TwoSwitchBench : ReportBench {
 // BS_B TX: ETH_1 writes 1664 x 0.5 = 832 and reads 5 x 4 x 3 + 30 = 90; the backbone slot
 // is (9 + 24) x 6.4 = 211.2 and its read 3 x 4 x 10 + 30 = 150:
 // (90 + 832 / 211.2 x 150) / 832.
-const char* const TWO_SWITCH_REPORT =
-    "Policing for SW1.BS_A\n"
-    "*********** RX ***********\n"
-    "======= Port ETH_1 =========\n"
-    "Cumulated Ratio = 1.05263 ------------> not OK \n"
-    "correctedRatio = 1.10803 ------------> not OK \n"
-    "======= Port ETH_2 =========\n"
-    "Cumulated Ratio = 1.05263 ------------> not OK \n"
-    "correctedRatio = 0\n"
-    "RLDRAM BsWrObjFIFO = 0.496109\n"
-    "**************************\n"
-    "*********** TX ***********\n"
-    "maxTxTime = 760\n"
-    "RLDRAM TX Charge Ratio = 0.0657895\n"
-    "**************************\n"
-    "Policing for SW2.BS_B\n"
-    "*********** RX ***********\n"
-    "======= Port ETH_1 =========\n"
-    "Cumulated Ratio = 0.133929\n"
-    "correctedRatio = 0.0179369\n"
-    "======= Port BB_2 =========\n"
-    "Cumulated Ratio = 0.133929\n"
-    "correctedRatio = 0.0179369\n"
-    "RLDRAM BsWrObjFIFO = 0.0558036\n"
-    "**************************\n"
-    "*********** TX ***********\n"
-    "maxTxTime = 832\n"
-    "RLDRAM TX Charge Ratio = 0.8184\n"
-    "**************************\n";
+const char* const TWO_SWITCH_REPORT = "Policing for SW1.BS_A\n"
+                                      "*********** RX ***********\n"
+                                      "======= Port ETH_1 =========\n"
+                                      "Cumulated Ratio = 1.05263 ------------> not OK \n"
+                                      "correctedRatio = 1.10803 ------------> not OK \n"
+                                      "======= Port ETH_2 =========\n"
+                                      "Cumulated Ratio = 1.05263 ------------> not OK \n"
+                                      "correctedRatio = 0\n"
+                                      "RLDRAM BsWrObjFIFO = 0.496109\n"
+                                      "**************************\n"
+                                      "*********** TX ***********\n"
+                                      "maxTxTime = 760\n"
+                                      "RLDRAM TX Charge Ratio = 0.0657895\n"
+                                      "**************************\n"
+                                      "Policing for SW2.BS_B\n"
+                                      "*********** RX ***********\n"
+                                      "======= Port ETH_1 =========\n"
+                                      "Cumulated Ratio = 0.133929\n"
+                                      "correctedRatio = 0.0179369\n"
+                                      "======= Port BB_2 =========\n"
+                                      "Cumulated Ratio = 0.133929\n"
+                                      "correctedRatio = 0.0179369\n"
+                                      "RLDRAM BsWrObjFIFO = 0.0558036\n"
+                                      "**************************\n"
+                                      "*********** TX ***********\n"
+                                      "maxTxTime = 832\n"
+                                      "RLDRAM TX Charge Ratio = 0.8184\n"
+                                      "**************************\n";
 
 TEST(PolicingTest, TwoSwitchCardsReportLineForLine) {
     TwoSwitchBench bench;
@@ -168,13 +167,11 @@ TEST(PolicingTest, AStoppedCheckKeepsTheReportUpToTheFailingSection) {
         ReportBench bench;
         Card& card = bench.addCard("SW", "BS_1", "KorvanBS");
         Port& in = bench.addPort(card, "IN_1", c.receiving, 1);
-        Port& backbone =
-            bench.addPort(card, "BB_2", e_port_type::KORVAN, 2, PortSpeed::SPEED_10G, true);
+        Port& backbone = bench.addPort(card, "BB_2", e_port_type::KORVAN, 2, PortSpeed::SPEED_10G, true);
         bench.forward(bench.addRoute(0x1001, 64), in, {&backbone});
         bench.forward(bench.addRoute(0x1002, 64), in, {&backbone});
         const std::string path = test::scratchDir(std::string("policing_stop_") + c.name) + "/r.pol";
-        EXPECT_EQ(runCheck(bench.system, constraintDocument("DDR3", "DDR3"), path), c.error)
-            << c.name;
+        EXPECT_EQ(runCheck(bench.system, constraintDocument("DDR3", "DDR3"), path), c.error) << c.name;
         EXPECT_EQ(readFullFile(path), c.report) << c.name;
     }
 }

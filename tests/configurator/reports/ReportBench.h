@@ -14,8 +14,7 @@ public:
                   uint16_t phyNum = 1);
     Port& addPort(Card& card, const std::string& name, e_port_type type, uint16_t phyNum,
                   PortSpeed speed = PortSpeed::SPEED_1G, bool backbone = false);
-    Route& addRoute(uint16_t korvanId, uint32_t frameSize, uint32_t interframe = 0,
-                    float bandwidth = 0);
+    Route& addRoute(uint16_t korvanId, uint32_t frameSize, uint32_t interframe = 0, float bandwidth = 0);
     // The route arrives on `in` and leaves the card by `outs`.
     void forward(Route& route, Port& in, const std::vector<Port*>& outs = {});
 

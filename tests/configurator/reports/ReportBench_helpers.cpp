@@ -5,8 +5,8 @@
 
 namespace mwr::test {
 
-Card& ReportBench::addCard(const std::string& equipment, const std::string& card,
-                           const std::string& type, uint16_t phyNum) {
+Card& ReportBench::addCard(const std::string& equipment, const std::string& card, const std::string& type,
+                           uint16_t phyNum) {
     Equipment* owner = nullptr;
     for (const auto& held : system.equipments)
         if (held->name == equipment)
@@ -16,8 +16,8 @@ Card& ReportBench::addCard(const std::string& equipment, const std::string& card
     return *owner->addCard(std::make_unique<Card>(card, type, phyNum));
 }
 
-Port& ReportBench::addPort(Card& card, const std::string& name, e_port_type type,
-                           uint16_t phyNum, PortSpeed speed, bool backbone) {
+Port& ReportBench::addPort(Card& card, const std::string& name, e_port_type type, uint16_t phyNum,
+                           PortSpeed speed, bool backbone) {
     auto port = std::make_unique<Port>(type);
     port->name = name;
     port->phyNum = phyNum;
@@ -26,8 +26,7 @@ Port& ReportBench::addPort(Card& card, const std::string& name, e_port_type type
     return *card.addPort(std::move(port));
 }
 
-Route& ReportBench::addRoute(uint16_t korvanId, uint32_t frameSize, uint32_t interframe,
-                             float bandwidth) {
+Route& ReportBench::addRoute(uint16_t korvanId, uint32_t frameSize, uint32_t interframe, float bandwidth) {
     auto route = std::make_unique<Route>();
     route->setKorvanId(korvanId);
     route->frameSize = frameSize;

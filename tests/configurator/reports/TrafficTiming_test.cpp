@@ -62,11 +62,13 @@ std::string backboneSections(const std::string& ram, const std::string& txCharge
            "======= Port BB_2 =========\n"
            "Cumulated Ratio = 0.584795\n"
            "correctedRatio = 0.341986\n" +
-           ram + "BsWrObjFIFO = 0.224172\n"
+           ram +
+           "BsWrObjFIFO = 0.224172\n"
            "**************************\n"
            "*********** TX ***********\n"
            "maxTxTime = 832\n" +
-           ram + "TX Charge Ratio = " + txChargeRatio + "\n"
+           ram + "TX Charge Ratio = " + txChargeRatio +
+           "\n"
            "**************************\n";
 }
 

@@ -17,8 +17,7 @@ using Lines = std::vector<std::string>;
 const std::string TITLE = "0x500 KorvanPCI";
 const std::string ZERO = "0000000000000000";
 
-Lines splitLines(const std::string& text)
-{
+Lines splitLines(const std::string& text) {
     Lines lines;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);)
@@ -26,28 +25,22 @@ Lines splitLines(const std::string& text)
     return lines;
 }
 
-void add(Lines& lines, const std::string& line, size_t times = 1)
-{
-    lines.insert(lines.end(), times, line);
-}
+void add(Lines& lines, const std::string& line, size_t times = 1) { lines.insert(lines.end(), times, line); }
 
-std::string hex16(uint64_t value)
-{
+std::string hex16(uint64_t value) {
     char text[17];
     snprintf(text, sizeof text, "%016llX", static_cast<unsigned long long>(value));
     return text;
 }
 
-std::vector<uint64_t> sequence(uint64_t first, size_t count)
-{
+std::vector<uint64_t> sequence(uint64_t first, size_t count) {
     std::vector<uint64_t> words;
     for (size_t i = 0; i < count; ++i)
         words.push_back(first + i);
     return words;
 }
 
-void addWords(Lines& lines, const std::vector<uint64_t>& words)
-{
+void addWords(Lines& lines, const std::vector<uint64_t>& words) {
     for (uint64_t word : words)
         lines.push_back(hex16(word));
 }
@@ -58,8 +51,7 @@ struct BaseStationCase {
     Lines expected;
 };
 
-Lines baseStationLines(size_t words, size_t zerosAfterLastHeader, bool secondHeader)
-{
+Lines baseStationLines(size_t words, size_t zerosAfterLastHeader, bool secondHeader) {
     Lines lines{"// INIT BASE STATION " + TITLE};
     addWords(lines, sequence(0x0001000000000000ULL, words));
     if (secondHeader)
@@ -69,8 +61,7 @@ Lines baseStationLines(size_t words, size_t zerosAfterLastHeader, bool secondHea
     return lines;
 }
 
-TEST(ConfTable, BaseStationPages)
-{
+TEST(ConfTable, BaseStationPages) {
     const std::vector<BaseStationCase> cases = {
         {"empty list writes nothing", 0, {}},
         {"one word", 1, baseStationLines(1, 114, false)},
@@ -87,15 +78,11 @@ TEST(ConfTable, BaseStationPages)
 
 const uint64_t HEAD = 0x0007000004000000ULL;
 
-Lines comsetHeader(const std::string& speed = " 1G")
-{
-    return {"// INIT COMSET 0x04 " + TITLE + speed};
-}
+Lines comsetHeader(const std::string& speed = " 1G") { return {"// INIT COMSET 0x04 " + TITLE + speed}; }
 
 const std::string CONTINUATION = "// INIT COMSET 0x04 " + TITLE;
 
-ConfTable comsetTable(std::vector<uint64_t> words)
-{
+ConfTable comsetTable(std::vector<uint64_t> words) {
     ConfTable table;
     words.insert(words.begin(), HEAD);
     table.comsets[4] = words;
@@ -109,38 +96,32 @@ struct ComsetCase {
     Lines expected;
 };
 
-Lines withEnd(Lines lines, size_t zeros)
-{
+Lines withEnd(Lines lines, size_t zeros) {
     add(lines, ZERO, zeros);
     add(lines, "0000000000000003");
     return lines;
 }
 
-Lines concat(Lines a, const Lines& b)
-{
+Lines concat(Lines a, const Lines& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
 
-Lines words(const std::vector<uint64_t>& list)
-{
+Lines words(const std::vector<uint64_t>& list) {
     Lines lines;
     addWords(lines, list);
     return lines;
 }
 
-TEST(ConfTable, ComsetPages)
-{
+TEST(ConfTable, ComsetPages) {
     std::vector<ComsetCase> cases;
 
-    cases.push_back({"head word only", comsetTable({}),
-                     withEnd(concat(comsetHeader(), words({HEAD})), 114)});
+    cases.push_back({"head word only", comsetTable({}), withEnd(concat(comsetHeader(), words({HEAD})), 114)});
 
     {
         ConfTable table = comsetTable({});
         table.comsetSpeed[4] = 4;
-        cases.push_back({"no speed shown", table,
-                         withEnd(concat(comsetHeader(""), words({HEAD})), 114)});
+        cases.push_back({"no speed shown", table, withEnd(concat(comsetHeader(""), words({HEAD})), 114)});
     }
     {
         // A dichotomic group that fills the first page is closed on it and again at its end.
@@ -162,10 +143,9 @@ TEST(ConfTable, ComsetPages)
         table.ipWhiteLists[4] = {0x0F00000000000009ULL};
         table.dichoTables[4] = {0x2032000000000502ULL};
         const Lines expected = concat(
-            comsetHeader(),
-            words({HEAD, 0x0008000000000000ULL, 0x0E00000000000001ULL, 0x0E01000000000002ULL,
-                   0x0032000100000000ULL, 0x0F00000000000009ULL, 0x0033000000000000ULL,
-                   0x2032000000000502ULL, 0x0034003200000000ULL}));
+            comsetHeader(), words({HEAD, 0x0008000000000000ULL, 0x0E00000000000001ULL, 0x0E01000000000002ULL,
+                                   0x0032000100000000ULL, 0x0F00000000000009ULL, 0x0033000000000000ULL,
+                                   0x2032000000000502ULL, 0x0034003200000000ULL}));
         cases.push_back({"groups closed in order", table, withEnd(expected, 106)});
     }
     {
@@ -175,8 +155,8 @@ TEST(ConfTable, ComsetPages)
         table.ipWhiteLists[4] = {0x0F00000000000009ULL};
         table.labelComsets[4] = true;
         const Lines expected =
-            concat(comsetHeader(), words({HEAD, 0x0E00000000000011ULL, 0x0F00000000000009ULL,
-                                          0x0033000000000000ULL}));
+            concat(comsetHeader(),
+                   words({HEAD, 0x0E00000000000011ULL, 0x0F00000000000009ULL, 0x0033000000000000ULL}));
         cases.push_back({"label table left open", table, withEnd(expected, 111)});
     }
     {
@@ -205,8 +185,8 @@ TEST(ConfTable, ComsetPages)
         table.dichoTables[4] = {0x2030000000000001ULL};
         Lines expected = concat(comsetHeader(), words({HEAD}));
         expected = concat(expected, words(plain));
-        expected = concat(expected, words({0x0F00000000000009ULL, 0x0033000000000000ULL,
-                                           0x2030000000000001ULL}));
+        expected =
+            concat(expected, words({0x0F00000000000009ULL, 0x0033000000000000ULL, 0x2030000000000001ULL}));
         add(expected, CONTINUATION);
         expected = concat(expected, words({HEAD, 0x0034003000000000ULL}));
         cases.push_back({"closing word never overflows a page", table, withEnd(expected, 113)});
@@ -218,10 +198,9 @@ TEST(ConfTable, ComsetPages)
         table.pciAfdxOutTables[4] = {0x7200000000000000ULL, 0x7000000000000000ULL};
         table.pciAfdxInTables[4] = {0x8200000000000000ULL, 0x8000000000000000ULL};
         const Lines expected = concat(
-            comsetHeader(),
-            words({HEAD, 0x0008000000000000ULL, 0x0009000000000000ULL, 0x0021000000000000ULL,
-                   0x0020000000000000ULL, 0x7000000000000000ULL, 0x7200000000000000ULL,
-                   0x8200000000000000ULL, 0x8000000000000000ULL}));
+            comsetHeader(), words({HEAD, 0x0008000000000000ULL, 0x0009000000000000ULL, 0x0021000000000000ULL,
+                                   0x0020000000000000ULL, 0x7000000000000000ULL, 0x7200000000000000ULL,
+                                   0x8200000000000000ULL, 0x8000000000000000ULL}));
         cases.push_back({"body order", table, withEnd(expected, 106)});
     }
 
@@ -229,8 +208,7 @@ TEST(ConfTable, ComsetPages)
         EXPECT_EQ(splitLines(c.table.toString(TITLE, TRANSMIT_ALL)), c.expected) << c.name;
 }
 
-std::vector<std::string> headers(const std::string& text)
-{
+std::vector<std::string> headers(const std::string& text) {
     std::vector<std::string> found;
     for (const auto& line : splitLines(text))
         if (line.rfind("//", 0) == 0)
@@ -238,8 +216,7 @@ std::vector<std::string> headers(const std::string& text)
     return found;
 }
 
-TEST(ConfTable, ComsetOrderAndTransmitterFilter)
-{
+TEST(ConfTable, ComsetOrderAndTransmitterFilter) {
     ConfTable table;
     table.baseStation = {0x0001000000000000ULL};
     for (uint8_t comset : std::initializer_list<uint8_t>{7, 5, 1, 4})
@@ -264,8 +241,7 @@ TEST(ConfTable, ComsetOrderAndTransmitterFilter)
         EXPECT_EQ(headers(table.toString(TITLE, c.transmitter)), c.expected) << c.transmitter;
 }
 
-TEST(ConfTable, RenderingTwiceGivesTheSameText)
-{
+TEST(ConfTable, RenderingTwiceGivesTheSameText) {
     ConfTable table = comsetTable({0x0009000000000000ULL, 0x0008000000000000ULL});
     table.baseStation = {0x0005000000000000ULL, 0x0001000000000000ULL};
     table.dichoTables[4] = {0x2031000000000002ULL, 0x2030000000000001ULL};
@@ -273,10 +249,9 @@ TEST(ConfTable, RenderingTwiceGivesTheSameText)
     EXPECT_EQ(table.toString(TITLE, TRANSMIT_ALL), first);
 }
 
-TEST(ConfTable, SpeedTexts)
-{
-    const std::vector<std::pair<uint16_t, std::string>> cases = {
-        {0, " 10M"}, {1, " 100M"}, {2, " 1G"}, {3, " 10G"}, {4, ""}, {7, ""}};
+TEST(ConfTable, SpeedTexts) {
+    const std::vector<std::pair<uint16_t, std::string>> cases = {{0, " 10M"}, {1, " 100M"}, {2, " 1G"},
+                                                                 {3, " 10G"}, {4, ""},      {7, ""}};
     for (const auto& c : cases) {
         ConfTable table = comsetTable({});
         table.comsetSpeed[4] = c.first;

@@ -12,8 +12,7 @@
 namespace mwr {
 namespace {
 
-TEST(DefaultKtbFactory, KindSpellings)
-{
+TEST(DefaultKtbFactory, KindSpellings) {
     using F = mwr_default_ktb_factory;
     const std::vector<std::pair<std::string, F::TYPE_KTB>> accepted = {
         {"lumisel", F::lumisel}, {"Lumisel", F::lumisel}, {"LUMISEL", F::lumisel},
@@ -26,24 +25,21 @@ TEST(DefaultKtbFactory, KindSpellings)
             << refused;
 }
 
-std::vector<std::string> equipmentNames(const System& system)
-{
+std::vector<std::string> equipmentNames(const System& system) {
     std::vector<std::string> names;
     for (const auto& equipment : system.equipments)
         names.push_back(equipment->name);
     return names;
 }
 
-std::vector<uint16_t> switchPorts(const System& system)
-{
+std::vector<uint16_t> switchPorts(const System& system) {
     std::vector<uint16_t> ports;
     for (const auto& port : system.findEquipment("EQP_1")->cards.front()->ports)
         ports.push_back(port->phyNum);
     return ports;
 }
 
-TEST(DefaultKtbFactory, Benches)
-{
+TEST(DefaultKtbFactory, Benches) {
     struct Case {
         mwr_default_ktb_factory::TYPE_KTB type;
         std::vector<std::string> equipments;
@@ -52,7 +48,8 @@ TEST(DefaultKtbFactory, Benches)
     const std::vector<Case> cases = {
         {mwr_default_ktb_factory::lumisel, {"EQP_1", "EQP_2", "EQP_3", "EQP_7", "EQP_8"}, {1, 2, 4, 5, 6, 7}},
         {mwr_default_ktb_factory::tandrel,
-         {"EQP_1", "EQP_10", "EQP_11", "EQP_12", "EQP_13", "EQP_14", "EQP_2", "EQP_3", "EQP_7", "EQP_8", "EQP_9"},
+         {"EQP_1", "EQP_10", "EQP_11", "EQP_12", "EQP_13", "EQP_14", "EQP_2", "EQP_3", "EQP_7", "EQP_8",
+          "EQP_9"},
          {1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}},
     };
     for (const auto& c : cases) {

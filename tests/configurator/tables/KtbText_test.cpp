@@ -10,8 +10,7 @@
 namespace mwr {
 namespace {
 
-std::string headerOnlySection(const std::string& title)
-{
+std::string headerOnlySection(const std::string& title) {
     std::string text = "// INIT BASE STATION " + title + "\n0001000000000000\n";
     for (int i = 0; i < 114; ++i)
         text += "0000000000000000\n";
@@ -19,8 +18,7 @@ std::string headerOnlySection(const std::string& title)
 }
 
 void addCard(System& system, const std::string& equipment, uint16_t eqpPhyNum, const std::string& type,
-             uint16_t korvanId)
-{
+             uint16_t korvanId) {
     auto eqp = std::make_unique<Equipment>(equipment, eqpPhyNum);
     auto card = std::make_unique<Card>("CARD_1", type, 1);
     card->korvanId = korvanId;
@@ -34,8 +32,7 @@ struct KtbCase {
     std::string expected;
 };
 
-TEST(SystemKtb, CardsByIdentifierAndEntryLine)
-{
+TEST(SystemKtb, CardsByIdentifierAndEntryLine) {
     const std::string bs = headerOnlySection("0x501 KorvanBS");
     const std::string ls = headerOnlySection("0x503 KorvanLS");
     const std::string pci = headerOnlySection("0x500 KorvanPCI");
@@ -55,16 +52,15 @@ TEST(SystemKtb, CardsByIdentifierAndEntryLine)
     }
 }
 
-TEST(SystemKtb, EntryLineWithoutAPciCard)
-{
+TEST(SystemKtb, EntryLineWithoutAPciCard) {
     System system;
     addCard(system, "EQP_A", 2, "KorvanLS", 0x503);
     system.entryPoint = PathName("EQP_A", "CARD_1", "");
-    EXPECT_EQ(system.getKtb(), "// INIT BASE STATION 0x500 KorvanPCI\n" + headerOnlySection("0x503 KorvanLS"));
+    EXPECT_EQ(system.getKtb(),
+              "// INIT BASE STATION 0x500 KorvanPCI\n" + headerOnlySection("0x503 KorvanLS"));
 }
 
-TEST(SystemKtb, UnknownEntryPoint)
-{
+TEST(SystemKtb, UnknownEntryPoint) {
     struct Case {
         PathName entry;
         std::string message;

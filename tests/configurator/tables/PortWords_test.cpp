@@ -20,23 +20,20 @@ struct TransmitterCase {
     Words expected; // words of kind 0x0030
 };
 
-Port& outputPort(TableBench& bench, T type)
-{
+Port& outputPort(TableBench& bench, T type) {
     Port& port = bench.addPort(type, 1);
     port.isUsedAsOutput = true;
     return port;
 }
 
-Port& linkedKorvan(TableBench& bench, T peerType)
-{
+Port& linkedKorvan(TableBench& bench, T peerType) {
     Port& port = outputPort(bench, T::KORVAN);
     static TableBench peers;
     port.linkedPort = &peers.addPort(peerType, 9);
     return port;
 }
 
-Port& transmittingKorvan(TableBench& bench, std::initializer_list<RouteType> types)
-{
+Port& transmittingKorvan(TableBench& bench, std::initializer_list<RouteType> types) {
     Port& port = outputPort(bench, T::KORVAN);
     Port& in = bench.addPort(T::KORVAN, 2);
     uint16_t id = 0x1001;
@@ -48,31 +45,39 @@ Port& transmittingKorvan(TableBench& bench, std::initializer_list<RouteType> typ
     return port;
 }
 
-TEST(PortWords, TransmitterFormat)
-{
+TEST(PortWords, TransmitterFormat) {
     const std::vector<TransmitterCase> cases = {
-        {"backbone", [](TableBench& b) -> Port& {
+        {"backbone",
+         [](TableBench& b) -> Port& {
              Port& p = outputPort(b, T::KORVAN);
              p.isBackbone = true;
              return p;
-         }, {0x0030000000000000}},
+         },
+         {0x0030000000000000}},
         {"Ethernet port", [](TableBench& b) -> Port& { return outputPort(b, T::ETH); }, {0x0030000000000008}},
-        {"clock synchronisation", [](TableBench& b) -> Port& {
+        {"clock synchronisation",
+         [](TableBench& b) -> Port& {
              Port& p = b.addPort(T::KORVAN, 1);
              p.ptpState = 1;
              return p;
-         }, {0x0030000000000008}},
-        {"korvan towards Ethernet", [](TableBench& b) -> Port& { return linkedKorvan(b, T::ETH); },
+         },
          {0x0030000000000008}},
-        {"korvan towards AFDX", [](TableBench& b) -> Port& { return linkedKorvan(b, T::A664P7); },
+        {"korvan towards Ethernet",
+         [](TableBench& b) -> Port& { return linkedKorvan(b, T::ETH); },
+         {0x0030000000000008}},
+        {"korvan towards AFDX",
+         [](TableBench& b) -> Port& { return linkedKorvan(b, T::A664P7); },
          {0x0030000000000010}},
-        {"korvan towards korvan", [](TableBench& b) -> Port& { return linkedKorvan(b, T::KORVAN); },
+        {"korvan towards korvan",
+         [](TableBench& b) -> Port& { return linkedKorvan(b, T::KORVAN); },
          {0x0030000000000000}},
         {"AFDX port", [](TableBench& b) -> Port& { return outputPort(b, T::A664P7); }, {0x0030000000000010}},
         {"korvan sending Ethernet routes",
-         [](TableBench& b) -> Port& { return transmittingKorvan(b, {RouteType::ETH}); }, {0x0030000000000008}},
+         [](TableBench& b) -> Port& { return transmittingKorvan(b, {RouteType::ETH}); },
+         {0x0030000000000008}},
         {"korvan sending AFDX routes",
-         [](TableBench& b) -> Port& { return transmittingKorvan(b, {RouteType::A664P7}); }, {0x0030000000000010}},
+         [](TableBench& b) -> Port& { return transmittingKorvan(b, {RouteType::A664P7}); },
+         {0x0030000000000010}},
         {"PCI port has none", [](TableBench& b) -> Port& { return outputPort(b, T::PCI); }, {}},
         {"unused port has none", [](TableBench& b) -> Port& { return b.addPort(T::KORVAN, 1); }, {}},
     };
@@ -84,16 +89,14 @@ TEST(PortWords, TransmitterFormat)
     }
 }
 
-TEST(PortWords, PortSendingEthernetAndAfdxFails)
-{
+TEST(PortWords, PortSendingEthernetAndAfdxFails) {
     TableBench bench;
     transmittingKorvan(bench, {RouteType::ETH, RouteType::A664P7});
     EXPECT_EQ(thrownText([&] { bench.generate(); }),
               "There was an issue during the ktb generation :\nThe port is transmitting eth and afdx");
 }
 
-TEST(PortWords, AfdxSwitchOutputWithoutRoutes)
-{
+TEST(PortWords, AfdxSwitchOutputWithoutRoutes) {
     TableBench bench("KorvanBS", 0x501);
     auto& port = bench.addPort<AfdxPort>(T::A664P7, 1);
     port.isUsedAsOutput = true;
@@ -103,15 +106,15 @@ TEST(PortWords, AfdxSwitchOutputWithoutRoutes)
               (Words{0x0019000000000922, 0x001A000000000002, 0x00310000000801F4, 0x0030000000000010}));
 }
 
-TEST(PortWords, ParameterWords)
-{
+TEST(PortWords, ParameterWords) {
     struct Case {
         const char* name;
         std::function<Port&(TableBench&)> makePort;
         Words expected; // words of kinds 0x0040 to 0x0120
     };
     const std::vector<Case> cases = {
-        {"ARINC825 without data rate", [](TableBench& b) -> Port& {
+        {"ARINC825 without data rate",
+         [](TableBench& b) -> Port& {
              auto& p = b.addPort<Arinc825Port>(T::ARINC825, 1);
              p.cyclicMode = true;
              p.maxNbFrame = 2;
@@ -123,7 +126,8 @@ TEST(PortWords, ParameterWords)
          },
          {0x0040010200030004, 0x0100000000000021, 0x0101000000000089, 0x01040000000000EF, 0x01140000000000FF,
           0x01150000000000FF, 0x01160000000000FF, 0x01170000000000FF, 0x012000000000000C}},
-        {"ARINC825 data rate", [](TableBench& b) -> Port& {
+        {"ARINC825 data rate",
+         [](TableBench& b) -> Port& {
              auto& p = b.addPort<Arinc825Port>(T::ARINC825, 1);
              p.dataRate = 1;
              p.clockActivated = true;
@@ -131,8 +135,10 @@ TEST(PortWords, ParameterWords)
              return p;
          },
          {0x0040000000000000, 0x0050000000000001, 0x0100000000000021, 0x0101000000000080, 0x01040000000000EF,
-          0x01140000000000FF, 0x01150000000000FF, 0x01160000000000FF, 0x01170000000000FF, 0x012000000000000A}},
-        {"ARINC429", [](TableBench& b) -> Port& {
+          0x01140000000000FF, 0x01150000000000FF, 0x01160000000000FF, 0x01170000000000FF,
+          0x012000000000000A}},
+        {"ARINC429",
+         [](TableBench& b) -> Port& {
              auto& p = b.addPort<Arinc429Port>(T::ARINC429, 1);
              p.mode = 5;
              p.maxNbFrame = 2;
@@ -146,7 +152,8 @@ TEST(PortWords, ParameterWords)
              return p;
          },
          {0x0040050200030004, 0x0050000000000001, 0x010400000000004B, 0x0114000000000004}},
-        {"MIL1553", [](TableBench& b) -> Port& {
+        {"MIL1553",
+         [](TableBench& b) -> Port& {
              auto& p = b.addPort<MIL1553Port>(T::MIL1553, 1);
              p.prodId = 1;
              p.sequenceNumber = 2;
@@ -154,8 +161,11 @@ TEST(PortWords, ParameterWords)
              return p;
          },
          {0x0040000000000001, 0x0041000000000002, 0x0042000000345678}},
-        {"unused discrete port", [](TableBench& b) -> Port& { return b.addPort<DiscretPort>(T::DISCRET, 1); }, {}},
-        {"discrete output", [](TableBench& b) -> Port& {
+        {"unused discrete port",
+         [](TableBench& b) -> Port& { return b.addPort<DiscretPort>(T::DISCRET, 1); },
+         {}},
+        {"discrete output",
+         [](TableBench& b) -> Port& {
              auto& p = b.addPort<DiscretPort>(T::DISCRET, 1);
              p.isUsedAsOutput = true;
              p.discretDirectionActivated = true; // only written for a port that receives
@@ -167,7 +177,8 @@ TEST(PortWords, ParameterWords)
              return p;
          },
          {0x0040000203000004, 0x0041123456789ABC, 0x0042000000000007}},
-        {"TSN gate list", [](TableBench& b) -> Port& {
+        {"TSN gate list",
+         [](TableBench& b) -> Port& {
              auto& p = b.addPort<TsnPort>(T::TSN, 1);
              p.adminBaseTimeNs = 5;
              p.adminBaseTimeSec = 6;
@@ -194,8 +205,7 @@ TEST(PortWords, ParameterWords)
     }
 }
 
-TEST(PortWords, FiberChannelParametersInOrder)
-{
+TEST(PortWords, FiberChannelParametersInOrder) {
     TableBench bench;
     auto& port = bench.addPort<FiberChannelPort>(T::FIBER_CHANNEL, 1);
     port.maxFrameLength = 1;
@@ -215,8 +225,7 @@ TEST(PortWords, FiberChannelParametersInOrder)
                      0x0048000000000008, 0x0049000000000009, 0x004A00000000000A}));
 }
 
-TEST(PortWords, PciTimers)
-{
+TEST(PortWords, PciTimers) {
     TableBench bench("KorvanPCI", 0x500);
     Port& pci = bench.addPort(T::PCI, 5);
     pci.timer0Enabled = true;
@@ -227,8 +236,7 @@ TEST(PortWords, PciTimers)
               (Words{0x0020000100000015, 0x0026000800000018, 0x002A00800000001A}));
 }
 
-TEST(PortWords, WordsLeftOutByPortKind)
-{
+TEST(PortWords, WordsLeftOutByPortKind) {
     TableBench bench;
     Port& arm = bench.addPort(T::ARM, 1);
     Port& fast = bench.addPort(T::KORVAN, 2, PortSpeed::SPEED_10G);
@@ -243,8 +251,7 @@ TEST(PortWords, WordsLeftOutByPortKind)
     EXPECT_TRUE(TableBench::ofKinds(bench.comset(2), 0x001A, 0x0D07).empty());
 }
 
-TEST(PortWords, StatusMasksOnlyWithStatusReports)
-{
+TEST(PortWords, StatusMasksOnlyWithStatusReports) {
     for (bool enabled : {false, true}) {
         TableBench bench;
         bench.card->statusReportEnabled = enabled;
@@ -259,8 +266,7 @@ TEST(PortWords, StatusMasksOnlyWithStatusReports)
     }
 }
 
-TEST(BaseStationWords, BandwidthLimitsOnlyOnSwitchingCards)
-{
+TEST(BaseStationWords, BandwidthLimitsOnlyOnSwitchingCards) {
     for (const char* type : {"KorvanBS", "KorvanPCI"}) {
         TableBench bench(type, 0x501);
         bench.card->hasBwLimit1 = bench.card->hasBwLimit3 = true;
@@ -276,8 +282,7 @@ TEST(BaseStationWords, BandwidthLimitsOnlyOnSwitchingCards)
     }
 }
 
-TEST(BaseStationWords, GrandMasterAndSkew)
-{
+TEST(BaseStationWords, GrandMasterAndSkew) {
     TableBench bench("KorvanBS", 0x501);
     bench.card->isPtpGrandMaster = true;
     bench.card->maxSkew = 0x33;
@@ -293,8 +298,7 @@ TEST(BaseStationWords, GrandMasterAndSkew)
     EXPECT_EQ(tsn.generate().baseStation.front(), 0x0001000000000000u);
 }
 
-TEST(CardTable, ExternCardHasNoWords)
-{
+TEST(CardTable, ExternCardHasNoWords) {
     TableBench bench("Extern", 0);
     bench.record(bench.addPort(T::KORVAN, 1), bench.addRoute(0x1001));
     EXPECT_EQ(bench.card->getKtbString(1, TRANSMIT_ALL), "");
@@ -302,8 +306,7 @@ TEST(CardTable, ExternCardHasNoWords)
     EXPECT_TRUE(bench.card->confTable.comsets.empty());
 }
 
-TEST(BagLines, EndSystemRoutesSentByThePort)
-{
+TEST(BagLines, EndSystemRoutesSentByThePort) {
     TableBench bench("KorvanBS", 0x501);
     bench.card->isEndSystem = true;
     auto& out = bench.addPort<AfdxPort>(T::A664P7, 1);
@@ -316,8 +319,7 @@ TEST(BagLines, EndSystemRoutesSentByThePort)
               (Words{0x0022000000000030, 0x0023109000020000, 0x0022000040000000, 0x0023000000000000}));
 }
 
-TEST(StatusReportTemplates, OneTemplateForTheCardAndOnePerPort)
-{
+TEST(StatusReportTemplates, OneTemplateForTheCardAndOnePerPort) {
     TableBench bench("KorvanLS", 0x503);
     bench.card->statusReportEnabled = true;
     for (uint16_t phyNum : std::initializer_list<uint16_t>{1, 2, 3})
@@ -338,8 +340,7 @@ TEST(StatusReportTemplates, OneTemplateForTheCardAndOnePerPort)
     EXPECT_EQ(templates[port3 + 16], 0x0188000000120100u);
 }
 
-TEST(StatusReportTemplates, ValuesOfOneTemplate)
-{
+TEST(StatusReportTemplates, ValuesOfOneTemplate) {
     TableBench bench("KorvanLS", 0x503);
     bench.card->addBSStatusReportTemplates(0x12, 0x20, 0x5);
     Words values;
@@ -362,8 +363,7 @@ TEST(StatusReportTemplates, ValuesOfOneTemplate)
     EXPECT_EQ(bench.card->confTable.baseStation.front() >> 48, 0x100u + 40 * 0x20);
 }
 
-TEST(StatusReportTemplates, NoneWithoutTheReportRoute)
-{
+TEST(StatusReportTemplates, NoneWithoutTheReportRoute) {
     TableBench bench("KorvanLS", 0x503);
     bench.card->statusReportEnabled = true;
     bench.addPort(T::KORVAN, 0);

@@ -13,16 +13,14 @@ namespace {
 using Words = std::vector<uint64_t>;
 
 // Padding words of kinds firstKind..lastKind, each carrying value.
-Words padding(uint32_t firstKind, uint32_t lastKind, uint64_t value)
-{
+Words padding(uint32_t firstKind, uint32_t lastKind, uint64_t value) {
     Words words;
     for (uint32_t kind = firstKind; kind <= lastKind; ++kind)
         words.push_back((uint64_t(kind) << 48) + value);
     return words;
 }
 
-Words concat(Words a, const Words& b)
-{
+Words concat(Words a, const Words& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
@@ -30,8 +28,7 @@ Words concat(Words a, const Words& b)
 // The identifier of the n-th route a test adds, counted from the pool's first one.
 uint16_t poolId(unsigned n) { return static_cast<uint16_t>(0x1001 + n); }
 
-EthRoute& addEthRoute(TableBench& bench, Port& port, uint16_t id, uint32_t ipSrc, uint32_t ipDst)
-{
+EthRoute& addEthRoute(TableBench& bench, Port& port, uint16_t id, uint32_t ipSrc, uint32_t ipDst) {
     auto& route = bench.addRoute<EthRoute>(id, RouteType::ETH);
     route.ipSrc = ipSrc;
     route.ipDst = ipDst;
@@ -39,8 +36,7 @@ EthRoute& addEthRoute(TableBench& bench, Port& port, uint16_t id, uint32_t ipSrc
     return route;
 }
 
-TEST(WhiteLists, IpListPaddedToEightAndLimitedTo255)
-{
+TEST(WhiteLists, IpListPaddedToEightAndLimitedTo255) {
     struct Case {
         unsigned addresses;
         size_t words;
@@ -54,14 +50,14 @@ TEST(WhiteLists, IpListPaddedToEightAndLimitedTo255)
         const Words& list = bench.generate().ipWhiteLists[1];
         ASSERT_EQ(list.size(), c.words) << c.addresses;
         EXPECT_EQ(list.front(), 0x0F0000000A000100u);
-        EXPECT_EQ(list[c.addresses - 1], (uint64_t(0x0F00 + c.addresses - 1) << 48) + 0x0A000100 + c.addresses - 1);
+        EXPECT_EQ(list[c.addresses - 1],
+                  (uint64_t(0x0F00 + c.addresses - 1) << 48) + 0x0A000100 + c.addresses - 1);
         EXPECT_EQ(Words(list.end() - static_cast<std::ptrdiff_t>(c.paddingWords), list.end()),
                   padding(0x0F00 + c.addresses, 0x0F00 + c.addresses + c.paddingWords - 1, 0xFFFFFFFFFFFF));
     }
 }
 
-TEST(WhiteLists, MoreThan255MembersFail)
-{
+TEST(WhiteLists, MoreThan255MembersFail) {
     TableBench bench;
     Port& port = bench.addPort<EthernetPort>(e_port_type::ETH, 1);
     for (unsigned n = 0; n < 256; ++n)
@@ -70,8 +66,7 @@ TEST(WhiteLists, MoreThan255MembersFail)
               generationError("ERROR - There is more than 0xff ip or mac white list members"));
 }
 
-TEST(WhiteLists, MacListOfSourceAddresses)
-{
+TEST(WhiteLists, MacListOfSourceAddresses) {
     TableBench bench;
     Port& port = bench.addPort<EthernetPort>(e_port_type::ETH, 1);
     addEthRoute(bench, port, 0x1001, 1, 10).macSrc = 0xFFFF020000000002;
@@ -82,8 +77,7 @@ TEST(WhiteLists, MacListOfSourceAddresses)
               concat({0x0F00000000000001}, padding(0x0F01, 0x0F07, 0xFFFFFFFFFFFF)));
 }
 
-TEST(PciAfdxTables, OneInputPortPaddedToFour)
-{
+TEST(PciAfdxTables, OneInputPortPaddedToFour) {
     TableBench bench("KorvanPCI", 0x500);
     Port& pci = bench.addPort(e_port_type::PCI, 5);
     auto& route = bench.addRoute<AfdxRoute>(0x1001, RouteType::A664P7);
@@ -103,8 +97,7 @@ TEST(PciAfdxTables, OneInputPortPaddedToFour)
     EXPECT_TRUE(bench.card->confTable.pciAfdxOutTables[5].empty());
 }
 
-TEST(PciAfdxTables, OutputPortWords)
-{
+TEST(PciAfdxTables, OutputPortWords) {
     TableBench bench("KorvanPCI", 0x500);
     Port& pci = bench.addPort(e_port_type::PCI, 5);
     Port& afdxPort = bench.addPort<AfdxPort>(e_port_type::A664P7, 1);
@@ -134,8 +127,7 @@ struct CollisionCase {
     bool fails;
 };
 
-TEST(RouteList, DictionaryKeyCollisions)
-{
+TEST(RouteList, DictionaryKeyCollisions) {
     const std::vector<CollisionCase> cases = {
         {"equivalent Ethernet routes keep the first",
          [](TableBench& b, Port& p) {
@@ -185,8 +177,7 @@ TEST(RouteList, DictionaryKeyCollisions)
     }
 }
 
-TEST(RouteEntries, DiscretPortRewritesIndexZero)
-{
+TEST(RouteEntries, DiscretPortRewritesIndexZero) {
     TableBench bench;
     Port& port = bench.addPort<DiscretPort>(e_port_type::DISCRET, 2);
     Port& out = bench.addPort(e_port_type::KORVAN, 1);
@@ -200,8 +191,7 @@ TEST(RouteEntries, DiscretPortRewritesIndexZero)
     EXPECT_TRUE(bench.card->confTable.dichoTables[2].empty());
 }
 
-TEST(RouteEntries, Arinc825CyclicModeTakesOneRoute)
-{
+TEST(RouteEntries, Arinc825CyclicModeTakesOneRoute) {
     TableBench bench;
     auto& port = bench.addPort<Arinc825Port>(e_port_type::ARINC825, 2);
     port.cyclicMode = true;
@@ -219,8 +209,7 @@ TEST(RouteEntries, Arinc825CyclicModeTakesOneRoute)
               generationError("Too much routes for an ARINC825 port in cyclic mode"));
 }
 
-TEST(RouteEntries, Arinc825DictionaryPaddedToEight)
-{
+TEST(RouteEntries, Arinc825DictionaryPaddedToEight) {
     TableBench bench;
     auto& port = bench.addPort<Arinc825Port>(e_port_type::ARINC825, 2);
     auto& route = bench.addRoute<Arinc825Route>(0x1001, RouteType::ARINC825);
@@ -230,8 +219,7 @@ TEST(RouteEntries, Arinc825DictionaryPaddedToEight)
               concat({0x2000000000000123}, padding(0x2001, 0x2007, 0xFFFFFFFFFFFF)));
 }
 
-TEST(RouteEntries, Arinc429LabelTableAndSecondRoute)
-{
+TEST(RouteEntries, Arinc429LabelTableAndSecondRoute) {
     TableBench bench;
     auto& port = bench.addPort<Arinc429Port>(e_port_type::ARINC429, 3);
     auto& route = bench.addRoute<Arinc429Route>(0x1001, RouteType::ARINC429);
@@ -253,8 +241,7 @@ TEST(RouteEntries, Arinc429LabelTableAndSecondRoute)
     EXPECT_EQ(thrownText([&] { twice.generate(); }), generationError("Too much routes for an ARINC429 port"));
 }
 
-TEST(RouteEntries, StatusReportRoutesWrittenOncePerPort)
-{
+TEST(RouteEntries, StatusReportRoutesWrittenOncePerPort) {
     // A backbone port keys routes by identifier, so the same identifier may arrive twice.
     TableBench bench;
     Port& port = bench.addPort(e_port_type::KORVAN, 1);
@@ -273,8 +260,7 @@ TEST(RouteEntries, StatusReportRoutesWrittenOncePerPort)
               (Words{0x4024002400000400, 0x6024000000000004, 0x4025002500000401, 0x6025000000000004}));
 }
 
-TEST(RouteEntries, TypeFrameLengthAndDictionaryOfAnAfdxEndSystem)
-{
+TEST(RouteEntries, TypeFrameLengthAndDictionaryOfAnAfdxEndSystem) {
     TableBench bench("KorvanBS", 0x501);
     auto& in = bench.addPort<AfdxPort>(e_port_type::A664P7, 1);
     Port& out = bench.addPort(e_port_type::KORVAN, 2);
@@ -292,14 +278,13 @@ TEST(RouteEntries, TypeFrameLengthAndDictionaryOfAnAfdxEndSystem)
     bench.generate();
     // Kind 0x10, queued (target of a queue2queue route), priority 1, BAG 4, jitter, no
     // sequence-number check (bit 39).
-    EXPECT_EQ(TableBench::ofKinds(bench.comset(1), 0x3000, 0x6FFF),
-              (Words{0x4030003000001001, 0x5030109000040020 + 0x10000000, 0x6030000000000004,
-                     0x3030000000050040}));
+    EXPECT_EQ(
+        TableBench::ofKinds(bench.comset(1), 0x3000, 0x6FFF),
+        (Words{0x4030003000001001, 0x5030109000040020 + 0x10000000, 0x6030000000000004, 0x3030000000050040}));
     EXPECT_EQ(bench.card->confTable.dichoTables[1], (Words{0x2030000300000055}));
 }
 
-TEST(RouteEntries, ConfigurationRouteOutputsAreRecordedPerComset)
-{
+TEST(RouteEntries, ConfigurationRouteOutputsAreRecordedPerComset) {
     TableBench bench("KorvanBS", 0x501);
     Port& in = bench.addPort(e_port_type::KORVAN, 1);
     Port& out = bench.addPort(e_port_type::KORVAN, 2);
@@ -318,8 +303,7 @@ TEST(RouteEntries, ConfigurationRouteOutputsAreRecordedPerComset)
 namespace mwr {
 namespace {
 
-TEST(RouteEntries, ClockSynchronisationRoutesUseFixedIndexes)
-{
+TEST(RouteEntries, ClockSynchronisationRoutesUseFixedIndexes) {
     struct Case {
         bool toMasters;
         bool backbone;
@@ -358,8 +342,7 @@ struct LimitCase {
     std::string message;
 };
 
-TEST(RouteTables, Limits)
-{
+TEST(RouteTables, Limits) {
     const std::vector<LimitCase> cases = {
         {"4001 routes on a port",
          [](TableBench& b) {
@@ -404,13 +387,13 @@ TEST(RouteTables, Limits)
     TableBench full;
     Port& port = full.addPort<Arinc825Port>(e_port_type::ARINC825, 1);
     for (unsigned n = 0; n < 64; ++n)
-        dynamic_cast<Arinc825Route&>(*full.record(port, full.addRoute<Arinc825Route>(poolId(n), RouteType::ARINC825)).route)
+        dynamic_cast<Arinc825Route&>(
+            *full.record(port, full.addRoute<Arinc825Route>(poolId(n), RouteType::ARINC825)).route)
             .arinc825Id = n;
     EXPECT_EQ(thrownText([&] { full.generate(); }), "no error");
 }
 
-TEST(RouteTables, TargetedPortsOfAForeignRecord)
-{
+TEST(RouteTables, TargetedPortsOfAForeignRecord) {
     TableBench bench;
     Port& a = bench.addPort(e_port_type::KORVAN, 1);
     Port& b = bench.addPort(e_port_type::KORVAN, 2);

@@ -26,8 +26,7 @@ struct TableBench {
     explicit TableBench(const std::string& cardType = "KorvanBS", uint16_t korvanId = 0x501);
 
     template <typename P = Port>
-    P& addPort(e_port_type type, uint16_t phyNum, PortSpeed speed = PortSpeed::SPEED_1G)
-    {
+    P& addPort(e_port_type type, uint16_t phyNum, PortSpeed speed = PortSpeed::SPEED_1G) {
         auto port = std::make_unique<P>();
         port->type = type;
         port->phyNum = phyNum;
@@ -36,9 +35,7 @@ struct TableBench {
         return static_cast<P&>(*card->addPort(std::move(port)));
     }
 
-    template <typename R = Route>
-    R& addRoute(uint16_t korvanId, RouteType type = RouteType::KORVAN)
-    {
+    template <typename R = Route> R& addRoute(uint16_t korvanId, RouteType type = RouteType::KORVAN) {
         auto route = std::make_unique<R>();
         route->korvanId = korvanId;
         route->type = type;

@@ -27,24 +27,21 @@ const fs::path FIXTURES = fs::path(KORVAN_SOURCE_DIR) / "tests/configurator/tabl
 const fs::path PROGRAM = fs::path(KORVAN_BINARY_DIR) / "configurator/korvan_meshwright";
 const fs::path LOADER = fs::path(KORVAN_BINARY_DIR) / "loader/korvan_loader";
 
-std::string readFile(const fs::path& path)
-{
+std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
 }
 
-std::string firstLine(const fs::path& path)
-{
+std::string firstLine(const fs::path& path) {
     std::string line;
     std::ifstream in(path);
     std::getline(in, line);
     return line;
 }
 
-std::string fixtureArguments(const fs::path& fixture)
-{
+std::string fixtureArguments(const fs::path& fixture) {
     const std::string placeholder = "@FIXTURE@";
     std::string args = firstLine(fixture / "args");
     for (size_t at = args.find(placeholder); at != std::string::npos; at = args.find(placeholder, at))
@@ -53,8 +50,7 @@ std::string fixtureArguments(const fs::path& fixture)
 }
 
 // Every regular file below the folder, by its path relative to the folder.
-std::set<std::string> fileNames(const fs::path& folder)
-{
+std::set<std::string> fileNames(const fs::path& folder) {
     std::set<std::string> names;
     if (fs::exists(folder))
         for (const auto& entry : fs::recursive_directory_iterator(folder))
@@ -69,8 +65,7 @@ struct ProgramRun {
     std::string err;
 };
 
-ProgramRun runIn(const fs::path& workDir, const std::string& args)
-{
+ProgramRun runIn(const fs::path& workDir, const std::string& args) {
     const fs::path out = workDir.parent_path() / "stdout";
     const fs::path err = workDir.parent_path() / "stderr";
     const std::string command = "cd '" + workDir.string() + "' && '" + PROGRAM.string() + "' " + args +
@@ -81,11 +76,10 @@ ProgramRun runIn(const fs::path& workDir, const std::string& args)
 
 class GoldenRun : public testing::TestWithParam<std::string> {};
 
-TEST_P(GoldenRun, MatchesExpectedFiles)
-{
+TEST_P(GoldenRun, MatchesExpectedFiles) {
     const fs::path fixture = FIXTURES / GetParam();
-    const fs::path scratch = fs::temp_directory_path() / ("mwr_golden_" + GetParam() + "_" +
-                                                         std::to_string(::getpid()));
+    const fs::path scratch =
+        fs::temp_directory_path() / ("mwr_golden_" + GetParam() + "_" + std::to_string(::getpid()));
     fs::remove_all(scratch);
     const fs::path workDir = scratch / "work";
     fs::create_directories(workDir);
@@ -116,8 +110,7 @@ TEST_P(GoldenRun, MatchesExpectedFiles)
 
 // The loader reads all three sections of every expected configuration file and checks
 // their memory ranges, without any card.
-TEST_P(GoldenRun, ConfigurationFilesAcceptedByTheLoader)
-{
+TEST_P(GoldenRun, ConfigurationFilesAcceptedByTheLoader) {
     if (!fs::exists(LOADER))
         GTEST_SKIP() << "korvan_loader not built";
     for (const std::string& name : fileNames(FIXTURES / GetParam() / "expected")) {
@@ -132,8 +125,7 @@ TEST_P(GoldenRun, ConfigurationFilesAcceptedByTheLoader)
 
 // The bundled example bench: a regular run writes the same configuration file every time,
 // three sections in the order RAM, FLASH RAM INIT, FLASH NVM, and the loader accepts it.
-TEST(ExampleBench, ConfigurationFileIsStableAndAcceptedByTheLoader)
-{
+TEST(ExampleBench, ConfigurationFileIsStableAndAcceptedByTheLoader) {
     const fs::path bench = fs::path(KORVAN_SOURCE_DIR) / "examples/bench/korvanConfiguration.xml";
     const fs::path scratch = fs::temp_directory_path() / ("mwr_golden_example_" + std::to_string(::getpid()));
     fs::remove_all(scratch);
@@ -155,8 +147,8 @@ TEST(ExampleBench, ConfigurationFileIsStableAndAcceptedByTheLoader)
     EXPECT_NE(flashNvm, std::string::npos);
     EXPECT_LT(flashRamInit, flashNvm);
     if (fs::exists(LOADER)) {
-        const std::string command = "'" + LOADER.string() + "' -c '" + (scratch / "first/work/bench.ktb").string() +
-                                    "' >/dev/null 2>&1";
+        const std::string command = "'" + LOADER.string() + "' -c '" +
+                                    (scratch / "first/work/bench.ktb").string() + "' >/dev/null 2>&1";
         const int raw = std::system(command.c_str());
         EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << "the loader refused the file";
     }
@@ -164,8 +156,7 @@ TEST(ExampleBench, ConfigurationFileIsStableAndAcceptedByTheLoader)
         fs::remove_all(scratch);
 }
 
-std::vector<std::string> fixtureNames()
-{
+std::vector<std::string> fixtureNames() {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(FIXTURES))
         if (entry.is_directory() && fs::exists(entry.path() / "args"))

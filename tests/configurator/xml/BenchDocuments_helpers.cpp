@@ -8,10 +8,11 @@
 
 namespace mwr_test {
 
-std::string sourcePath(const std::string& relative) { return std::string(KORVAN_SOURCE_DIR) + "/" + relative; }
+std::string sourcePath(const std::string& relative) {
+    return std::string(KORVAN_SOURCE_DIR) + "/" + relative;
+}
 
-std::string readText(const std::string& path)
-{
+std::string readText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         throw std::logic_error("cannot read " + path);
@@ -21,8 +22,7 @@ std::string readText(const std::string& path)
     return text.str();
 }
 
-void writeText(const std::string& path, const std::string& text)
-{
+void writeText(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);
     out << text;
     if (!out) {
@@ -32,8 +32,7 @@ void writeText(const std::string& path, const std::string& text)
 
 std::string baseBench() { return readText(sourcePath("tests/configurator/xml/data/base_bench.xml")); }
 
-std::string replaceOnce(const std::string& text, const std::string& find, const std::string& replace)
-{
+std::string replaceOnce(const std::string& text, const std::string& find, const std::string& replace) {
     const std::size_t at = text.find(find);
     if (at == std::string::npos) {
         throw std::logic_error("text to replace not found: " + find);
@@ -41,8 +40,7 @@ std::string replaceOnce(const std::string& text, const std::string& find, const 
     return text.substr(0, at) + replace + text.substr(at + find.size());
 }
 
-TempDir::TempDir()
-{
+TempDir::TempDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "mwr_xml_XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
         throw std::logic_error("cannot create a temporary folder");
@@ -50,8 +48,7 @@ TempDir::TempDir()
     d_path = pattern;
 }
 
-TempDir::~TempDir()
-{
+TempDir::~TempDir() {
     std::error_code ignored;
     std::filesystem::remove_all(d_path, ignored);
 }

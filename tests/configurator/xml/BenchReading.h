@@ -13,7 +13,8 @@ namespace mwr_test {
 
 // Loads the text as the configurator loads its document and fills a System from it.
 // With a run context the System belongs to that run (its verbose level, its identifiers).
-std::unique_ptr<mwr::System> readBench(const std::string& document, mwr::TypeSystem type = mwr::TypeSystem::RAM,
+std::unique_ptr<mwr::System> readBench(const std::string& document,
+                                       mwr::TypeSystem type = mwr::TypeSystem::RAM,
                                        const mwr::PathName& entryPoint = mwr::PathName(),
                                        mwr::RunContext* run = nullptr);
 

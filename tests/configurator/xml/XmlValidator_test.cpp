@@ -24,8 +24,7 @@ struct Validation {
     std::string detail;
 };
 
-Validation validateWithXerces(const std::string& path)
-{
+Validation validateWithXerces(const std::string& path) {
     Validation result;
     try {
         mwr::validateXML(path);
@@ -39,16 +38,16 @@ Validation validateWithXerces(const std::string& path)
 
 bool xmllintAvailable() { return std::system("xmllint --version >/dev/null 2>&1") == 0; }
 
-bool validateWithXmllint(const TempDir& dir, const std::string& path)
-{
+bool validateWithXmllint(const TempDir& dir, const std::string& path) {
     const std::string schema = dir.file("schema.xsd");
     writeText(schema, mwr::getXsdString());
-    const std::string command = "xmllint --noout --nonet --schema '" + schema + "' '" + path + "' >/dev/null 2>&1";
+    const std::string command =
+        "xmllint --noout --nonet --schema '" + schema + "' '" + path + "' >/dev/null 2>&1";
     return std::system(command.c_str()) == 0;
 }
 
-std::string repeatBefore(const std::string& text, const std::string& marker, const std::string& item, int count)
-{
+std::string repeatBefore(const std::string& text, const std::string& marker, const std::string& item,
+                         int count) {
     std::string items;
     for (int i = 0; i < count; ++i) {
         items += std::regex_replace(item, std::regex("#"), std::to_string(i));
@@ -57,8 +56,7 @@ std::string repeatBefore(const std::string& text, const std::string& marker, con
 }
 
 // The base bench holds 3 equipments, 9 routes and 2 TSN admin controls.
-std::string withEquipments(int total)
-{
+std::string withEquipments(int total) {
     return repeatBefore(baseBench(), "</EQUIPMENTS_LIST>",
                         "<EQUIPMENT eqpName=\"EXTRA#\" eqpType=\"host\" eqpPhyNum=\"0x10\"><CARDS_LIST>"
                         "<CARD cardName=\"C\" cardType=\"KorvanPCI\" cardPhyNum=\"0x0\"><PORTS_LIST>"
@@ -67,8 +65,7 @@ std::string withEquipments(int total)
                         total - 3);
 }
 
-std::string withRoutes(int total)
-{
+std::string withRoutes(int total) {
     return repeatBefore(baseBench(), "</TRAFFIC_ROUTES_LIST>",
                         "<TRAFFIC_ROUTE type=\"DISCRET\" storageMethod=\"sample2sample\" frameSize=\"0x40\" "
                         "nbBuffers=\"0x1\" transmitterPortName=\"HOST1.PCI_1.DIS_5\"><RECEIVERS_PORTS_LIST>"
@@ -77,11 +74,10 @@ std::string withRoutes(int total)
                         total - 9);
 }
 
-std::string withAdminControls(int total)
-{
-    return repeatBefore(baseBench(), "</TSN_ADMIN_CONTROL_LIST>",
-                        "<TSN_ADMIN_CONTROL slot=\"0x2\" slotDuration=\"0x10\" perTraficGate=\"OOOOOOOO\"/>\n",
-                        total - 2);
+std::string withAdminControls(int total) {
+    return repeatBefore(
+        baseBench(), "</TSN_ADMIN_CONTROL_LIST>",
+        "<TSN_ADMIN_CONTROL slot=\"0x2\" slotDuration=\"0x10\" perTraficGate=\"OOOOOOOO\"/>\n", total - 2);
 }
 
 struct SchemaCase {
@@ -90,29 +86,37 @@ struct SchemaCase {
     bool valid;
 };
 
-std::string edit(const std::string& find, const std::string& replace) { return replaceOnce(baseBench(), find, replace); }
+std::string edit(const std::string& find, const std::string& replace) {
+    return replaceOnce(baseBench(), find, replace);
+}
 
-std::vector<SchemaCase> schemaCases()
-{
+std::vector<SchemaCase> schemaCases() {
     return {
         {"base bench", baseBench(), true},
         {"example bench", readText(sourcePath("examples/bench/korvanConfiguration.xml")), true},
-        {"MAC address with dashes", edit("mac_src=\"02:00:00:00:00:02\"", "mac_src=\"02-00-00-00-00-02\""), true},
-        {"no links list", replaceOnce(edit("<PORTS_LINKS_LIST>", "<!--"), "</PORTS_LINKS_LIST>", "-->"), true},
+        {"MAC address with dashes", edit("mac_src=\"02:00:00:00:00:02\"", "mac_src=\"02-00-00-00-00-02\""),
+         true},
+        {"no links list", replaceOnce(edit("<PORTS_LINKS_LIST>", "<!--"), "</PORTS_LINKS_LIST>", "-->"),
+         true},
         {"256 equipments", withEquipments(256), true},
         {"4094 routes", withRoutes(4094), true},
         {"64 admin controls", withAdminControls(64), true},
         {"other root element",
-         replaceOnce(edit("<KORVAN_CONFIGURATION>", "<KORVAN_CONFIG>"), "</KORVAN_CONFIGURATION>", "</KORVAN_CONFIG>"),
+         replaceOnce(edit("<KORVAN_CONFIGURATION>", "<KORVAN_CONFIG>"), "</KORVAN_CONFIGURATION>",
+                     "</KORVAN_CONFIG>"),
          false},
         {"hexadecimal without 0x", edit("eqpPhyNum=\"0x1\"", "eqpPhyNum=\"1A\""), false},
         {"unknown equipment type", edit("eqpType=\"rack\"", "eqpType=\"cabinet\""), false},
-        {"missing card number", edit("cardType=\"KorvanBS\" cardPhyNum=\"0x0\"", "cardType=\"KorvanBS\""), false},
+        {"missing card number", edit("cardType=\"KorvanBS\" cardPhyNum=\"0x0\"", "cardType=\"KorvanBS\""),
+         false},
         {"port name with a dash", edit("portName=\"ETH_3\"", "portName=\"ETH-3\""), false},
-        {"port name of 51 characters", edit("portName=\"ETH_3\"", "portName=\"" + std::string(51, 'E') + "\""), false},
-        {"unknown storage method", edit("storageMethod=\"sample2sample\"", "storageMethod=\"sample2fifo\""), false},
+        {"port name of 51 characters",
+         edit("portName=\"ETH_3\"", "portName=\"" + std::string(51, 'E') + "\""), false},
+        {"unknown storage method", edit("storageMethod=\"sample2sample\"", "storageMethod=\"sample2fifo\""),
+         false},
         {"timer period 3", edit("timer1Period=\"8\"", "timer1Period=\"3\""), false},
-        {"MAC address of five bytes", edit("mac_src=\"02:00:00:00:00:02\"", "mac_src=\"02:00:00:00:00\""), false},
+        {"MAC address of five bytes", edit("mac_src=\"02:00:00:00:00:02\"", "mac_src=\"02:00:00:00:00\""),
+         false},
         {"IP address above 255", edit("ip_src=\"10.0.0.2\"", "ip_src=\"10.0.0.256\""), false},
         {"gate letter X", edit("perTraficGate=\"OOOOCCCC\"", "perTraficGate=\"OOOOCCCX\""), false},
         {"gate of seven letters", edit("perTraficGate=\"OOOOCCCC\"", "perTraficGate=\"OOCCOCO\""), false},
@@ -126,7 +130,8 @@ std::vector<SchemaCase> schemaCases()
          false},
         {"two route parameter elements",
          edit("<ARINC825_PARAMETERS arinc825_id=\"0x123\"/>",
-              "<ARINC825_PARAMETERS arinc825_id=\"0x123\"/><ARINC429_LABELS_LIST><ARINC429_LABEL/></ARINC429_LABELS_LIST>"),
+              "<ARINC825_PARAMETERS "
+              "arinc825_id=\"0x123\"/><ARINC429_LABELS_LIST><ARINC429_LABEL/></ARINC429_LABELS_LIST>"),
          false},
         {"route without receivers",
          edit("<RECEIVERS_PORTS_LIST>\n          <RECEIVER_PORT receiverPortName=\"RACK1.LS_1.ETH_3\"/>\n"
@@ -142,8 +147,7 @@ std::vector<SchemaCase> schemaCases()
 
 } // namespace
 
-TEST(XmlValidator, XercesAndXmllintAgreeWithTheSchema)
-{
+TEST(XmlValidator, XercesAndXmllintAgreeWithTheSchema) {
     const bool withXmllint = xmllintAvailable();
     for (const SchemaCase& test : schemaCases()) {
         SCOPED_TRACE(test.name);
@@ -165,8 +169,7 @@ TEST(XmlValidator, XercesAndXmllintAgreeWithTheSchema)
     }
 }
 
-TEST(XmlValidator, EveryFaultIsListedWithItsLineAndColumn)
-{
+TEST(XmlValidator, EveryFaultIsListedWithItsLineAndColumn) {
     TempDir dir;
     const std::string path = dir.file("bench.xml");
     writeText(path, "<KORVAN_CONFIGURATION>\n<PHYSICAL_ARCHITECTURE>\n<EQUIPMENTS_LIST>\n"
@@ -180,12 +183,12 @@ TEST(XmlValidator, EveryFaultIsListedWithItsLineAndColumn)
                     "receiverPortName=\"E.C.P\"/></RECEIVERS_PORTS_LIST></TRAFFIC_ROUTE>"
                     "</TRAFFIC_ROUTES_LIST></LOGICAL_ARCHITECTURE>\n</KORVAN_CONFIGURATION>\n");
     const Validation result = validateWithXerces(path);
-    EXPECT_EQ(result.detail, "value '1A' does not match regular expression facet '0x[0-9A-Fa-f]{1,16}' line 4 col 54\n"
-                             "value '2' does not match regular expression facet '0x[0-9A-Fa-f]{1,16}' line 5 col 56\n");
+    EXPECT_EQ(result.detail,
+              "value '1A' does not match regular expression facet '0x[0-9A-Fa-f]{1,16}' line 4 col 54\n"
+              "value '2' does not match regular expression facet '0x[0-9A-Fa-f]{1,16}' line 5 col 56\n");
 }
 
-TEST(XmlValidator, FailureIsAReadErrorWithTheValidationTitle)
-{
+TEST(XmlValidator, FailureIsAReadErrorWithTheValidationTitle) {
     TempDir dir;
     const std::string path = dir.file("bench.xml");
     writeText(path, "<FOO/>\n");
@@ -193,13 +196,14 @@ TEST(XmlValidator, FailureIsAReadErrorWithTheValidationTitle)
         mwr::validateXML(path);
         FAIL() << "document accepted";
     } catch (const mwr::mwr_read_exception& error) {
-        EXPECT_EQ(error.toString(), std::string(READ_HEADER) + "XSD validation - no declaration found for element 'FOO' line 1 col 7\n");
+        EXPECT_EQ(error.toString(),
+                  std::string(READ_HEADER) +
+                      "XSD validation - no declaration found for element 'FOO' line 1 col 7\n");
     }
 }
 
 // The bench document comes from outside: nothing it names is opened or fetched.
-TEST(XmlValidator, ExternalResourcesAreRefused)
-{
+TEST(XmlValidator, ExternalResourcesAreRefused) {
     struct Case {
         const char* name;
         std::string document;
@@ -210,15 +214,19 @@ TEST(XmlValidator, ExternalResourcesAreRefused)
     const std::string secretUrl = "file://" + dir.file("secret.txt");
     const std::vector<Case> cases = {
         {"external DTD",
-         "<?xml version=\"1.0\"?>\n<!DOCTYPE KORVAN_CONFIGURATION SYSTEM \"http://bench.invalid/bench.dtd\">\n"
+         "<?xml version=\"1.0\"?>\n<!DOCTYPE KORVAN_CONFIGURATION SYSTEM "
+         "\"http://bench.invalid/bench.dtd\">\n"
          "<KORVAN_CONFIGURATION/>\n",
-         "External resource refused (the bench document must be self-contained): http://bench.invalid/bench.dtd\n"
+         "External resource refused (the bench document must be self-contained): "
+         "http://bench.invalid/bench.dtd\n"
          "unable to open DTD document 'http://bench.invalid/bench.dtd' line 2 col 72\n"},
         {"external entity",
          "<?xml version=\"1.0\"?>\n<!DOCTYPE KORVAN_CONFIGURATION [<!ENTITY leak SYSTEM \"" + secretUrl +
              "\">]>\n<KORVAN_CONFIGURATION>&leak;</KORVAN_CONFIGURATION>\n",
-         "External resource refused (the bench document must be self-contained): " + secretUrl + "\n"
-         "unable to open external entity '" + secretUrl + "' line 3 col 29\n"},
+         "External resource refused (the bench document must be self-contained): " + secretUrl +
+             "\n"
+             "unable to open external entity '" +
+             secretUrl + "' line 3 col 29\n"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -230,8 +238,7 @@ TEST(XmlValidator, ExternalResourcesAreRefused)
     }
 }
 
-TEST(XmlValidator, EntityExpansionIsBounded)
-{
+TEST(XmlValidator, EntityExpansionIsBounded) {
     std::string entities = "<!ENTITY e0 \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\">";
     for (int level = 1; level < 8; ++level) {
         std::string references;
@@ -248,12 +255,12 @@ TEST(XmlValidator, EntityExpansionIsBounded)
     EXPECT_FALSE(result.accepted);
     // The listing is cut short rather than repeating one fault for every expanded character.
     EXPECT_LT(result.detail.size(), 20000u);
-    EXPECT_NE(result.detail.find("Validation stopped: too many faults, the rest of the document is not checked\n"),
-              std::string::npos);
+    EXPECT_NE(
+        result.detail.find("Validation stopped: too many faults, the rest of the document is not checked\n"),
+        std::string::npos);
 }
 
-TEST(XmlValidator, MissingOrUnreadableDocumentsFail)
-{
+TEST(XmlValidator, MissingOrUnreadableDocumentsFail) {
     TempDir dir;
     struct Case {
         const char* name;

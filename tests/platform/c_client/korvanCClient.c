@@ -8,16 +8,15 @@
 #include <stdio.h>
 #include <string.h>
 
-#define CHECK(condition)                                            \
-    do {                                                            \
-        if (!(condition)) {                                         \
-            printf("failed: %s (line %d)\n", #condition, __LINE__); \
-            return 1;                                               \
-        }                                                           \
+#define CHECK(condition)                                                                                     \
+    do {                                                                                                     \
+        if (!(condition)) {                                                                                  \
+            printf("failed: %s (line %d)\n", #condition, __LINE__);                                          \
+            return 1;                                                                                        \
+        }                                                                                                    \
     } while (0)
 
-int main(void)
-{
+int main(void) {
     korvanFd writer, reader;
     korvanU32 err = 0;
     char buffer[32];

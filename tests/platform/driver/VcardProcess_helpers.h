@@ -27,8 +27,7 @@ struct FinishedRun {
     std::string output;
     std::string errors;
 };
-FinishedRun runToEnd(const std::vector<std::string> &arguments,
-                     const char *program = KORVAN_VCARD_PROGRAM);
+FinishedRun runToEnd(const std::vector<std::string> &arguments, const char *program = KORVAN_VCARD_PROGRAM);
 
 class VcardProcess {
 public:

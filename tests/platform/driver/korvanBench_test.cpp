@@ -27,37 +27,32 @@ constexpr korvanU32 kUnknownRoute = 0x1002;
 // Opens the host card of an equipment, as that host's programs do.
 class HostHandle {
 public:
-    HostHandle(const CardFolder &folder, const std::string &equipment)
-    {
+    HostHandle(const CardFolder &folder, const std::string &equipment) {
         const std::string previous = folder.path();
         setenv("KORVAN_VCARD_DIR", (previous + "/" + equipment).c_str(), 1);
         korvanU32 err = 0;
         opened_ = korvanOpen("/dev/korvan0", 0, &fd_, &err) == 0;
         setenv("KORVAN_VCARD_DIR", previous.c_str(), 1);
     }
-    ~HostHandle()
-    {
+    ~HostHandle() {
         korvanU32 err = 0;
-        if (opened_) korvanClose(fd_, &err);
+        if (opened_)
+            korvanClose(fd_, &err);
     }
     bool opened() const { return opened_; }
 
-    void load(korvanU32 cardId, const Bytes &block)
-    {
+    void load(korvanU32 cardId, const Bytes &block) {
         uint8_t frame[KVU_FRAME_BUFFER_SIZE];
         const int length = kvu_kor_inner_get_net_rich(frame, sizeof frame, KVU_KIND_CONFIG_BLOCK,
-                                                      block.data(), static_cast<int>(block.size()),
-                                                      1, 1);
+                                                      block.data(), static_cast<int>(block.size()), 1, 1);
         korvanU32 err = 0;
         ASSERT_EQ(length, korvanWrite(fd_, cardId, 8, frame, static_cast<korvanU32>(length), 0, &err));
     }
-    int send(korvanU32 route, const std::string &text)
-    {
+    int send(korvanU32 route, const std::string &text) {
         korvanU32 err = 0;
         return korvanWrite(fd_, route, 8, text.data(), static_cast<korvanU32>(text.size()), 0, &err);
     }
-    std::string receive(korvanU32 route)
-    {
+    std::string receive(korvanU32 route) {
         char buffer[64];
         korvanU32 err = 0;
         const int got = korvanRead(fd_, route, 8, buffer, sizeof buffer, 0, &err);
@@ -74,20 +69,19 @@ protected:
     void SetUp() override { ASSERT_TRUE(card.ready()); }
 
     // The state file once it holds `expected` (traffic counts are written shortly after).
-    std::string stateHolding(const std::string &expected)
-    {
+    std::string stateHolding(const std::string &expected) {
         std::string state;
         for (int attempt = 0; attempt < 100; ++attempt) {
             state = folder.read("bench.state.json");
-            if (state.find(expected) != std::string::npos) break;
+            if (state.find(expected) != std::string::npos)
+                break;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         return state;
     }
 
     // Loads every card: the route from HOST1 through the switch to HOST2 and HOST3.
-    void loadTheStar(HostHandle &host)
-    {
+    void loadTheStar(HostHandle &host) {
         host.load(0x500, routeBlock(1, 0, kRoute, 0x2));
         host.load(0x501, routeBlock(2, 1, kRoute, 0xC));
         host.load(0x503, routeBlock(3, 1, kRoute, 0x1));
@@ -98,8 +92,7 @@ protected:
     VcardProcess card{{"--bench", kStarBench}};
 };
 
-TEST_F(BenchMode, ServesEachHostCardInItsEquipmentsOwnFolder)
-{
+TEST_F(BenchMode, ServesEachHostCardInItsEquipmentsOwnFolder) {
     for (const char *equipment : {"HOST1", "HOST2", "HOST3"}) {
         struct stat status {};
         ASSERT_EQ(0, ::stat((folder.path() + "/" + equipment).c_str(), &status)) << equipment;
@@ -110,21 +103,18 @@ TEST_F(BenchMode, ServesEachHostCardInItsEquipmentsOwnFolder)
     EXPECT_FALSE(folder.exists("korvan0.sock"));
 }
 
-TEST_F(BenchMode, DropsEveryFrameBeforeAnyLoad)
-{
+TEST_F(BenchMode, DropsEveryFrameBeforeAnyLoad) {
     HostHandle host1(folder, "HOST1");
     ASSERT_TRUE(host1.opened());
     EXPECT_EQ(5, host1.send(kRoute, "early"));
     EXPECT_EQ("<none>", host1.receive(kRoute)) << "no loop-back in bench mode";
     const std::string state = stateHolding("\"not loaded\": 1");
-    EXPECT_NE(std::string::npos,
-              state.find("\"unbound\": {\"HOST1.PCI_1\": {\"delivered\": 0, \"dropped\": "
-                         "{\"PCI_0\": {\"not loaded\": 1}}}"))
+    EXPECT_NE(std::string::npos, state.find("\"unbound\": {\"HOST1.PCI_1\": {\"delivered\": 0, \"dropped\": "
+                                            "{\"PCI_0\": {\"not loaded\": 1}}}"))
         << state;
 }
 
-TEST_F(BenchMode, CarriesARouteToBothReceiversAndCountsWhatNoCardKnows)
-{
+TEST_F(BenchMode, CarriesARouteToBothReceiversAndCountsWhatNoCardKnows) {
     HostHandle host1(folder, "HOST1"), host2(folder, "HOST2"), host3(folder, "HOST3");
     ASSERT_TRUE(host1.opened() && host2.opened() && host3.opened());
     loadTheStar(host1);
@@ -135,32 +125,29 @@ TEST_F(BenchMode, CarriesARouteToBothReceiversAndCountsWhatNoCardKnows)
     EXPECT_EQ("hello", host3.receive(kRoute));
     EXPECT_EQ("<none>", host1.receive(kRoute));
     EXPECT_EQ("<none>", host2.receive(kRoute)) << "delivered once";
-    EXPECT_NE(std::string::npos,
-              state.find("\"name\": \"HOST1.PCI_1\", \"delivered\": 0, \"dropped\": "
-                         "{\"PCI_0\": {\"no entry\": 1}}"))
+    EXPECT_NE(std::string::npos, state.find("\"name\": \"HOST1.PCI_1\", \"delivered\": 0, \"dropped\": "
+                                            "{\"PCI_0\": {\"no entry\": 1}}"))
         << state;
-    EXPECT_NE(std::string::npos,
-              state.find("\"name\": \"HOST2.PCI_2\", \"delivered\": 1, \"dropped\": {}"))
+    EXPECT_NE(std::string::npos, state.find("\"name\": \"HOST2.PCI_2\", \"delivered\": 1, \"dropped\": {}"))
         << state;
     EXPECT_NE(std::string::npos, state.find("\"unbound\": {}")) << state;
 }
 
-TEST_F(BenchMode, WritesPostedJustBeforeTheHandleClosesStillCross)
-{
+TEST_F(BenchMode, WritesPostedJustBeforeTheHandleClosesStillCross) {
     HostHandle host2(folder, "HOST2");
     {
         HostHandle host1(folder, "HOST1");
         ASSERT_TRUE(host1.opened() && host2.opened());
         loadTheStar(host1);
-        for (int i = 0; i < 50; ++i) EXPECT_EQ(4, host1.send(kRoute, "last"));
+        for (int i = 0; i < 50; ++i)
+            EXPECT_EQ(4, host1.send(kRoute, "last"));
     }
     const std::string state = stateHolding("\"name\": \"HOST2.PCI_2\", \"delivered\": 50");
     EXPECT_NE(std::string::npos, state.find("\"name\": \"HOST2.PCI_2\", \"delivered\": 50")) << state;
     EXPECT_EQ("last", host2.receive(kRoute));
 }
 
-TEST(BenchModeStart, RefusesWhatIsNotABench)
-{
+TEST(BenchModeStart, RefusesWhatIsNotABench) {
     CardFolder folder;
     const std::string missing = folder.path() + "/missing.xml";
     const FinishedRun run = runToEnd({"--bench", missing});

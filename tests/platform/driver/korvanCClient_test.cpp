@@ -8,8 +8,7 @@
 namespace korvan::test {
 namespace {
 
-TEST(DriverCClient, PlainCProgramTalksToTheVirtualCard)
-{
+TEST(DriverCClient, PlainCProgramTalksToTheVirtualCard) {
     CardFolder folder;
     VcardProcess card({"--timer", "0:10000"});
     ASSERT_TRUE(card.ready());

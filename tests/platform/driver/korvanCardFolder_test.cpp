@@ -22,13 +22,11 @@ struct UnsafeFolder {
     const char *reason;
 };
 
-bool makeFolder(const std::string &path, mode_t mode)
-{
+bool makeFolder(const std::string &path, mode_t mode) {
     return ::mkdir(path.c_str(), 0700) == 0 && ::chmod(path.c_str(), mode) == 0;
 }
 
-const std::vector<UnsafeFolder> &unsafeFolders()
-{
+const std::vector<UnsafeFolder> &unsafeFolders() {
     static const std::vector<UnsafeFolder> cases = {
         {"symbolic link",
          [](const std::string &base, std::string &folder) {
@@ -66,8 +64,7 @@ const std::vector<UnsafeFolder> &unsafeFolders()
     return cases;
 }
 
-TEST(CardFolder, CardAndDriverRefuseAFolderOthersCouldReach)
-{
+TEST(CardFolder, CardAndDriverRefuseAFolderOthersCouldReach) {
     for (const UnsafeFolder &c : unsafeFolders()) {
         CardFolder base;
         std::string folder;
@@ -90,8 +87,7 @@ TEST(CardFolder, CardAndDriverRefuseAFolderOthersCouldReach)
     }
 }
 
-TEST(CardFolder, DriverRefusesALinkEvenToAServedFolder)
-{
+TEST(CardFolder, DriverRefusesALinkEvenToAServedFolder) {
     CardFolder base;
     const std::string real = base.path() + "/real";
     const std::string link = base.path() + "/link";
@@ -110,8 +106,7 @@ TEST(CardFolder, DriverRefusesALinkEvenToAServedFolder)
               testing::internal::GetCapturedStderr());
 }
 
-TEST(CardFolder, CardCreatesAMissingFolderForItsOwnerOnly)
-{
+TEST(CardFolder, CardCreatesAMissingFolderForItsOwnerOnly) {
     CardFolder base;
     const std::string folder = base.path() + "/cards";
     setenv("KORVAN_VCARD_DIR", folder.c_str(), 1);

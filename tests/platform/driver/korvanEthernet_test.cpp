@@ -30,8 +30,7 @@ const Bytes kLoaderMac = {0x02, 0x4B, 0x56, 0x4C, 0x44, 0x52};
 // The loader's end of a veth pair inside a private network namespace.
 class LoaderPort {
 public:
-    bool open()
-    {
+    bool open() {
         const int index = static_cast<int>(if_nametoindex(kLoaderSide));
         fd_ = socket(AF_PACKET, SOCK_RAW, htons(ETH_P_ALL));
         sockaddr_ll local{};
@@ -41,36 +40,39 @@ public:
         index_ = index;
         return index > 0 && fd_ >= 0 && bind(fd_, reinterpret_cast<sockaddr *>(&local), sizeof local) == 0;
     }
-    ~LoaderPort()
-    {
-        if (fd_ >= 0) close(fd_);
+    ~LoaderPort() {
+        if (fd_ >= 0)
+            close(fd_);
     }
 
-    void sendFull(int kind, const Bytes &payload, uint32_t id, uint32_t sequence, int index = 1, int count = 1)
-    {
+    void sendFull(int kind, const Bytes &payload, uint32_t id, uint32_t sequence, int index = 1,
+                  int count = 1) {
         uint8_t frame[KVU_FRAME_BUFFER_SIZE];
-        const int length = kvu_kor_full_get_net_rich(frame, sizeof frame, kind, payload.data(),
-                                                     static_cast<int>(payload.size()), id, sequence, 0,
-                                                     index, count);
+        const int length =
+            kvu_kor_full_get_net_rich(frame, sizeof frame, kind, payload.data(),
+                                      static_cast<int>(payload.size()), id, sequence, 0, index, count);
         sockaddr_ll to{};
         to.sll_family = AF_PACKET;
         to.sll_ifindex = index_;
         to.sll_halen = ETH_ALEN;
         std::fill_n(to.sll_addr, ETH_ALEN, 0xFF);
-        EXPECT_EQ(length, sendto(fd_, frame, static_cast<size_t>(length), 0, reinterpret_cast<sockaddr *>(&to), sizeof to));
+        EXPECT_EQ(length, sendto(fd_, frame, static_cast<size_t>(length), 0,
+                                 reinterpret_cast<sockaddr *>(&to), sizeof to));
     }
 
     // The next frame from the cards (all-zero source address), or nothing within a second.
-    Bytes receiveAnswer()
-    {
+    Bytes receiveAnswer() {
         pollfd readable{fd_, POLLIN, 0};
         while (poll(&readable, 1, 1000) > 0) {
             uint8_t frame[2048];
             sockaddr_ll from{};
             socklen_t fromLength = sizeof from;
-            const ssize_t got = recvfrom(fd_, frame, sizeof frame, 0, reinterpret_cast<sockaddr *>(&from), &fromLength);
-            if (got <= 0) break;
-            if (from.sll_pkttype == PACKET_OUTGOING) continue;
+            const ssize_t got =
+                recvfrom(fd_, frame, sizeof frame, 0, reinterpret_cast<sockaddr *>(&from), &fromLength);
+            if (got <= 0)
+                break;
+            if (from.sll_pkttype == PACKET_OUTGOING)
+                continue;
             if (std::all_of(frame + 6, frame + 12, [](uint8_t b) { return b == 0; }))
                 return Bytes(frame, frame + got);
         }
@@ -82,8 +84,7 @@ private:
     int index_ = 0;
 };
 
-bool makeVethPair()
-{
+bool makeVethPair() {
     const std::string command = std::string("ip link add ") + kLoaderSide + " type veth peer name " +
                                 kCardSide + " && ip link set " + kLoaderSide + " up && ip link set " +
                                 kCardSide + " up";
@@ -92,11 +93,11 @@ bool makeVethPair()
 
 // Runs `body` in a thread of its own that lives in a fresh network namespace, so the veth
 // pair and everything started from it vanish with the test.
-template <typename Body> bool inPrivateNetwork(Body body)
-{
+template <typename Body> bool inPrivateNetwork(Body body) {
     bool made = false;
     std::thread worker([&] {
-        if (unshare(CLONE_NEWNET) != 0 || !makeVethPair()) return;
+        if (unshare(CLONE_NEWNET) != 0 || !makeVethPair())
+            return;
         made = true;
         body();
     });
@@ -104,8 +105,7 @@ template <typename Body> bool inPrivateNetwork(Body body)
     return made;
 }
 
-TEST(VcardEthernet, AnswersLoadFramesOnTheInterfaceInLayoutA)
-{
+TEST(VcardEthernet, AnswersLoadFramesOnTheInterfaceInLayoutA) {
     const bool ran = inPrivateNetwork([] {
         CardFolder folder;
         VcardProcess card({"--eth", kCardSide});
@@ -125,7 +125,8 @@ TEST(VcardEthernet, AnswersLoadFramesOnTheInterfaceInLayoutA)
         std::copy(kLoaderMac.begin(), kLoaderMac.end(), answer.begin());
         answer[21] = 2;
         EXPECT_EQ(answer, port.receiveAnswer());
-        EXPECT_NE(std::string::npos, folder.read("korvan0.state.json").find("\"blocks\": 2, \"counter\": 2, \"vector\": 17"));
+        EXPECT_NE(std::string::npos,
+                  folder.read("korvan0.state.json").find("\"blocks\": 2, \"counter\": 2, \"vector\": 17"));
 
         port.sendFull(2, vcard::test::versionRequest(), 0x501, 9);
         const Bytes version = port.receiveAnswer();
@@ -134,11 +135,11 @@ TEST(VcardEthernet, AnswersLoadFramesOnTheInterfaceInLayoutA)
         EXPECT_EQ(9, version[21]);
         EXPECT_EQ(0, card.stop());
     });
-    if (!ran) GTEST_SKIP() << "no private network namespace with a veth pair can be made here";
+    if (!ran)
+        GTEST_SKIP() << "no private network namespace with a veth pair can be made here";
 }
 
-TEST(VcardEthernet, AuthenticationAnswerCarriesTheAdMarker)
-{
+TEST(VcardEthernet, AuthenticationAnswerCarriesTheAdMarker) {
     const bool ran = inPrivateNetwork([] {
         CardFolder folder;
         VcardProcess card({"--eth", kCardSide});
@@ -156,7 +157,8 @@ TEST(VcardEthernet, AuthenticationAnswerCarriesTheAdMarker)
         ASSERT_TRUE(vcard::gcmDecrypt(key, session.proofIv.data(), &answer[64], 32, plain, &answer[96]));
         EXPECT_TRUE(std::equal(session.challenge.begin(), session.challenge.end(), plain));
     });
-    if (!ran) GTEST_SKIP() << "no private network namespace with a veth pair can be made here";
+    if (!ran)
+        GTEST_SKIP() << "no private network namespace with a veth pair can be made here";
 }
 
 } // namespace

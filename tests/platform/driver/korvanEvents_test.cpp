@@ -17,16 +17,14 @@ constexpr korvanU32 kTimer1 = 22;
 
 class DriverEvents : public testing::Test {
 protected:
-    void start(const std::vector<std::string> &arguments)
-    {
+    void start(const std::vector<std::string> &arguments) {
         card = std::make_unique<VcardProcess>(arguments);
         ASSERT_TRUE(card->ready());
         korvanU32 err = 0;
         ASSERT_EQ(0, korvanOpen("/dev/korvan0", 0, &fd, &err));
     }
 
-    korvanEventsList listOf(korvanU32 capacity, korvanU32 eventId)
-    {
+    korvanEventsList listOf(korvanU32 capacity, korvanU32 eventId) {
         korvanEventsList list = nullptr;
         korvanU32 err = 0;
         EXPECT_EQ(0, korvanCreateEventsList(fd, capacity, &list, &err));
@@ -34,10 +32,10 @@ protected:
         return list;
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         korvanU32 err = 0;
-        if (fd >= 0) korvanClose(fd, &err);
+        if (fd >= 0)
+            korvanClose(fd, &err);
     }
 
     CardFolder folder;
@@ -45,8 +43,7 @@ protected:
     korvanFd fd = -1;
 };
 
-TEST_F(DriverEvents, TimerEventsComeAtTheConfiguredPeriod)
-{
+TEST_F(DriverEvents, TimerEventsComeAtTheConfiguredPeriod) {
     start({"--timer", "0:20000", "--timer", "1:5000"});
     korvanEventsList list = listOf(10, kTimer0);
     korvanU32 err = 0;
@@ -67,8 +64,7 @@ TEST_F(DriverEvents, TimerEventsComeAtTheConfiguredPeriod)
     EXPECT_EQ(0, korvanDeleteEventsList(fd, list, &err));
 }
 
-TEST_F(DriverEvents, WaitTimesOutWhenNothingComes)
-{
+TEST_F(DriverEvents, WaitTimesOutWhenNothingComes) {
     start({});
     korvanEventsList list = listOf(10, kTimer1);
     korvanU32 err = 0;
@@ -79,8 +75,7 @@ TEST_F(DriverEvents, WaitTimesOutWhenNothingComes)
     EXPECT_EQ(static_cast<korvanU32>(KORVAN_ERR_WAIT_TIMEOUT), err);
 }
 
-TEST_F(DriverEvents, EventsBeyondCapacityOverflowUntilFlushed)
-{
+TEST_F(DriverEvents, EventsBeyondCapacityOverflowUntilFlushed) {
     // Ticks every 20 ms: ten of them overflow a list of three, while the single tick
     // awaited after the flush cannot.
     start({"--timer", "0:20000"});
@@ -98,8 +93,7 @@ TEST_F(DriverEvents, EventsBeyondCapacityOverflowUntilFlushed)
     EXPECT_EQ(kTimer0, id);
 }
 
-TEST_F(DriverEvents, FramesOnAChannelRaiseItsEvent)
-{
+TEST_F(DriverEvents, FramesOnAChannelRaiseItsEvent) {
     start({});
     korvanEventsList list = listOf(10, 0x1001);
     korvanFd writer = -1;
@@ -121,8 +115,7 @@ TEST_F(DriverEvents, FramesOnAChannelRaiseItsEvent)
 
 void ignoreSignal(int) {}
 
-TEST_F(DriverEvents, SignalInterruptsAWaitAndTheHandleStaysUsable)
-{
+TEST_F(DriverEvents, SignalInterruptsAWaitAndTheHandleStaysUsable) {
     start({});
     korvanEventsList list = listOf(10, kTimer0);
     struct sigaction action {};
@@ -147,8 +140,7 @@ TEST_F(DriverEvents, SignalInterruptsAWaitAndTheHandleStaysUsable)
     EXPECT_EQ(static_cast<korvanU32>(KORVAN_ERR_WAIT_TIMEOUT), err);
 }
 
-TEST_F(DriverEvents, ListsOfAnotherHandleAreOutOfReach)
-{
+TEST_F(DriverEvents, ListsOfAnotherHandleAreOutOfReach) {
     start({});
     korvanEventsList list = listOf(10, kTimer0);
     korvanFd other = -1;

@@ -19,8 +19,7 @@ const Bytes kBaseStation = words({0x0001000000000501, 0x0006000000010100});
 const Bytes kComset4 = words({0x0007000004000000, 0x1111111111111111});
 const Bytes kComset5 = words({0x0007000005000000, 0x2222222222222222});
 
-vcard::AesKey defaultKey()
-{
+vcard::AesKey defaultKey() {
     vcard::AesKey key{};
     std::copy(std::begin(KORVAN_DEFAULT_MASTER_KEY), std::end(KORVAN_DEFAULT_MASTER_KEY), key.begin());
     return key;
@@ -28,36 +27,33 @@ vcard::AesKey defaultKey()
 
 class DriverLoadProtocol : public testing::Test {
 protected:
-    void start(const std::vector<std::string> &arguments = {})
-    {
+    void start(const std::vector<std::string> &arguments = {}) {
         card = std::make_unique<VcardProcess>(arguments);
         ASSERT_TRUE(card->ready());
         korvanU32 err = 0;
         ASSERT_EQ(0, korvanOpen("/dev/korvan0", 0, &fd, &err));
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         korvanU32 err = 0;
-        if (fd >= 0) korvanClose(fd, &err);
+        if (fd >= 0)
+            korvanClose(fd, &err);
     }
 
     // Writes an inner frame as the loader does over PCI.
     void send(korvanU32 id, int kind, const Bytes &payload, int index = 1, int count = 1,
-              bool isProtected = false, const std::array<uint8_t, 16> &tag = {})
-    {
+              bool isProtected = false, const std::array<uint8_t, 16> &tag = {}) {
         uint8_t frame[KVU_FRAME_BUFFER_SIZE];
         const int length = kvu_kor_inner_get_net_rich3(frame, sizeof frame, kind, payload.data(),
-                                                       static_cast<int>(payload.size()), index,
-                                                       count, isProtected, tag.data());
+                                                       static_cast<int>(payload.size()), index, count,
+                                                       isProtected, tag.data());
         ASSERT_EQ(0, length % 8);
         korvanU32 err = 0;
         ASSERT_EQ(length, korvanWrite(fd, id, 8, frame, static_cast<korvanU32>(length), 0, &err));
     }
 
     // Reads one answer from the answer channel, waiting for its event when needed.
-    Bytes answer()
-    {
+    Bytes answer() {
         korvanEventsList list = nullptr;
         korvanU32 err = 0;
         korvanCreateEventsList(fd, 10000, &list, &err);
@@ -78,8 +74,7 @@ protected:
     korvanFd fd = -1;
 };
 
-TEST_F(DriverLoadProtocol, BlocksThenMemoryReadGiveTheExpectedStateAndStateFile)
-{
+TEST_F(DriverLoadProtocol, BlocksThenMemoryReadGiveTheExpectedStateAndStateFile) {
     start();
     EXPECT_EQ("{\"cards\": {}}\n", state());
     send(0x501, 0, kBaseStation, 1, 3);
@@ -102,8 +97,7 @@ TEST_F(DriverLoadProtocol, BlocksThenMemoryReadGiveTheExpectedStateAndStateFile)
         << "one request, one answer";
 }
 
-TEST_F(DriverLoadProtocol, ResetsShowInTheStateFile)
-{
+TEST_F(DriverLoadProtocol, ResetsShowInTheStateFile) {
     start();
     send(0x503, 0, kComset4);
     send(0x501, 0, kBaseStation);
@@ -117,10 +111,9 @@ TEST_F(DriverLoadProtocol, ResetsShowInTheStateFile)
               state());
 }
 
-TEST_F(DriverLoadProtocol, TrafficThatIsNotALoadFrameStaysOnItsChannel)
-{
+TEST_F(DriverLoadProtocol, TrafficThatIsNotALoadFrameStaysOnItsChannel) {
     start();
-    const Bytes frame = words({0x4B564C5000000000, 0});  // the magic without the version
+    const Bytes frame = words({0x4B564C5000000000, 0}); // the magic without the version
     korvanU32 err = 0;
     ASSERT_EQ(16, korvanWrite(fd, 0x501, 8, frame.data(), 16, 0, &err));
     Bytes read(16);
@@ -129,14 +122,14 @@ TEST_F(DriverLoadProtocol, TrafficThatIsNotALoadFrameStaysOnItsChannel)
     EXPECT_EQ("{\"cards\": {}}\n", state());
 }
 
-TEST_F(DriverLoadProtocol, AuthenticationRoundTripWithTheDefaultKey)
-{
+TEST_F(DriverLoadProtocol, AuthenticationRoundTripWithTheDefaultKey) {
     start();
     const vcard::test::Session session = vcard::test::sampleSession();
     send(0x501, 4, vcard::test::authenticationRequest(defaultKey(), session));
     const Bytes reply = answer();
     ASSERT_EQ(128u, reply.size());
-    EXPECT_EQ(Bytes({0xAD, 0xAD, 0xAD, 0xAD, 0xAD, 0xAD, 0xAD, 0xDD}), Bytes(reply.begin() + 56, reply.begin() + 64));
+    EXPECT_EQ(Bytes({0xAD, 0xAD, 0xAD, 0xAD, 0xAD, 0xAD, 0xAD, 0xDD}),
+              Bytes(reply.begin() + 56, reply.begin() + 64));
     uint8_t plain[32];
     ASSERT_TRUE(vcard::gcmDecrypt(defaultKey(), session.proofIv.data(), &reply[64], 32, plain, &reply[96]));
     EXPECT_TRUE(std::equal(session.challenge.begin(), session.challenge.end(), plain));
@@ -148,8 +141,7 @@ TEST_F(DriverLoadProtocol, AuthenticationRoundTripWithTheDefaultKey)
     EXPECT_NE(std::string::npos, state().find("\"authenticated\": true"));
 }
 
-TEST_F(DriverLoadProtocol, KeyFileReplacesTheDefaultKey)
-{
+TEST_F(DriverLoadProtocol, KeyFileReplacesTheDefaultKey) {
     const std::string keyPath = folder.path() + "/master.key";
     std::ofstream(keyPath) << "000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f\n";
     start({"--key-file", keyPath});
@@ -164,8 +156,7 @@ TEST_F(DriverLoadProtocol, KeyFileReplacesTheDefaultKey)
     EXPECT_NE(std::string::npos, state().find("\"authenticated\": true"));
 }
 
-TEST_F(DriverLoadProtocol, FlashLoadMovesTheStampTheLoaderPolls)
-{
+TEST_F(DriverLoadProtocol, FlashLoadMovesTheStampTheLoaderPolls) {
     start();
     Bytes format(128, 0);
     format[112] = format[113] = 0xAA;

@@ -15,8 +15,7 @@
 namespace korvan::test {
 namespace {
 
-korvanFd openCard(const char *device = "/dev/korvan0")
-{
+korvanFd openCard(const char *device = "/dev/korvan0") {
     korvanFd fd = -1;
     korvanU32 err = 99;
     EXPECT_EQ(0, korvanOpen(device, 0, &fd, &err));
@@ -24,22 +23,20 @@ korvanFd openCard(const char *device = "/dev/korvan0")
     return fd;
 }
 
-int writeText(korvanFd fd, korvanU32 id, const std::string &text)
-{
+int writeText(korvanFd fd, korvanU32 id, const std::string &text) {
     korvanU32 err = 0;
     return korvanWrite(fd, id, 8, text.data(), static_cast<korvanU32>(text.size()), 0, &err);
 }
 
-std::string readText(korvanFd fd, korvanU32 id, korvanU32 size = 256)
-{
+std::string readText(korvanFd fd, korvanU32 id, korvanU32 size = 256) {
     std::vector<char> buffer(size + 1);
     korvanU32 err = 0;
     const int got = korvanRead(fd, id, 8, buffer.data(), size, 0, &err);
-    return got < 0 ? "<err " + std::to_string(err) + ">" : std::string(buffer.data(), static_cast<size_t>(got));
+    return got < 0 ? "<err " + std::to_string(err) + ">"
+                   : std::string(buffer.data(), static_cast<size_t>(got));
 }
 
-TEST(DriverOpen, FailsWithoutARunningCard)
-{
+TEST(DriverOpen, FailsWithoutARunningCard) {
     CardFolder folder;
     for (const char *device : {"/dev/korvan0", "/dev/korvan7", "/dev/ttyS0", "/dev/korvan", "korvanX"}) {
         korvanFd fd = -1;
@@ -53,8 +50,7 @@ TEST(DriverOpen, FailsWithoutARunningCard)
     EXPECT_EQ(static_cast<korvanU32>(KORVAN_ERR_NO_DEVICE), err);
 }
 
-TEST(DriverOpen, ReachesTheCardOfItsIndex)
-{
+TEST(DriverOpen, ReachesTheCardOfItsIndex) {
     CardFolder folder;
     VcardProcess card({"--index", "2"});
     ASSERT_TRUE(card.ready());
@@ -80,8 +76,7 @@ protected:
     VcardProcess card;
 };
 
-TEST_F(DriverTraffic, FramesCrossHandlesInOrderAndOutliveTheirWriter)
-{
+TEST_F(DriverTraffic, FramesCrossHandlesInOrderAndOutliveTheirWriter) {
     korvanFd writer = openCard();
     korvanFd reader = openCard();
     EXPECT_EQ(5, writeText(writer, 0x1001, "first"));
@@ -96,8 +91,7 @@ TEST_F(DriverTraffic, FramesCrossHandlesInOrderAndOutliveTheirWriter)
     korvanClose(reader, &err);
 }
 
-TEST_F(DriverTraffic, EmptyChannelGivesError32)
-{
+TEST_F(DriverTraffic, EmptyChannelGivesError32) {
     korvanFd fd = openCard();
     char buffer[16];
     korvanU32 err = 0;
@@ -106,8 +100,7 @@ TEST_F(DriverTraffic, EmptyChannelGivesError32)
     korvanClose(fd, &err);
 }
 
-TEST_F(DriverTraffic, CardResetDropsQueuedTraffic)
-{
+TEST_F(DriverTraffic, CardResetDropsQueuedTraffic) {
     korvanFd fd = openCard();
     writeText(fd, 0x1001, "stale");
     korvanU32 err = 0;
@@ -116,8 +109,7 @@ TEST_F(DriverTraffic, CardResetDropsQueuedTraffic)
     korvanClose(fd, &err);
 }
 
-TEST_F(DriverTraffic, ManyClientsAtOnce)
-{
+TEST_F(DriverTraffic, ManyClientsAtOnce) {
     constexpr int kClients = 6;
     constexpr int kFrames = 50;
     std::vector<std::thread> clients;
@@ -125,22 +117,24 @@ TEST_F(DriverTraffic, ManyClientsAtOnce)
         clients.emplace_back([c] {
             korvanFd fd = openCard();
             for (int i = 0; i < kFrames; ++i)
-                writeText(fd, static_cast<korvanU32>(0x2000 + c), std::to_string(c) + ":" + std::to_string(i));
+                writeText(fd, static_cast<korvanU32>(0x2000 + c),
+                          std::to_string(c) + ":" + std::to_string(i));
             korvanU32 err = 0;
             korvanClose(fd, &err);
         });
     }
-    for (std::thread &client : clients) client.join();
+    for (std::thread &client : clients)
+        client.join();
     korvanFd fd = openCard();
     for (int c = 0; c < kClients; ++c)
         for (int i = 0; i < kFrames; ++i)
-            EXPECT_EQ(std::to_string(c) + ":" + std::to_string(i), readText(fd, static_cast<korvanU32>(0x2000 + c)));
+            EXPECT_EQ(std::to_string(c) + ":" + std::to_string(i),
+                      readText(fd, static_cast<korvanU32>(0x2000 + c)));
     korvanU32 err = 0;
     korvanClose(fd, &err);
 }
 
-TEST_F(DriverTraffic, RefusesBadArguments)
-{
+TEST_F(DriverTraffic, RefusesBadArguments) {
     korvanFd fd = openCard();
     korvanU32 err = 0;
     EXPECT_EQ(-1, korvanWrite(fd, 0x1001, 8, nullptr, 4, 0, &err));
@@ -152,8 +146,7 @@ TEST_F(DriverTraffic, RefusesBadArguments)
     korvanClose(fd, &err);
 }
 
-TEST(DriverVirtualRoutes, DeclarationsAreAccepted)
-{
+TEST(DriverVirtualRoutes, DeclarationsAreAccepted) {
     EXPECT_EQ(0, korvanVirtualAddQueue(0x1001, 64, 8));
     EXPECT_EQ(0, korvanVirtualAddSample(0x1002, 64));
     EXPECT_EQ(-1, korvanVirtualAddQueue(0x1001, 64, 0));
@@ -166,15 +159,19 @@ TEST(DriverVirtualRoutes, DeclarationsAreAccepted)
 namespace korvan::test {
 namespace {
 
-TEST(DriverDevice, NamesEndingInKorvanAndANumberPickTheCard)
-{
+TEST(DriverDevice, NamesEndingInKorvanAndANumberPickTheCard) {
     struct Case {
         const char *device;
         std::optional<int> index;
     };
     const std::vector<Case> cases = {
-        {"/dev/korvan0", 0}, {"/dev/korvan12", 12}, {"korvan3", 3},  {"/dev/korvan", std::nullopt},
-        {"/dev/korvanX", std::nullopt}, {"/dev/ttyS0", std::nullopt}, {"/dev/korvan-1", std::nullopt},
+        {"/dev/korvan0", 0},
+        {"/dev/korvan12", 12},
+        {"korvan3", 3},
+        {"/dev/korvan", std::nullopt},
+        {"/dev/korvanX", std::nullopt},
+        {"/dev/ttyS0", std::nullopt},
+        {"/dev/korvan-1", std::nullopt},
         {nullptr, std::nullopt},
     };
     for (const Case &c : cases)

@@ -13,8 +13,7 @@
 namespace korvan::test {
 namespace {
 
-TEST(VcardLifecycle, StopSignalsLeaveNoSocketBehind)
-{
+TEST(VcardLifecycle, StopSignalsLeaveNoSocketBehind) {
     for (int signal : {SIGTERM, SIGINT}) {
         CardFolder folder;
         VcardProcess card;
@@ -26,8 +25,7 @@ TEST(VcardLifecycle, StopSignalsLeaveNoSocketBehind)
     }
 }
 
-TEST(VcardLifecycle, SecondCardOnTheSameIndexIsRefused)
-{
+TEST(VcardLifecycle, SecondCardOnTheSameIndexIsRefused) {
     CardFolder folder;
     VcardProcess first;
     ASSERT_TRUE(first.ready());
@@ -38,8 +36,7 @@ TEST(VcardLifecycle, SecondCardOnTheSameIndexIsRefused)
     EXPECT_TRUE(folder.exists("korvan0.sock")) << "the first card keeps its socket";
 }
 
-TEST(VcardLifecycle, LeftoverSocketFileIsReplaced)
-{
+TEST(VcardLifecycle, LeftoverSocketFileIsReplaced) {
     CardFolder folder;
     {
         VcardProcess crashed;
@@ -51,8 +48,7 @@ TEST(VcardLifecycle, LeftoverSocketFileIsReplaced)
     EXPECT_TRUE(card.ready());
 }
 
-TEST(VcardLifecycle, BadCommandLinesPrintTheUsage)
-{
+TEST(VcardLifecycle, BadCommandLinesPrintTheUsage) {
     struct Case {
         std::vector<std::string> arguments;
         std::string errors;
@@ -65,7 +61,8 @@ TEST(VcardLifecycle, BadCommandLinesPrintTheUsage)
     const std::vector<Case> cases = {
         {{"--bogus"}, "korvan_vcard: unknown option: --bogus\n" + usage},
         {{"--timer", "0:0"}, "korvan_vcard: bad timer (T:PERIOD_US, period above 0): 0:0\n" + usage},
-        {{"--key-file", "/nonexistent/key"}, "korvan_vcard: cannot read a 32-byte key from /nonexistent/key\n"},
+        {{"--key-file", "/nonexistent/key"},
+         "korvan_vcard: cannot read a 32-byte key from /nonexistent/key\n"},
         {{"--eth", "no-such-if0"}, "korvan_vcard: no such interface: no-such-if0\n"},
     };
     for (const Case &c : cases) {
@@ -77,8 +74,7 @@ TEST(VcardLifecycle, BadCommandLinesPrintTheUsage)
     }
 }
 
-TEST(VcardLifecycle, HelpAndVersionPrintAndExit)
-{
+TEST(VcardLifecycle, HelpAndVersionPrintAndExit) {
     CardFolder folder;
     const FinishedRun help = runToEnd({"--index", "1", "--help"});
     EXPECT_EQ(0, help.status);
@@ -102,13 +98,13 @@ namespace korvan::test {
 namespace {
 
 // A peer that breaks the protocol loses its connection; the card serves the others on.
-TEST(VcardLifecycle, GarbageOnTheSocketDoesNotStopTheCard)
-{
+TEST(VcardLifecycle, GarbageOnTheSocketDoesNotStopTheCard) {
     CardFolder folder;
     VcardProcess card;
     ASSERT_TRUE(card.ready());
     const std::string path = folder.path() + "/korvan0.sock";
-    for (const std::string &garbage : {std::string(28, '\xFF'), std::string(3, 'x'), std::string(100, '\0')}) {
+    for (const std::string &garbage :
+         {std::string(28, '\xFF'), std::string(3, 'x'), std::string(100, '\0')}) {
         const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
@@ -131,8 +127,7 @@ TEST(VcardLifecycle, GarbageOnTheSocketDoesNotStopTheCard)
 namespace korvan::test {
 namespace {
 
-TEST(VcardLifecycle, UnusableCardFolderIsReported)
-{
+TEST(VcardLifecycle, UnusableCardFolderIsReported) {
     CardFolder folder;
     const std::string blocker = folder.path() + "/plain-file";
     std::fclose(std::fopen(blocker.c_str(), "w"));
@@ -140,8 +135,7 @@ TEST(VcardLifecycle, UnusableCardFolderIsReported)
     setenv("KORVAN_VCARD_DIR", unusable.c_str(), 1);
     VcardProcess card;
     EXPECT_FALSE(card.ready());
-    EXPECT_EQ("korvan_vcard: cannot create card folder " + unusable + ": Not a directory\n",
-              card.errors());
+    EXPECT_EQ("korvan_vcard: cannot create card folder " + unusable + ": Not a directory\n", card.errors());
 }
 
 } // namespace

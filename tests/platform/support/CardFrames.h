@@ -18,8 +18,8 @@ using Bytes = std::vector<uint8_t>;
 // Words of a block, each written most significant byte first.
 Bytes words(std::initializer_list<uint64_t> values);
 
-LoadFrame innerFrame(int kind, const Bytes &payload, int index = 1, int count = 1,
-                     bool isProtected = false, const std::array<uint8_t, 16> &tag = {});
+LoadFrame innerFrame(int kind, const Bytes &payload, int index = 1, int count = 1, bool isProtected = false,
+                     const std::array<uint8_t, 16> &tag = {});
 
 // A communication-set block for the port `port` of a card of equipment `equipment` (card
 // number 0): its head word, its identity word, and route `route` mapped at entry 0x30 (storage

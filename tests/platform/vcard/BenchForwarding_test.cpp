@@ -28,8 +28,7 @@ struct Entry {
     bool stored = true;
 };
 
-std::string writeBench(const char *text)
-{
+std::string writeBench(const char *text) {
     char name[] = "/tmp/korvan-bench-XXXXXX";
     const int fd = ::mkstemp(name);
     ::close(fd);
@@ -37,16 +36,14 @@ std::string writeBench(const char *text)
     return name;
 }
 
-BenchTopology starBench()
-{
+BenchTopology starBench() {
     std::string error;
     auto topology = readTopology(kStarBench, error);
     EXPECT_TRUE(topology) << error;
     return topology ? *topology : BenchTopology{};
 }
 
-std::vector<cardmodel::CardTable> tablesWith(const std::vector<Entry> &entries)
-{
+std::vector<cardmodel::CardTable> tablesWith(const std::vector<Entry> &entries) {
     std::vector<cardmodel::CardTable> tables(kCards);
     std::vector<uint16_t> nextIndex(kCards * 32, 0x30);
     for (const Entry &entry : entries) {
@@ -56,28 +53,27 @@ std::vector<cardmodel::CardTable> tablesWith(const std::vector<Entry> &entries)
         cardmodel::addPortWord(port, ((0x4000 + index) << 48) | (index << 32) | entry.route);
         cardmodel::addPortWord(port, ((0x6000 + index) << 48) | entry.outputs);
         if (entry.stored)
-            cardmodel::addBaseStationWord(tables[entry.card],
-                                          ((0x8000 + index) << 48) | 0x080100000080);
+            cardmodel::addBaseStationWord(tables[entry.card], ((0x8000 + index) << 48) | 0x080100000080);
     }
     return tables;
 }
 
 // The journey as text: delivered hosts, then "CARD PORT: reason" per drop.
-std::string describe(const BenchTopology &topology, const Journey &journey)
-{
+std::string describe(const BenchTopology &topology, const Journey &journey) {
     std::ostringstream out;
-    for (size_t card : journey.deliveries) out << "to " << topology.cards[card].name << "; ";
+    for (size_t card : journey.deliveries)
+        out << "to " << topology.cards[card].name << "; ";
     for (const Drop &drop : journey.drops)
-        out << topology.cards[drop.card].name << ' ' << drop.port << ": "
-            << dropReasonText(drop.reason) << "; ";
+        out << topology.cards[drop.card].name << ' ' << drop.port << ": " << dropReasonText(drop.reason)
+            << "; ";
     return out.str();
 }
 
-TEST(BenchTopology, PlaysTheBenchCardsWithTheirCablesAndHosts)
-{
+TEST(BenchTopology, PlaysTheBenchCardsWithTheirCablesAndHosts) {
     const BenchTopology topology = starBench();
     ASSERT_EQ(size_t{kCards}, topology.cards.size()) << "the external computer is no bench card";
-    for (size_t card = 0; card < kCards; ++card) EXPECT_EQ(kCardNames[card], topology.cards[card].name);
+    for (size_t card = 0; card < kCards; ++card)
+        EXPECT_EQ(kCardNames[card], topology.cards[card].name);
     EXPECT_EQ((std::vector<size_t>{kHost1, kHost2, kHost3}), topology.hostCards);
     EXPECT_EQ(0, topology.cards[kHost2].socketIndex);
     EXPECT_EQ(std::optional<size_t>(kHost2), topology.cardWithIdentity(3, 0));
@@ -89,8 +85,7 @@ TEST(BenchTopology, PlaysTheBenchCardsWithTheirCablesAndHosts)
     EXPECT_FALSE(topology.cards[kHost1].ports[2].cable);
 }
 
-TEST(BenchForwarding, FollowsTheLoadedEntriesFromCardToCard)
-{
+TEST(BenchForwarding, FollowsTheLoadedEntriesFromCardToCard) {
     const std::vector<Entry> toBothHosts = {{kHost1, 0, kRoute, 0x2},
                                             {kSwitch, 1, kRoute, 0xC},
                                             {kHost2, 1, kRoute, 0x1},
@@ -103,42 +98,62 @@ TEST(BenchForwarding, FollowsTheLoadedEntriesFromCardToCard)
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {"a route with two receivers on two hosts arrives at both", toBothHosts, {}, kRoute,
+        {"a route with two receivers on two hosts arrives at both",
+         toBothHosts,
+         {},
+         kRoute,
          "to HOST2.PCI_2; to HOST3.PCI_3; "},
-        {"a route the switch does not know", {{kHost1, 0, 0x1002, 0x2}}, {}, 0x1002,
+        {"a route the switch does not know",
+         {{kHost1, 0, 0x1002, 0x2}},
+         {},
+         0x1002,
          "SWITCH.BS_1 KOR_1: no entry; "},
-        {"a route the host card does not know", toBothHosts, {}, 0x1002,
-         "HOST1.PCI_1 PCI_0: no entry; "},
-        {"a channel beyond the route identifiers", toBothHosts, {}, 0x11001,
-         "HOST1.PCI_1 PCI_0: no entry; "},
-        {"a host card without words", toBothHosts, {kHost1}, kRoute,
-         "HOST1.PCI_1 PCI_0: not loaded; "},
-        {"a switch without words", toBothHosts, {kSwitch}, kRoute,
-         "SWITCH.BS_1 KOR_1: not loaded; "},
-        {"an entry naming no port", {{kHost1, 0, kRoute, 0x2}, {kSwitch, 1, kRoute, 0x0}}, {},
-         kRoute, "SWITCH.BS_1 KOR_1: no output; "},
+        {"a route the host card does not know", toBothHosts, {}, 0x1002, "HOST1.PCI_1 PCI_0: no entry; "},
+        {"a channel beyond the route identifiers", toBothHosts, {}, 0x11001, "HOST1.PCI_1 PCI_0: no entry; "},
+        {"a host card without words", toBothHosts, {kHost1}, kRoute, "HOST1.PCI_1 PCI_0: not loaded; "},
+        {"a switch without words", toBothHosts, {kSwitch}, kRoute, "SWITCH.BS_1 KOR_1: not loaded; "},
+        {"an entry naming no port",
+         {{kHost1, 0, kRoute, 0x2}, {kSwitch, 1, kRoute, 0x0}},
+         {},
+         kRoute,
+         "SWITCH.BS_1 KOR_1: no output; "},
         {"a host card keeping the frame in its storage for its host",
-         {{kHost1, 0, kRoute, 0x2}, {kSwitch, 1, kRoute, 0x4}, {kHost2, 1, kRoute, 0x0}}, {},
-         kRoute, "to HOST2.PCI_2; "},
+         {{kHost1, 0, kRoute, 0x2}, {kSwitch, 1, kRoute, 0x4}, {kHost2, 1, kRoute, 0x0}},
+         {},
+         kRoute,
+         "to HOST2.PCI_2; "},
         {"a host card entry naming no port and no storage",
          {{kHost1, 0, kRoute, 0x2}, {kSwitch, 1, kRoute, 0x4}, {kHost2, 1, kRoute, 0x0, false}},
-         {}, kRoute, "HOST2.PCI_2 KOR_1: no output; "},
-        {"an output port without cable", {{kHost1, 0, kRoute, 0x4}}, {}, kRoute,
+         {},
+         kRoute,
+         "HOST2.PCI_2 KOR_1: no output; "},
+        {"an output port without cable",
+         {{kHost1, 0, kRoute, 0x4}},
+         {},
+         kRoute,
          "HOST1.PCI_1 KOR_2: no cable; "},
         {"an output port the card does not have",
-         {{kHost1, 0, kRoute, 0x2}, {kSwitch, 1, kRoute, 0x100}}, {}, kRoute,
+         {{kHost1, 0, kRoute, 0x2}, {kSwitch, 1, kRoute, 0x100}},
+         {},
+         kRoute,
          "SWITCH.BS_1 8: no cable; "},
         {"back out by the port it came in: no second crossing",
-         {{kHost1, 0, kRoute, 0x2}, {kSwitch, 1, kRoute, 0x6}, {kHost2, 1, kRoute, 0x3}}, {},
-         kRoute, "to HOST2.PCI_2; "},
-        {"out to the external computer: leaves the bench", {{kHost1, 0, kRoute, 0x2}, {kSwitch, 1, kRoute, 0x10}},
-         {}, kRoute, ""},
-        {"to its own host: delivered once", {{kHost1, 0, kRoute, 0x1}}, {}, kRoute,
-         "to HOST1.PCI_1; "},
-        {"to the switch's processor: kept by the card",
-         {{kHost1, 0, kRoute, 0x2}, {kSwitch, 1, kRoute, 0x1}}, {}, kRoute, ""},
-        {"a configuration route ending at the card", {{kHost1, 0, kRoute, 0xFFFFFFFE}}, {}, kRoute,
+         {{kHost1, 0, kRoute, 0x2}, {kSwitch, 1, kRoute, 0x6}, {kHost2, 1, kRoute, 0x3}},
+         {},
+         kRoute,
+         "to HOST2.PCI_2; "},
+        {"out to the external computer: leaves the bench",
+         {{kHost1, 0, kRoute, 0x2}, {kSwitch, 1, kRoute, 0x10}},
+         {},
+         kRoute,
          ""},
+        {"to its own host: delivered once", {{kHost1, 0, kRoute, 0x1}}, {}, kRoute, "to HOST1.PCI_1; "},
+        {"to the switch's processor: kept by the card",
+         {{kHost1, 0, kRoute, 0x2}, {kSwitch, 1, kRoute, 0x1}},
+         {},
+         kRoute,
+         ""},
+        {"a configuration route ending at the card", {{kHost1, 0, kRoute, 0xFFFFFFFE}}, {}, kRoute, ""},
     };
     const BenchTopology topology = starBench();
     for (const Case &c : cases) {
@@ -151,12 +166,12 @@ TEST(BenchForwarding, FollowsTheLoadedEntriesFromCardToCard)
     }
 }
 
-TEST(BenchForwarding, CountsDeliveriesAndDropsPerCardAndPort)
-{
+TEST(BenchForwarding, CountsDeliveriesAndDropsPerCardAndPort) {
     std::vector<CardTraffic> traffic(kCards);
     Journey journey;
     journey.deliveries = {kHost2};
-    journey.drops = {{kSwitch, "KOR_3", DropReason::NoEntry}, {kSwitch, "KOR_3", DropReason::NoEntry},
+    journey.drops = {{kSwitch, "KOR_3", DropReason::NoEntry},
+                     {kSwitch, "KOR_3", DropReason::NoEntry},
                      {kSwitch, "KOR_3", DropReason::NoCable}};
     countJourney(journey, traffic);
     countJourney(journey, traffic);
@@ -166,8 +181,7 @@ TEST(BenchForwarding, CountsDeliveriesAndDropsPerCardAndPort)
     EXPECT_TRUE(traffic[kHost1].dropped.empty());
 }
 
-TEST(BenchTopology, RefusesABenchNoHostCanReach)
-{
+TEST(BenchTopology, RefusesABenchNoHostCanReach) {
     struct Case {
         const char *document;
         std::string expected;

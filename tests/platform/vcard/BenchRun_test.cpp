@@ -5,8 +5,7 @@
 namespace korvan::vcard {
 namespace {
 
-TEST(BenchRun, GivesEachHostEquipmentAFolderOfItsOwnInsideTheCardFolder)
-{
+TEST(BenchRun, GivesEachHostEquipmentAFolderOfItsOwnInsideTheCardFolder) {
     struct Case {
         std::string equipment;
         std::string expected; // the folder, or the refusal

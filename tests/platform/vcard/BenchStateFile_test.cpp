@@ -5,15 +5,13 @@
 namespace korvan::vcard {
 namespace {
 
-BenchCard cardNamed(const std::string &name)
-{
+BenchCard cardNamed(const std::string &name) {
     BenchCard card;
     card.name = name;
     return card;
 }
 
-TEST(BenchStateFile, AddsNamesAndTrafficToTheBoundIdsAndListsTheOthersByName)
-{
+TEST(BenchStateFile, AddsNamesAndTrafficToTheBoundIdsAndListsTheOthersByName) {
     BenchTopology topology;
     topology.cards = {cardNamed("HOST1.PCI_1"), cardNamed("SW \"A\".BS\\1")};
     BenchState load;

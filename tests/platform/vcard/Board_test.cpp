@@ -8,8 +8,7 @@ namespace {
 constexpr ClientId kClient = 1;
 constexpr ClientId kOther = 2;
 
-TEST(Board, ChannelsKeepFramesInOrderForAnyReader)
-{
+TEST(Board, ChannelsKeepFramesInOrderForAnyReader) {
     Board board;
     board.queueFrame(0x1001, {1}, 0);
     board.queueFrame(0x1001, {2}, 0);
@@ -20,16 +19,14 @@ TEST(Board, ChannelsKeepFramesInOrderForAnyReader)
     EXPECT_FALSE(board.takeFrame(0x1001));
 }
 
-TEST(Board, FullChannelDropsItsOldestFrame)
-{
+TEST(Board, FullChannelDropsItsOldestFrame) {
     Board board;
     for (size_t i = 0; i <= Board::kChannelDepth; ++i)
         board.queueFrame(7, {static_cast<uint8_t>(i % 256), static_cast<uint8_t>(i / 256)}, 0);
     EXPECT_EQ(Frame({1, 0}), board.takeFrame(7));
 }
 
-TEST(Board, EventsReachOnlyListsHoldingTheirId)
-{
+TEST(Board, EventsReachOnlyListsHoldingTheirId) {
     Board board;
     const uint32_t timerList = board.createList(kClient, 10);
     const uint32_t answerList = board.createList(kOther, 10);
@@ -48,8 +45,7 @@ TEST(Board, EventsReachOnlyListsHoldingTheirId)
     EXPECT_EQ(128u, event.data);
 }
 
-TEST(Board, ListsBelongToTheirOwner)
-{
+TEST(Board, ListsBelongToTheirOwner) {
     Board board;
     const uint32_t list = board.createList(kClient, 10);
     Event event;
@@ -61,12 +57,12 @@ TEST(Board, ListsBelongToTheirOwner)
     EXPECT_EQ(WaitOutcome::NoList, board.takeEvent(kClient, list, event));
 }
 
-TEST(Board, OverflowIsReportedOnceThenFlushClearsTheQueue)
-{
+TEST(Board, OverflowIsReportedOnceThenFlushClearsTheQueue) {
     Board board;
     const uint32_t list = board.createList(kClient, 3);
     board.addEvent(kClient, list, 21);
-    for (int i = 0; i < 3; ++i) board.raise(21, static_cast<uint32_t>(i), 0);
+    for (int i = 0; i < 3; ++i)
+        board.raise(21, static_cast<uint32_t>(i), 0);
     EXPECT_EQ(3u, board.queuedEvents(kClient, list));
     board.raise(21, 3, 0);
     Event event;
@@ -79,8 +75,7 @@ TEST(Board, OverflowIsReportedOnceThenFlushClearsTheQueue)
     EXPECT_EQ(WaitOutcome::Empty, board.takeEvent(kClient, list, event));
 }
 
-TEST(CardTimers, RaiseEveryTickDueIncludingMissedOnes)
-{
+TEST(CardTimers, RaiseEveryTickDueIncludingMissedOnes) {
     Board board;
     CardTimers timers;
     timers.add(2, 1000, 0);
@@ -97,8 +92,7 @@ TEST(CardTimers, RaiseEveryTickDueIncludingMissedOnes)
     EXPECT_EQ(1000u, event.timeUs);
 }
 
-TEST(CardTimers, ZeroPeriodIsIgnored)
-{
+TEST(CardTimers, ZeroPeriodIsIgnored) {
     CardTimers timers;
     timers.add(0, 0, 0);
     EXPECT_FALSE(timers.nextDueUs());

@@ -16,22 +16,19 @@ const Bytes kComset4 = words({0x0007000004000000, 0x1111111111111111});
 
 class CardAuthenticationTest : public testing::Test {
 protected:
-    CardOutput send(uint32_t id, const LoadFrame &frame, Path path = Path::Pci)
-    {
+    CardOutput send(uint32_t id, const LoadFrame &frame, Path path = Path::Pci) {
         AnswerAddress address;
         address.path = path;
         return logic.handle(bench, id, frame, address);
     }
 
-    CardOutput authenticate(const AesKey &key, Path path = Path::Pci)
-    {
+    CardOutput authenticate(const AesKey &key, Path path = Path::Pci) {
         return send(0x501, innerFrame(4, test::authenticationRequest(key, session)), path);
     }
 
     // The loader's check: the proof opens under the master key and the proof IV and
     // starts with the challenge.
-    bool proofIsGood(const Bytes &answer)
-    {
+    bool proofIsGood(const Bytes &answer) {
         uint8_t plain[32];
         if (!gcmDecrypt(kMaster, session.proofIv.data(), &answer[64], 32, plain, &answer[96]))
             return false;
@@ -43,8 +40,7 @@ protected:
     test::Session session = test::sampleSession();
 };
 
-TEST(GcmCipher, MatchesTheStandardTestVector)
-{
+TEST(GcmCipher, MatchesTheStandardTestVector) {
     const AesKey zeroKey{};
     const uint8_t iv[12] = {};
     const uint8_t plain[16] = {};
@@ -59,8 +55,7 @@ TEST(GcmCipher, MatchesTheStandardTestVector)
     EXPECT_FALSE(gcmDecrypt(zeroKey, iv, sealed, 16, opened, tag));
 }
 
-TEST_F(CardAuthenticationTest, GoodRequestOpensASessionAndProvesTheKey)
-{
+TEST_F(CardAuthenticationTest, GoodRequestOpensASessionAndProvesTheKey) {
     const CardOutput output = authenticate(kMaster);
     ASSERT_EQ(1u, output.answers.size());
     const Bytes &answer = output.answers[0];
@@ -70,16 +65,14 @@ TEST_F(CardAuthenticationTest, GoodRequestOpensASessionAndProvesTheKey)
     EXPECT_TRUE(bench.cards.at(0x501).authenticated);
 }
 
-TEST_F(CardAuthenticationTest, EthernetAnswerMarkerIsAllAd)
-{
+TEST_F(CardAuthenticationTest, EthernetAnswerMarkerIsAllAd) {
     const CardOutput output = authenticate(kMaster, Path::Ethernet);
     ASSERT_EQ(1u, output.answers.size());
     EXPECT_EQ(Bytes(8, 0xAD), Bytes(output.answers[0].begin() + 56, output.answers[0].begin() + 64));
     EXPECT_TRUE(proofIsGood(output.answers[0]));
 }
 
-TEST_F(CardAuthenticationTest, RequestUnderAnotherKeyGetsAZeroProof)
-{
+TEST_F(CardAuthenticationTest, RequestUnderAnotherKeyGetsAZeroProof) {
     const CardOutput output = authenticate(test::keyOf(0x99));
     ASSERT_EQ(1u, output.answers.size());
     EXPECT_EQ(Bytes(48, 0), Bytes(output.answers[0].begin() + 64, output.answers[0].begin() + 112));
@@ -87,8 +80,7 @@ TEST_F(CardAuthenticationTest, RequestUnderAnotherKeyGetsAZeroProof)
     EXPECT_FALSE(bench.cards.at(0x501).authenticated);
 }
 
-TEST_F(CardAuthenticationTest, ProtectedBlocksOpenOnlyUnderTheSession)
-{
+TEST_F(CardAuthenticationTest, ProtectedBlocksOpenOnlyUnderTheSession) {
     authenticate(kMaster);
     Bytes sealed = kComset4;
     const auto tag = test::protectBlock(session, sealed);
@@ -101,8 +93,7 @@ TEST_F(CardAuthenticationTest, ProtectedBlocksOpenOnlyUnderTheSession)
     EXPECT_EQ(uint64_t{1} << 4, bench.cards.at(0x501).vector) << "the block is read in clear";
 }
 
-TEST_F(CardAuthenticationTest, SealedResetMustOpenUnderTheMasterKey)
-{
+TEST_F(CardAuthenticationTest, SealedResetMustOpenUnderTheMasterKey) {
     struct Case {
         const char *what;
         Bytes payload;
@@ -126,8 +117,7 @@ TEST_F(CardAuthenticationTest, SealedResetMustOpenUnderTheMasterKey)
     }
 }
 
-TEST_F(CardAuthenticationTest, RequestOnTheFlashChannelStartsAProtectedFlashLoad)
-{
+TEST_F(CardAuthenticationTest, RequestOnTheFlashChannelStartsAProtectedFlashLoad) {
     const CardOutput output = send(0x502, innerFrame(4, test::authenticationRequest(kMaster, session), 0, 0));
     EXPECT_TRUE(output.answers.empty());
     EXPECT_EQ(1, bench.cards.at(0x501).flashStamp);
@@ -138,8 +128,7 @@ TEST_F(CardAuthenticationTest, RequestOnTheFlashChannelStartsAProtectedFlashLoad
     EXPECT_EQ(0, bench.cards.at(0x501).flashErrors);
 }
 
-TEST_F(CardAuthenticationTest, ResetEndsTheSession)
-{
+TEST_F(CardAuthenticationTest, ResetEndsTheSession) {
     authenticate(kMaster);
     send(0x501, innerFrame(1, Bytes(96, 0)));
     EXPECT_FALSE(bench.cards.at(0x501).authenticated);

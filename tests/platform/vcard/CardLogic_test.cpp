@@ -22,8 +22,7 @@ const Bytes kComset5 = words({0x0007000005000000, 0x0006000000070300, 0x00060000
 
 class CardLogicTest : public testing::Test {
 protected:
-    CardOutput send(uint32_t id, const LoadFrame &frame, Path path = Path::Pci)
-    {
+    CardOutput send(uint32_t id, const LoadFrame &frame, Path path = Path::Pci) {
         AnswerAddress address;
         address.path = path;
         address.sequence = 42;
@@ -31,14 +30,12 @@ protected:
         return logic.handle(bench, id, frame, address);
     }
 
-    Bytes readState(uint32_t id)
-    {
+    Bytes readState(uint32_t id) {
         const CardOutput output = send(id, innerFrame(2, test::stateRequest()));
         return output.answers.size() == 1 ? output.answers[0] : Bytes{};
     }
 
-    void loadThreeBlocks(uint32_t id)
-    {
+    void loadThreeBlocks(uint32_t id) {
         send(id, innerFrame(0, kBaseStation, 1, 3));
         send(id, innerFrame(0, kComset4, 2, 3));
         send(id, innerFrame(0, kComset5, 3, 3));
@@ -48,8 +45,7 @@ protected:
     CardLogic logic{kMaster};
 };
 
-TEST_F(CardLogicTest, ConfigurationBlocksBuildTheStateTheMemoryReadReports)
-{
+TEST_F(CardLogicTest, ConfigurationBlocksBuildTheStateTheMemoryReadReports) {
     loadThreeBlocks(0x503);
     const CardState &card = bench.cards.at(0x503);
     EXPECT_EQ(3u, card.blocks);
@@ -66,8 +62,7 @@ TEST_F(CardLogicTest, ConfigurationBlocksBuildTheStateTheMemoryReadReports)
     EXPECT_EQ(test::expectedStateAnswer(0x503, expected), readState(0x503));
 }
 
-TEST_F(CardLogicTest, CardsBeforeConfigurationCarryTheBenchIdentity)
-{
+TEST_F(CardLogicTest, CardsBeforeConfigurationCarryTheBenchIdentity) {
     struct Case {
         uint32_t id;
         uint8_t equipment;
@@ -81,8 +76,7 @@ TEST_F(CardLogicTest, CardsBeforeConfigurationCarryTheBenchIdentity)
     }
 }
 
-TEST_F(CardLogicTest, ResetsClearTheLoadAndKindThreeAlsoTheIdentity)
-{
+TEST_F(CardLogicTest, ResetsClearTheLoadAndKindThreeAlsoTheIdentity) {
     struct Case {
         int kind;
         uint8_t equipmentAfter;
@@ -104,8 +98,7 @@ TEST_F(CardLogicTest, ResetsClearTheLoadAndKindThreeAlsoTheIdentity)
     }
 }
 
-TEST_F(CardLogicTest, VersionAnswerCarriesTheHardwareVersionAndIdentity)
-{
+TEST_F(CardLogicTest, VersionAnswerCarriesTheHardwareVersionAndIdentity) {
     const CardOutput output = send(0x500, innerFrame(2, test::versionRequest()));
     ASSERT_EQ(1u, output.answers.size());
     Bytes expected = test::expectedStateAnswer(0x500, ExpectedState{});
@@ -118,14 +111,12 @@ TEST_F(CardLogicTest, VersionAnswerCarriesTheHardwareVersionAndIdentity)
     EXPECT_EQ(expected, output.answers[0]);
 }
 
-TEST_F(CardLogicTest, UnknownReadSelectorGetsNoAnswer)
-{
+TEST_F(CardLogicTest, UnknownReadSelectorGetsNoAnswer) {
     EXPECT_TRUE(send(0x501, innerFrame(2, words({0x0007000004000000, 0x0009000000000000}))).answers.empty());
     EXPECT_TRUE(send(0x501, innerFrame(2, Bytes{})).answers.empty());
 }
 
-TEST_F(CardLogicTest, FlashChannelMovesTheStampBlockByBlock)
-{
+TEST_F(CardLogicTest, FlashChannelMovesTheStampBlockByBlock) {
     Bytes format(128, 0);
     format[112] = format[113] = 0xAA;
     send(0x504, innerFrame(5, format, 0, 0));
@@ -144,8 +135,7 @@ TEST_F(CardLogicTest, FlashChannelMovesTheStampBlockByBlock)
     EXPECT_EQ(test::expectedStateAnswer(0x503, expected), output.answers[0]);
 }
 
-TEST_F(CardLogicTest, FlashFaultsRaiseTheirErrorBits)
-{
+TEST_F(CardLogicTest, FlashFaultsRaiseTheirErrorBits) {
     Bytes format(128, 0);
     format[112] = format[113] = 0xAA;
     struct Case {
@@ -158,18 +148,20 @@ TEST_F(CardLogicTest, FlashFaultsRaiseTheirErrorBits)
         {"block out of order", {innerFrame(5, format, 0, 0), innerFrame(0, kComset4, 2, 2)}, 0x40, 1},
         {"format without its marker", {innerFrame(5, Bytes(128, 0), 0, 0)}, 0x20, 0},
         {"protected block without a session",
-         {innerFrame(5, format, 0, 0), innerFrame(0, kComset4, 1, 1, true)}, 0x20, 1},
+         {innerFrame(5, format, 0, 0), innerFrame(0, kComset4, 1, 1, true)},
+         0x20,
+         1},
     };
     for (const Case &c : cases) {
         bench = BenchState{};
-        for (const LoadFrame &frame : c.frames) send(0x506, frame);
+        for (const LoadFrame &frame : c.frames)
+            send(0x506, frame);
         EXPECT_EQ(c.errors, bench.cards.at(0x505).flashErrors) << c.what;
         EXPECT_EQ(c.stamp, bench.cards.at(0x505).flashStamp) << c.what;
     }
 }
 
-TEST_F(CardLogicTest, StampFieldSplitsTenBitsOverTwoBytes)
-{
+TEST_F(CardLogicTest, StampFieldSplitsTenBitsOverTwoBytes) {
     bench.cards[0x501].flashStamp = 0x1FF;
     bench.cards[0x501].flashErrors = 0x0C;
     const Bytes answer = readState(0x501);
@@ -177,8 +169,7 @@ TEST_F(CardLogicTest, StampFieldSplitsTenBitsOverTwoBytes)
     EXPECT_EQ(0xFF, answer[64 + 21]);
 }
 
-TEST_F(CardLogicTest, EthernetAnswersUseLayoutAWithTheCardsZeroAddress)
-{
+TEST_F(CardLogicTest, EthernetAnswersUseLayoutAWithTheCardsZeroAddress) {
     const CardOutput output = send(0x501, innerFrame(2, test::stateRequest()), Path::Ethernet);
     ASSERT_EQ(1u, output.answers.size());
     Bytes expected = test::expectedStateAnswer(0x501, ExpectedState{0, 1, 0, 1, 0, 0});
@@ -188,16 +179,14 @@ TEST_F(CardLogicTest, EthernetAnswersUseLayoutAWithTheCardsZeroAddress)
     EXPECT_EQ(expected, output.answers[0]);
 }
 
-Bytes formatBlock()
-{
+Bytes formatBlock() {
     Bytes format(128, 0);
     format[112] = format[113] = 0xAA;
     return format;
 }
 
 // The answer an older-generation card 0x501 (card 1 of equipment 1) gives to a flash frame.
-Bytes expectedFlashAnswer(uint8_t result, uint16_t stamp, uint8_t errors)
-{
+Bytes expectedFlashAnswer(uint8_t result, uint16_t stamp, uint8_t errors) {
     ExpectedState state;
     state.equipment = 1;
     state.card = 1;
@@ -216,8 +205,7 @@ protected:
     test::Session session = test::sampleSession();
 };
 
-TEST_F(OldFlashAnswerTest, EveryFlashFrameIsAnsweredWithItsResult)
-{
+TEST_F(OldFlashAnswerTest, EveryFlashFrameIsAnsweredWithItsResult) {
     struct Step {
         LoadFrame frame;
         uint8_t result;
@@ -231,7 +219,8 @@ TEST_F(OldFlashAnswerTest, EveryFlashFrameIsAnsweredWithItsResult)
     const LoadFrame format = innerFrame(5, formatBlock(), 0, 0);
     const std::vector<Case> cases = {
         {"blocks in order",
-         {{format, 1, 1, 0}, {innerFrame(0, kBaseStation, 1, 2), 1, 2, 0},
+         {{format, 1, 1, 0},
+          {innerFrame(0, kBaseStation, 1, 2), 1, 2, 0},
           {innerFrame(0, kComset4, 2, 2), 1, 3, 0}}},
         {"block out of order", {{format, 1, 1, 0}, {innerFrame(0, kComset4, 2, 2), 0, 1, 0x40}}},
         {"format without its marker", {{innerFrame(5, Bytes(128, 0), 0, 0), 0, 0, 0x20}}},
@@ -255,8 +244,7 @@ TEST_F(OldFlashAnswerTest, EveryFlashFrameIsAnsweredWithItsResult)
     }
 }
 
-TEST_F(OldFlashAnswerTest, EthernetAnswerIsLayoutAToTheRequester)
-{
+TEST_F(OldFlashAnswerTest, EthernetAnswerIsLayoutAToTheRequester) {
     const CardOutput output = send(0x502, innerFrame(5, formatBlock(), 0, 0), Path::Ethernet);
     ASSERT_EQ(1u, output.answers.size());
     Bytes expected = expectedFlashAnswer(1, 1, 0);
@@ -266,8 +254,7 @@ TEST_F(OldFlashAnswerTest, EthernetAnswerIsLayoutAToTheRequester)
     EXPECT_EQ(expected, output.answers[0]);
 }
 
-TEST_F(OldFlashAnswerTest, OnlyTheFlashChannelAnswersFlashWrites)
-{
+TEST_F(OldFlashAnswerTest, OnlyTheFlashChannelAnswersFlashWrites) {
     EXPECT_TRUE(send(0x502, innerFrame(1, Bytes(96, 0))).answers.empty());
     EXPECT_TRUE(send(0x501, innerFrame(5, formatBlock(), 0, 0)).answers.empty());
     EXPECT_TRUE(send(0x501, innerFrame(0, kBaseStation, 1, 1)).answers.empty());
@@ -283,13 +270,11 @@ TEST_F(OldFlashAnswerTest, OnlyTheFlashChannelAnswersFlashWrites)
     EXPECT_EQ(test::expectedStateAnswer(0x501, state), read.answers[0]);
 }
 
-TEST(NvmFlash, FlashWritesAreNotAnswered)
-{
+TEST(NvmFlash, FlashWritesAreNotAnswered) {
     BenchState bench;
     const CardLogic logic{kMaster};
     const std::vector<LoadFrame> frames = {innerFrame(5, formatBlock(), 0, 0),
-                                           innerFrame(0, kBaseStation, 1, 1),
-                                           innerFrame(0, kComset4, 9, 1)};
+                                           innerFrame(0, kBaseStation, 1, 1), innerFrame(0, kComset4, 9, 1)};
     for (const LoadFrame &frame : frames) {
         const CardOutput output = logic.handle(bench, 0x502, frame, AnswerAddress{});
         EXPECT_TRUE(output.stateChanged);
@@ -298,15 +283,17 @@ TEST(NvmFlash, FlashWritesAreNotAnswered)
     EXPECT_EQ(2, bench.cards.at(0x501).flashStamp);
 }
 
-TEST(ChannelTarget, EvenIdsAboveThePciCardAreFlashChannels)
-{
+TEST(ChannelTarget, EvenIdsAboveThePciCardAreFlashChannels) {
     struct Case {
         uint32_t id;
         uint32_t card;
         bool isFlash;
     };
-    const std::vector<Case> cases = {
-        {0x500, 0x500, false}, {0x501, 0x501, false}, {0x502, 0x501, true}, {0xFFF, 0xFFF, false}, {0x1000, 0xFFF, true}};
+    const std::vector<Case> cases = {{0x500, 0x500, false},
+                                     {0x501, 0x501, false},
+                                     {0x502, 0x501, true},
+                                     {0xFFF, 0xFFF, false},
+                                     {0x1000, 0xFFF, true}};
     for (const Case &c : cases) {
         const ChannelTarget target = channelTarget(c.id);
         EXPECT_EQ(c.card, target.cardId) << std::hex << c.id;

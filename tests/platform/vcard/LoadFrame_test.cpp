@@ -10,8 +10,7 @@ namespace {
 
 using test::Bytes;
 
-Bytes builtInner(int kind, int payloadLength)
-{
+Bytes builtInner(int kind, int payloadLength) {
     Bytes frame(KVU_FRAME_BUFFER_SIZE);
     const Bytes payload(static_cast<size_t>(payloadLength), 0x5A);
     const uint8_t tag[16] = {1, 2, 3};
@@ -20,8 +19,7 @@ Bytes builtInner(int kind, int payloadLength)
     return frame;
 }
 
-TEST(LoadFrame, ReadsBackWhatTheBuildersWrote)
-{
+TEST(LoadFrame, ReadsBackWhatTheBuildersWrote) {
     const auto inner = parseInnerFrame(builtInner(0, 21).data(), builtInner(0, 21).size());
     ASSERT_TRUE(inner);
     EXPECT_EQ(0, inner->kind);
@@ -34,8 +32,8 @@ TEST(LoadFrame, ReadsBackWhatTheBuildersWrote)
 
     Bytes full(KVU_FRAME_BUFFER_SIZE);
     const Bytes payload = test::stateRequest();
-    full.resize(static_cast<size_t>(kvu_kor_full_get_net_rich(full.data(), 2000, 2, payload.data(), 32,
-                                                              0x503, 77, 0, 1, 1)));
+    full.resize(static_cast<size_t>(
+        kvu_kor_full_get_net_rich(full.data(), 2000, 2, payload.data(), 32, 0x503, 77, 0, 1, 1)));
     const auto network = parseFullFrame(full.data(), full.size());
     ASSERT_TRUE(network);
     EXPECT_EQ(0x503u, network->korvanId);
@@ -44,8 +42,7 @@ TEST(LoadFrame, ReadsBackWhatTheBuildersWrote)
     EXPECT_EQ(payload, network->frame.payload);
 }
 
-TEST(LoadFrame, AnythingElseIsTraffic)
-{
+TEST(LoadFrame, AnythingElseIsTraffic) {
     const Bytes good = builtInner(2, 32);
     struct Case {
         const char *what;
@@ -67,16 +64,16 @@ TEST(LoadFrame, AnythingElseIsTraffic)
     Bytes unknownKind = good;
     unknownKind[5] = 6;
     cases.push_back({"kind 6", unknownKind});
-    for (const Case &c : cases) EXPECT_FALSE(parseInnerFrame(c.bytes.data(), c.bytes.size())) << c.what;
+    for (const Case &c : cases)
+        EXPECT_FALSE(parseInnerFrame(c.bytes.data(), c.bytes.size())) << c.what;
     EXPECT_FALSE(parseInnerFrame(nullptr, 64));
 }
 
-TEST(LoadFrame, NetworkFramesNeedTheIpv4TypeAndAWholeInnerFrame)
-{
+TEST(LoadFrame, NetworkFramesNeedTheIpv4TypeAndAWholeInnerFrame) {
     Bytes full(KVU_FRAME_BUFFER_SIZE);
     const Bytes payload = test::stateRequest();
-    full.resize(static_cast<size_t>(kvu_kor_full_get_net_rich(full.data(), 2000, 2, payload.data(), 32,
-                                                              0x501, 1, 0, 1, 1)));
+    full.resize(static_cast<size_t>(
+        kvu_kor_full_get_net_rich(full.data(), 2000, 2, payload.data(), 32, 0x501, 1, 0, 1, 1)));
     Bytes otherType = full;
     otherType[12] = 0x86;
     otherType[13] = 0xDD;

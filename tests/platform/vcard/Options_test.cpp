@@ -6,11 +6,10 @@
 namespace korvan::vcard {
 namespace {
 
-TEST(Options, ReadsEveryOption)
-{
+TEST(Options, ReadsEveryOption) {
     std::string error;
-    const auto options = parseOptions({"--index", "3", "--timer", "0:1000", "--timer", "2:250",
-                                       "--eth", "veth1", "--old-flash", "--key-file", "/k"},
+    const auto options = parseOptions({"--index", "3", "--timer", "0:1000", "--timer", "2:250", "--eth",
+                                       "veth1", "--old-flash", "--key-file", "/k"},
                                       error);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(3, options->index);
@@ -24,19 +23,16 @@ TEST(Options, ReadsEveryOption)
     EXPECT_TRUE(options->oldFlash);
 }
 
-TEST(Options, ReadsTheBenchWithItsTimersAndKey)
-{
+TEST(Options, ReadsTheBenchWithItsTimersAndKey) {
     std::string error;
-    const auto options =
-        parseOptions({"--bench", "b.xml", "--timer", "1:16000", "--key-file", "/k"}, error);
+    const auto options = parseOptions({"--bench", "b.xml", "--timer", "1:16000", "--key-file", "/k"}, error);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ("b.xml", options->benchFile);
     ASSERT_EQ(1u, options->timers.size());
     EXPECT_EQ("/k", options->keyFile);
 }
 
-TEST(Options, DefaultsToCardZeroWithNothingElse)
-{
+TEST(Options, DefaultsToCardZeroWithNothingElse) {
     std::string error;
     const auto options = parseOptions({}, error);
     ASSERT_TRUE(options);
@@ -47,8 +43,7 @@ TEST(Options, DefaultsToCardZeroWithNothingElse)
     EXPECT_FALSE(options->oldFlash);
 }
 
-TEST(Options, RefusesBadCommandLines)
-{
+TEST(Options, RefusesBadCommandLines) {
     struct Case {
         std::vector<std::string> arguments;
         const char *error;
@@ -75,10 +70,10 @@ TEST(Options, RefusesBadCommandLines)
     }
 }
 
-TEST(KeyFile, AcceptsRawOrHexKeys)
-{
+TEST(KeyFile, AcceptsRawOrHexKeys) {
     AesKey counting{};
-    for (size_t i = 0; i < counting.size(); ++i) counting[i] = static_cast<uint8_t>(i);
+    for (size_t i = 0; i < counting.size(); ++i)
+        counting[i] = static_cast<uint8_t>(i);
     std::string raw(counting.begin(), counting.end());
     const std::string hex = "000102030405060708090a0b0c0d0e0f101112131415161718191A1B1C1D1E1F";
     struct Case {
@@ -86,8 +81,14 @@ TEST(KeyFile, AcceptsRawOrHexKeys)
         bool accepted;
     };
     const std::vector<Case> cases = {
-        {raw, true},          {hex, true},       {hex + "\n", true}, {hex + "\r\n", true},
-        {hex.substr(2), false}, {hex + "00", false}, {"zz" + hex.substr(2), false}, {"", false},
+        {raw, true},
+        {hex, true},
+        {hex + "\n", true},
+        {hex + "\r\n", true},
+        {hex.substr(2), false},
+        {hex + "00", false},
+        {"zz" + hex.substr(2), false},
+        {"", false},
     };
     for (const Case &c : cases) {
         const auto key = parseKey(c.contents);

@@ -10,8 +10,7 @@
 namespace korvan::vcard {
 namespace {
 
-TEST(StateFile, RendersEveryCardByIdInLowerCaseHex)
-{
+TEST(StateFile, RendersEveryCardByIdInLowerCaseHex) {
     BenchState bench;
     EXPECT_EQ("{\"cards\": {}}\n", renderStateJson(bench));
     CardState &switchCard = bench.cards[0x501];
@@ -32,8 +31,7 @@ TEST(StateFile, RendersEveryCardByIdInLowerCaseHex)
               renderStateJson(bench));
 }
 
-TEST(StateFile, AtomicWriteReplacesTheFileAndLeavesNoTemporary)
-{
+TEST(StateFile, AtomicWriteReplacesTheFileAndLeavesNoTemporary) {
     char dir[] = "/tmp/korvan-state-XXXXXX";
     ASSERT_NE(nullptr, mkdtemp(dir));
     const std::string path = std::string(dir) + "/korvan0.state.json";

@@ -14,16 +14,15 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-bool pushBytes(SharedChannels &channels, uint32_t channel, const Bytes &bytes)
-{
+bool pushBytes(SharedChannels &channels, uint32_t channel, const Bytes &bytes) {
     return channels.push(channel, bytes.data(), bytes.size());
 }
 
 // The region as a client sees it: its descriptor sent over a socket, then mapped again.
-std::unique_ptr<SharedChannels> clientView(const SharedChannels &card)
-{
+std::unique_ptr<SharedChannels> clientView(const SharedChannels &card) {
     int pair[2];
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, pair) != 0) return nullptr;
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, pair) != 0)
+        return nullptr;
     const bool sent = sendChannelRegion(pair[0], card.fd());
     const int received = sent ? receiveChannelRegion(pair[1]) : -1;
     ::close(pair[0]);
@@ -31,8 +30,7 @@ std::unique_ptr<SharedChannels> clientView(const SharedChannels &card)
     return received < 0 ? nullptr : SharedChannels::attach(received);
 }
 
-TEST(SharedChannels, FramesKeepTheirOrderPerChannelAndAreCutToTheReader)
-{
+TEST(SharedChannels, FramesKeepTheirOrderPerChannelAndAreCutToTheReader) {
     auto channels = SharedChannels::create();
     ASSERT_TRUE(channels);
     ASSERT_TRUE(pushBytes(*channels, 0x1001, {1, 2, 3}));
@@ -50,8 +48,7 @@ TEST(SharedChannels, FramesKeepTheirOrderPerChannelAndAreCutToTheReader)
     EXPECT_FALSE(channels->pop(0x4242, out, sizeof out));
 }
 
-TEST(SharedChannels, LargestFramesFitAndLargerOnesAreLost)
-{
+TEST(SharedChannels, LargestFramesFitAndLargerOnesAreLost) {
     auto channels = SharedChannels::create();
     ASSERT_TRUE(channels);
     EXPECT_TRUE(pushBytes(*channels, 5, Bytes(kMaxData, 0xAB)));
@@ -60,8 +57,7 @@ TEST(SharedChannels, LargestFramesFitAndLargerOnesAreLost)
     EXPECT_FALSE(channels->popFrame(5));
 }
 
-TEST(SharedChannels, FullChannelDropsItsOldestFrameAndClearEmptiesAll)
-{
+TEST(SharedChannels, FullChannelDropsItsOldestFrameAndClearEmptiesAll) {
     auto channels = SharedChannels::create();
     ASSERT_TRUE(channels);
     for (uint32_t i = 0; i <= SharedChannels::kChannelDepth; ++i)
@@ -75,8 +71,7 @@ TEST(SharedChannels, FullChannelDropsItsOldestFrameAndClearEmptiesAll)
     EXPECT_EQ(Bytes({3}), channels->popFrame(7));
 }
 
-TEST(SharedChannels, WatchedChannelsAndForwardingCardsTakeWritesThemselves)
-{
+TEST(SharedChannels, WatchedChannelsAndForwardingCardsTakeWritesThemselves) {
     auto channels = SharedChannels::create();
     ASSERT_TRUE(channels);
     const Bytes frame{1};
@@ -93,8 +88,7 @@ TEST(SharedChannels, WatchedChannelsAndForwardingCardsTakeWritesThemselves)
 
 // A card that forwards every frame takes its clients' writes from its inbox, in the order
 // they were posted; a poster wakes it only when it went to sleep, once per burst.
-TEST(SharedChannels, PostedWritesWakeASleepingCardOncePerBurst)
-{
+TEST(SharedChannels, PostedWritesWakeASleepingCardOncePerBurst) {
     auto channels = SharedChannels::create();
     ASSERT_TRUE(channels);
     using Write = SharedChannels::ClientWrite;
@@ -118,8 +112,7 @@ TEST(SharedChannels, PostedWritesWakeASleepingCardOncePerBurst)
     EXPECT_FALSE(channels->popFrame(8)) << "posted frames are the card's, not a channel's";
 }
 
-TEST(SharedChannels, ClientsOfTheRegionShareItsFramesAcrossProcesses)
-{
+TEST(SharedChannels, ClientsOfTheRegionShareItsFramesAcrossProcesses) {
     auto card = SharedChannels::create();
     ASSERT_TRUE(card);
     auto client = clientView(*card);
@@ -141,16 +134,15 @@ TEST(SharedChannels, ClientsOfTheRegionShareItsFramesAcrossProcesses)
 
 // A client killed in the middle of an update can leave any bytes behind: the channels it
 // reaches are emptied, never followed out of the region.
-TEST(SharedChannels, ScribbledChannelsAreEmptiedNotFollowed)
-{
+TEST(SharedChannels, ScribbledChannelsAreEmptiedNotFollowed) {
     auto channels = SharedChannels::create();
     ASSERT_TRUE(channels);
     for (uint32_t channel = 0; channel < 64; ++channel)
         ASSERT_TRUE(pushBytes(*channels, channel, Bytes(100, 1)));
     constexpr size_t kKeptHeader = 4096; // the lock and the region's identity
     constexpr size_t kScribbled = size_t{4} << 20;
-    void *view = ::mmap(nullptr, kKeptHeader + kScribbled, PROT_READ | PROT_WRITE, MAP_SHARED,
-                        channels->fd(), 0);
+    void *view =
+        ::mmap(nullptr, kKeptHeader + kScribbled, PROT_READ | PROT_WRITE, MAP_SHARED, channels->fd(), 0);
     ASSERT_NE(MAP_FAILED, view);
     for (int fill : {0xFF, 0x40}) {
         std::memset(static_cast<uint8_t *>(view) + kKeptHeader, fill, kScribbled);
@@ -167,8 +159,7 @@ TEST(SharedChannels, ScribbledChannelsAreEmptiedNotFollowed)
     EXPECT_EQ(Bytes({9}), channels->popFrame(9));
 }
 
-TEST(SharedChannels, OnlyAChannelRegionIsAttached)
-{
+TEST(SharedChannels, OnlyAChannelRegionIsAttached) {
     int pipeFds[2];
     ASSERT_EQ(0, ::pipe(pipeFds));
     ::close(pipeFds[1]);

@@ -9,8 +9,7 @@
 namespace korvan::wire {
 namespace {
 
-std::vector<uint8_t> encoded(uint32_t op, const std::vector<uint8_t> &data, uint32_t claimedLength)
-{
+std::vector<uint8_t> encoded(uint32_t op, const std::vector<uint8_t> &data, uint32_t claimedLength) {
     RequestHeader header;
     header.dataLength = claimedLength;
     header.sequence = 9;
@@ -22,8 +21,7 @@ std::vector<uint8_t> encoded(uint32_t op, const std::vector<uint8_t> &data, uint
     return bytes;
 }
 
-TEST(WireProtocol, RequestsComeOffTheBufferWholeAndInOrder)
-{
+TEST(WireProtocol, RequestsComeOffTheBufferWholeAndInOrder) {
     std::vector<uint8_t> stream = encoded(1, {1, 2, 3}, 3);
     const std::vector<uint8_t> second = encoded(2, {}, 0);
     stream.insert(stream.end(), second.begin(), second.end());
@@ -36,7 +34,8 @@ TEST(WireProtocol, RequestsComeOffTheBufferWholeAndInOrder)
         Request request;
         bool complete = false;
         ASSERT_TRUE(takeRequest(buffer, request, complete));
-        if (complete) taken.push_back(request);
+        if (complete)
+            taken.push_back(request);
     }
     ASSERT_EQ(2u, taken.size());
     EXPECT_EQ(1u, taken[0].header.op);
@@ -47,8 +46,7 @@ TEST(WireProtocol, RequestsComeOffTheBufferWholeAndInOrder)
     EXPECT_TRUE(buffer.empty());
 }
 
-TEST(WireProtocol, OversizedRequestIsRefused)
-{
+TEST(WireProtocol, OversizedRequestIsRefused) {
     std::vector<uint8_t> buffer = encoded(1, {}, kMaxData + 1);
     Request request;
     bool complete = true;
@@ -56,8 +54,7 @@ TEST(WireProtocol, OversizedRequestIsRefused)
     EXPECT_FALSE(complete);
 }
 
-TEST(CardPaths, FollowTheCardFolderVariable)
-{
+TEST(CardPaths, FollowTheCardFolderVariable) {
     unsetenv("KORVAN_VCARD_DIR");
     EXPECT_EQ("/tmp/korvan-vcard/korvan0.sock", cardSocketPath(0));
     setenv("KORVAN_VCARD_DIR", "", 1);
