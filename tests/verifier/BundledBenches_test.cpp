@@ -13,13 +13,13 @@ struct BundledBench {
 };
 
 // The bench documents of the repository that the configurator turns into a KTB. The
-// others are fragments or templates (tests/configurator/xml/data, propagation2/benches) or
+// others are fragments or templates (tests/configurator/xml/data, propagation/benches) or
 // stop the configurator before its tables ("The port is transmitting eth and afdx":
 // base_bench.xml, codegen_golden/middleware).
 const std::vector<BundledBench> kBenches = {
     {"examples/bench/korvanConfiguration.xml", "HOST1.PCI_1"},
     {"examples/two-hosts/korvanConfiguration.xml", "HOST1.PCI_1"},
-    {"tests/configurator/cli/data/two_cards.xml", "HOST1.PCI_1"},
+    {"tests/configurator/driver/data/two_cards.xml", "HOST1.PCI_1"},
     {"tests/configurator/codegen_golden/overseer/input.xml", "H1.P1"},
     {"tests/configurator/codegen_golden/partitioned/input.xml", "H1.P1"},
 };

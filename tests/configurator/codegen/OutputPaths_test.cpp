@@ -1,5 +1,6 @@
 // Where generation writes: names that would leave the output directory are refused before
 // anything is written, and a file that cannot be written is an error naming it.
+#include "support/ThrownText.h"
 #include "app_fixture.h"
 
 #include "codegen/OutputFiles.h"
@@ -20,13 +21,7 @@ using namespace mwr;
 namespace fs = std::filesystem;
 
 std::string directoryNameError(const std::string& name) {
-    try {
-        checkDirectoryName("The application name", name);
-    } catch (const mwr::mwr_text_exception& thrown) {
-        const std::string message = thrown.toString();
-        return message;
-    }
-    return "";
+    return mwr_test::thrownText([&] { checkDirectoryName("The application name", name); });
 }
 
 TEST(OutputPaths, NamesThatLeaveTheOutputDirectoryAreRefused) {
@@ -60,13 +55,7 @@ System& benchWithApplication(System& system, const std::string& cardName, const 
 }
 
 std::string generationError(System& system, const std::string& output) {
-    try {
-        system.generateApps(output);
-    } catch (const mwr::mwr_text_exception& thrown) {
-        const std::string message = thrown.toString();
-        return message;
-    }
-    return "";
+    return mwr_test::thrownText([&] { system.generateApps(output); });
 }
 
 TEST(OutputPaths, GenerateAppsRefusesBadNamesBeforeWritingAnything) {
@@ -87,7 +76,8 @@ TEST(OutputPaths, GenerateAppsRefusesBadNamesBeforeWritingAnything) {
     for (const Case& c : cases) {
         System system;
         benchWithApplication(system, c.card, c.app, c.type);
-        const fs::path output = fs::path(freshFolder("names")) / "out";
+        const mwr_test::TempFolder scratch;
+        const fs::path output = fs::path(scratch.path()) / "out";
         EXPECT_EQ(generationError(system, output.string()), c.error) << c.app;
         EXPECT_EQ(fs::exists(output), c.error.empty()) << c.app;
     }
@@ -96,7 +86,8 @@ TEST(OutputPaths, GenerateAppsRefusesBadNamesBeforeWritingAnything) {
 TEST(OutputPaths, GenerateAppsWritesApplicationsAndDriverFiles) {
     System system;
     benchWithApplication(system, "P1", "APP");
-    const fs::path output = fs::path(freshFolder("layout")) / "lynkware";
+    const mwr_test::TempFolder scratch;
+    const fs::path output = fs::path(scratch.path()) / "lynkware";
     system.generateApps(output.string());
     for (const char* file :
          {"APP/Makefile", "APP/lynkwrDefine.h", "APP/lynkwrSetup.h", "APP/lynkwrSetup.c",
@@ -108,7 +99,8 @@ TEST(OutputPaths, GenerateAppsWritesApplicationsAndDriverFiles) {
 TEST(OutputPaths, AFileThatCannotBeWrittenIsAnErrorNamingIt) {
     System system;
     benchWithApplication(system, "P1", "APP");
-    const fs::path output = fs::path(freshFolder("unwritable"));
+    const mwr_test::TempFolder scratch;
+    const fs::path output = scratch.path();
     fs::create_directories(output / "APP" / "lynkwrSetup.c");
     EXPECT_EQ(generationError(system, output.string() + "/"),
               "Error - cannot write the file " + (output / "APP" / "lynkwrSetup.c").string());

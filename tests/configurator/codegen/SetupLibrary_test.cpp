@@ -162,7 +162,8 @@ TEST(SetupLibrary, AfdxPayloadBelow45IsRefused) {
         mwr::mwr_text_exception);
 
     // Nothing of the application is written when one of its files fails.
-    const std::string folder = freshFolder("afdx_limit");
+    const mwr_test::TempFolder scratch;
+    const std::string folder = scratch.path();
     EXPECT_THROW(fixture.app().generateOutput(folder, mwr::LogTracer()), mwr::mwr_text_exception);
     const std::string appFolder = folder + "/APP";
     EXPECT_FALSE(std::ifstream(appFolder + "/Makefile").good());

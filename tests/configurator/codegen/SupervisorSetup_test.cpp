@@ -72,7 +72,8 @@ TEST(SupervisorSetup, OtherRouteKindsKeepTheirRowAndOrdinaryInputsOnlyEnlargeThe
 
 TEST(SupervisorSetup, OverseerWritesItsOwnFilesOnly) {
     AppFixture fixture("SUP", Application::OVERSEER);
-    const std::string folder = freshFolder("overseer");
+    const mwr_test::TempFolder scratch;
+    const std::string folder = scratch.path();
     fixture.app().generateOutput(folder, mwr::LogTracer());
     for (const char* name : {"Makefile", "lynkwrDefine.h", "supSetup.h", "supSetup.c"})
         EXPECT_TRUE(std::ifstream(folder + "/SUP/" + name).good()) << name;

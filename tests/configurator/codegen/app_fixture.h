@@ -3,6 +3,7 @@
 // messages, owned by the fixture, attached to the application as inputs or outputs.
 #include "model/Application.h"
 #include "model/Route.h"
+#include "support/TempFolder.h"
 
 #include <cstdint>
 #include <memory>
@@ -45,7 +46,5 @@ private:
 std::vector<std::string> lines(const std::string& text);
 // True when the text holds that whole line.
 bool hasLine(const std::string& text, const std::string& line);
-// A fresh empty folder under the temporary directory.
-std::string freshFolder(const std::string& name);
 
 } // namespace codegentest

@@ -3,10 +3,7 @@
 #include "model/Message.h"
 #include "model/RouteKinds.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <filesystem>
 #include <sstream>
 
 namespace codegentest {
@@ -76,14 +73,6 @@ std::vector<std::string> lines(const std::string& text) {
 bool hasLine(const std::string& text, const std::string& line) {
     const auto all = lines(text);
     return std::find(all.begin(), all.end(), line) != all.end();
-}
-
-std::string freshFolder(const std::string& name) {
-    const auto folder =
-        std::filesystem::temp_directory_path() / ("mwr_codegen_" + name + "_" + std::to_string(getpid()));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    return folder.string();
 }
 
 } // namespace codegentest

@@ -1,3 +1,4 @@
+#include "support/ThrownText.h"
 #include "model/Application.h"
 #include "model/Exceptions.h"
 #include "model/System.h"
@@ -43,16 +44,6 @@ protected:
         return system.addRoute(std::move(route));
     }
 
-    static std::string messageOf(const std::function<void()>& action) {
-        try {
-            action();
-        } catch (const mwr::mwr_text_exception& thrown) {
-            const std::string message = thrown.toString();
-            return message;
-        }
-        return "";
-    }
-
     System system;
     Card* card1 = nullptr;
     Card* card2 = nullptr;
@@ -65,8 +56,8 @@ protected:
 
 TEST_F(SmallBench, EquipmentNamesAreUniqueAndExact) {
     EXPECT_EQ(system.findEquipment("EQP1")->phyNum, 1);
-    EXPECT_EQ(messageOf([&] { system.findEquipment("eqp1"); }), "equipment does not exist : eqp1");
-    EXPECT_EQ(messageOf([&] { system.addEquipment(std::make_unique<Equipment>("EQP1", 9)); }),
+    EXPECT_EQ(mwr_test::thrownText([&] { system.findEquipment("eqp1"); }), "equipment does not exist : eqp1");
+    EXPECT_EQ(mwr_test::thrownText([&] { system.addEquipment(std::make_unique<Equipment>("EQP1", 9)); }),
               "Unicity check failed : Equipment EQP1 found multiple times");
     EXPECT_EQ(system.equipments.size(), 2u);
 }
@@ -104,7 +95,7 @@ TEST_F(SmallBench, LookupFailuresNameWhatWasMissing) {
         {[&] { system.checkName(PathName("EQP1.CARD_1")); }, "Error checkName no port found EQP1/CARD_1/"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(messageOf(c.first), c.second);
+        EXPECT_EQ(mwr_test::thrownText(c.first), c.second);
 }
 
 TEST_F(SmallBench, LinkedPortIsTheOtherEndOfTheFirstLink) {
@@ -121,11 +112,11 @@ TEST_F(SmallBench, PathNameCheckCoversLinksTransmittersAndReceivers) {
     EXPECT_NO_THROW(system.checkPathNames());
 
     addRoute("EQP1.CARD_1.PORT_B", "EQP2.CARD_2.PORT_X");
-    EXPECT_EQ(messageOf([&] { system.checkPathNames(); }),
+    EXPECT_EQ(mwr_test::thrownText([&] { system.checkPathNames(); }),
               "Error checkName no port found EQP2/CARD_2/PORT_X");
     system.routes.pop_back();
     system.links.emplace_back(PathName("EQP1.CARD_1.PORT_B"), PathName("EQP3.CARD.PORT"));
-    EXPECT_EQ(messageOf([&] { system.checkPathNames(); }), "equipment does not exist : EQP3");
+    EXPECT_EQ(mwr_test::thrownText([&] { system.checkPathNames(); }), "equipment does not exist : EQP3");
 }
 
 TEST_F(SmallBench, ApplicationNamesUsedByRoutesMustExist) {
@@ -133,11 +124,11 @@ TEST_F(SmallBench, ApplicationNamesUsedByRoutesMustExist) {
     route->producerAppName = "PRODUCER";
     EXPECT_NO_THROW(system.checkAppNames()); // no application at all: producers are free
     route->consumerAppNames = {"CONSUMER"};
-    EXPECT_EQ(messageOf([&] { system.checkAppNames(); }),
+    EXPECT_EQ(mwr_test::thrownText([&] { system.checkAppNames(); }),
               "Error checkAppName no app found with the name CONSUMER");
 
     system.addApplication(std::make_unique<Application>("CONSUMER", "lynkwrApp", "1", Application::PCI));
-    EXPECT_EQ(messageOf([&] { system.checkAppNames(); }),
+    EXPECT_EQ(mwr_test::thrownText([&] { system.checkAppNames(); }),
               "Error checkAppName no app found with the name PRODUCER");
     system.addApplication(std::make_unique<Overseer>("PRODUCER"));
     EXPECT_NO_THROW(system.checkAppNames());

@@ -4,7 +4,7 @@
 #include "model/PortKinds.h"
 #include "model/RouteKinds.h"
 #include "propagation/RouteRecordsView.h"
-#include "model/Exceptions.h"
+#include "support/CardBench.h"
 
 #include <sstream>
 #include <stdexcept>
@@ -72,13 +72,8 @@ void addCard(System& system, std::istringstream& words) {
     std::string dotted, type, word;
     words >> dotted >> type;
     const PathName name(dotted);
-    Equipment* equipment = nullptr;
-    for (const auto& held : system.equipments)
-        if (held->name == name.equipment)
-            equipment = held.get();
-    if (equipment == nullptr)
-        equipment = system.addEquipment(std::make_unique<Equipment>(name.equipment));
-    auto card = std::make_unique<Card>(name.card, type, static_cast<uint16_t>(equipment->cards.size()));
+    Equipment& equipment = mwr_test::equipmentNamed(system, name.equipment);
+    auto card = std::make_unique<Card>(name.card, type, static_cast<uint16_t>(equipment.cards.size()));
     while (words >> word) {
         std::string value;
         if (takeOption(word, "id", value)) {
@@ -94,7 +89,7 @@ void addCard(System& system, std::istringstream& words) {
                 applyPortFlag(*port, flag);
         card->addPort(std::move(port));
     }
-    equipment->addCard(std::move(card));
+    equipment.addCard(std::move(card));
 }
 
 std::unique_ptr<Route> makeRoute(RouteType type) {
@@ -227,12 +222,10 @@ std::unique_ptr<System> configuredBench(const std::string& text, const std::stri
 
 std::string recordsOrError(const std::string& text, const std::string& entry, TypeSystem typeSystem,
                            bool withResponses) {
-    try {
-        return describeRouteRecords(*configuredBench(text, entry, typeSystem, withResponses));
-    } catch (const mwr::mwr_text_exception& thrown) {
-        const std::string message = thrown.toString();
-        return "error: " + message;
-    }
+    std::string records;
+    const std::string error = thrownText(
+        [&] { records = describeRouteRecords(*configuredBench(text, entry, typeSystem, withResponses)); });
+    return error.empty() ? records : "error: " + error;
 }
 
 std::string recordsOfCard(const System& system, const std::string& cardLine) {

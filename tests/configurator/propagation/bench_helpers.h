@@ -10,7 +10,7 @@
 //       ipsrc=A.B.C.D, ipdst=A.B.C.D, mask=A.B.C.D (both masks), macsrc=HEX, macdst=HEX,
 //       frame=N, buffers=N, storage=N
 #include "model/System.h"
-#include "model/Exceptions.h"
+#include "support/ThrownText.h"
 
 #include <memory>
 #include <string>
@@ -21,16 +21,8 @@ std::unique_ptr<System> buildBench(const std::string& text);
 // Builds the bench, sets the entry point (dotted text, may be empty) and runs the pipeline.
 std::unique_ptr<System> configuredBench(const std::string& text, const std::string& entry,
                                         TypeSystem typeSystem = TypeSystem::RAM, bool withResponses = true);
-// The message of the text exception the call throws, or "" when it throws none.
-template <typename Call> std::string errorOf(Call call) {
-    try {
-        call();
-    } catch (const mwr::mwr_text_exception& thrown) {
-        const std::string message = thrown.toString();
-        return message;
-    }
-    return "";
-}
+// The message of the configurator exception the call throws, or "" when it throws none.
+using mwr_test::thrownText;
 // The records view of the configured bench, or "error: " + the message it stopped with.
 std::string recordsOrError(const std::string& text, const std::string& entry,
                            TypeSystem typeSystem = TypeSystem::RAM, bool withResponses = true);

@@ -231,7 +231,7 @@ link H1.C.K1 H2.C.K1
     };
     for (const ErrorCase& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(errorOf([&] { configuredBench(c.bench, ""); }), c.message);
+        EXPECT_EQ(thrownText([&] { configuredBench(c.bench, ""); }), c.message);
     }
 }
 

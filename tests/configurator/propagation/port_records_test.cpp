@@ -75,7 +75,7 @@ TEST(PortRecords, SharedRecordsAndOutputPorts) {
     EXPECT_EQ(outputsOf(in), "[ A ][ A B ][ A B ][ A ]");
 
     auto empty = named("EMPTY");
-    EXPECT_EQ(errorOf([&] { empty->addOutputPort(&first, &a); }), "route does not exist for this port");
+    EXPECT_EQ(thrownText([&] { empty->addOutputPort(&first, &a); }), "route does not exist for this port");
 }
 
 TEST(PortRecords, RestrictivePorts) {
@@ -124,7 +124,7 @@ card H.C KorvanPCI PCI:PCI:0 K1:KORVAN:1
 card X1.E Extern A:KORVAN:1
 link H.C.K1 X1.E.A
 )");
-    EXPECT_EQ(errorOf([&] { system->configureDefaultSystem(PathName("H.C")); }),
+    EXPECT_EQ(thrownText([&] { system->configureDefaultSystem(PathName("H.C")); }),
               "addMmResponseRouteBroadcast Error no port linked found ");
 }
 

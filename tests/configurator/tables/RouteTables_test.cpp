@@ -390,7 +390,7 @@ TEST(RouteTables, Limits) {
         dynamic_cast<Arinc825Route&>(
             *full.record(port, full.addRoute<Arinc825Route>(poolId(n), RouteType::ARINC825)).route)
             .arinc825Id = n;
-    EXPECT_EQ(thrownText([&] { full.generate(); }), "no error");
+    EXPECT_EQ(thrownText([&] { full.generate(); }), "");
 }
 
 TEST(RouteTables, TargetedPortsOfAForeignRecord) {

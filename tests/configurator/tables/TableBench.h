@@ -1,13 +1,13 @@
 #pragma once
-// A card built by hand, with route records set directly on its ports, for checking the
+// A lone card built by hand, with route records set directly on its ports, for checking the
 // words its table generation writes.
 #include "model/Card.h"
 #include "model/Port.h"
 #include "model/PortKinds.h"
 #include "model/Route.h"
 #include "model/RouteKinds.h"
+#include "support/ThrownText.h"
 
-#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -15,9 +15,8 @@
 
 namespace mwr {
 
-// What `action` threw: a plain text as it is, a configurator exception as its toString()
-// text; "no error" when nothing was thrown.
-std::string thrownText(const std::function<void()>& action);
+// What `action` threw as the configurator prints it; empty when nothing was thrown.
+using mwr_test::thrownText;
 
 // The text of a generation error (mwr_generate_exception).
 std::string generationError(const std::string& detail);

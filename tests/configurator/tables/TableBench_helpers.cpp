@@ -1,22 +1,11 @@
 #include "TableBench.h"
 
 #include "model/Exceptions.h"
+#include "support/CardBench.h"
 
 #include <algorithm>
 
 namespace mwr {
-
-std::string thrownText(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const mwr::mwr_text_exception& thrown) {
-        const std::string message = thrown.toString();
-        return message;
-    } catch (const mwr_exception& error) {
-        return error.toString();
-    }
-    return "no error";
-}
 
 std::string generationError(const std::string& detail) { return mwr_generate_exception(detail).toString(); }
 
@@ -33,15 +22,9 @@ Route& TableBench::addConfigRoute(uint16_t korvanId) {
 }
 
 Port::RoutePorts& TableBench::record(Port& port, Route& route, std::initializer_list<Port*> outputs) {
-    auto record = std::make_unique<Port::RoutePorts>();
-    record->route = &route;
-    for (Port* out : outputs) {
-        record->outputPorts.push_back(out);
+    for (Port* out : outputs)
         out->isUsedAsOutput = true;
-    }
-    port.hasRoutes = true;
-    port.routePorts.push_back(std::move(record));
-    return *port.routePorts.back();
+    return mwr_test::recordRoute(port, route, outputs);
 }
 
 ConfTable& TableBench::generate(uint16_t eqpPhyNum) {

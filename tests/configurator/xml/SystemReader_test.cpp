@@ -126,7 +126,7 @@ TEST(SystemReader, DocumentLoadFailures) {
         std::function<void(tinyxml2::XMLDocument&)> load;
         std::string expected;
     };
-    TempDir dir;
+    TempFolder dir;
     writeText(dir.file("empty.xml"), "");
     writeText(dir.file("broken.xml"), "<KORVAN_CONFIGURATION><PHYSICAL_ARCHITECTURE>");
     const std::vector<Case> cases = {

@@ -38,7 +38,7 @@ Validation validateWithXerces(const std::string& path) {
 
 bool xmllintAvailable() { return std::system("xmllint --version >/dev/null 2>&1") == 0; }
 
-bool validateWithXmllint(const TempDir& dir, const std::string& path) {
+bool validateWithXmllint(const TempFolder& dir, const std::string& path) {
     const std::string schema = dir.file("schema.xsd");
     writeText(schema, mwr::getXsdString());
     const std::string command =
@@ -151,7 +151,7 @@ TEST(XmlValidator, XercesAndXmllintAgreeWithTheSchema) {
     const bool withXmllint = xmllintAvailable();
     for (const SchemaCase& test : schemaCases()) {
         SCOPED_TRACE(test.name);
-        TempDir dir;
+        TempFolder dir;
         const std::string path = dir.file("bench.xml");
         writeText(path, test.document);
         const Validation xerces = validateWithXerces(path);
@@ -170,7 +170,7 @@ TEST(XmlValidator, XercesAndXmllintAgreeWithTheSchema) {
 }
 
 TEST(XmlValidator, EveryFaultIsListedWithItsLineAndColumn) {
-    TempDir dir;
+    TempFolder dir;
     const std::string path = dir.file("bench.xml");
     writeText(path, "<KORVAN_CONFIGURATION>\n<PHYSICAL_ARCHITECTURE>\n<EQUIPMENTS_LIST>\n"
                     "<EQUIPMENT eqpName=\"E\" eqpType=\"host\" eqpPhyNum=\"1A\"><CARDS_LIST>\n"
@@ -189,7 +189,7 @@ TEST(XmlValidator, EveryFaultIsListedWithItsLineAndColumn) {
 }
 
 TEST(XmlValidator, FailureIsAReadErrorWithTheValidationTitle) {
-    TempDir dir;
+    TempFolder dir;
     const std::string path = dir.file("bench.xml");
     writeText(path, "<FOO/>\n");
     try {
@@ -209,7 +209,7 @@ TEST(XmlValidator, ExternalResourcesAreRefused) {
         std::string document;
         std::string expectedDetail;
     };
-    TempDir dir;
+    TempFolder dir;
     writeText(dir.file("secret.txt"), "secret");
     const std::string secretUrl = "file://" + dir.file("secret.txt");
     const std::vector<Case> cases = {
@@ -247,7 +247,7 @@ TEST(XmlValidator, EntityExpansionIsBounded) {
         }
         entities += "<!ENTITY e" + std::to_string(level) + " \"" + references + "\">";
     }
-    TempDir dir;
+    TempFolder dir;
     const std::string path = dir.file("bench.xml");
     writeText(path, "<?xml version=\"1.0\"?>\n<!DOCTYPE KORVAN_CONFIGURATION [" + entities +
                         "]>\n<KORVAN_CONFIGURATION>&e7;</KORVAN_CONFIGURATION>\n");
@@ -261,7 +261,7 @@ TEST(XmlValidator, EntityExpansionIsBounded) {
 }
 
 TEST(XmlValidator, MissingOrUnreadableDocumentsFail) {
-    TempDir dir;
+    TempFolder dir;
     struct Case {
         const char* name;
         std::string path;

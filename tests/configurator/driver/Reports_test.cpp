@@ -8,7 +8,7 @@
 using namespace cli;
 
 namespace {
-const std::string DATA = KORVAN_SOURCE_DIR "/tests/configurator/cli/data/";
+const std::string DATA = KORVAN_SOURCE_DIR "/tests/configurator/driver/data/";
 const std::string NO_ENTRY_WARNING =
     "Warning : the \"-e\" option is not filled, therefore the configuration file will not be "
     "generated.\n";

@@ -1,5 +1,6 @@
+#include "support/ThrownText.h"
 #include "Constraints.h"
-#include "ReportBench.h"
+#include "support/CardBench.h"
 
 #include "tables/ConstraintDocument.h"
 #include "model/Exceptions.h"
@@ -13,23 +14,17 @@
 namespace mwr {
 namespace {
 
+using mwr_test::CardBench;
 using test::constraintDocument;
-using test::ReportBench;
 
-std::string readError(ReportBench& bench, const std::string& text) {
+std::string readError(CardBench& bench, const std::string& text) {
     tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
     document.Parse(text.c_str());
-    try {
-        readConstraintDocument(bench.system, document);
-    } catch (const mwr::mwr_text_exception& thrown) {
-        const std::string error = thrown.toString();
-        return error;
-    }
-    return "";
+    return mwr_test::thrownText([&] { readConstraintDocument(bench.system, document); });
 }
 
 TEST(ConstraintDocumentTest, EveryCardGetsTheConstantsAndTheReceptionRamType) {
-    ReportBench bench;
+    CardBench bench;
     Card& host = bench.addCard("HOST", "PCI_1", "KorvanPCI");
     Card& sw = bench.addCard("SW", "BS_1", "KorvanBS");
     // Hexadecimal with or without the prefix: A is 10, 10 is 16.
@@ -98,7 +93,7 @@ TEST(ConstraintDocumentTest, BadDocumentsStopWithTheirMessage) {
     };
     for (const Case& c : cases) {
         // The values are checked even on a bench without cards.
-        ReportBench bench;
+        CardBench bench;
         EXPECT_EQ(readError(bench, c.document), c.error) << c.document;
     }
 }

@@ -1,5 +1,7 @@
+#include "support/ThrownText.h"
 #include "Constraints.h"
-#include "ReportBench.h"
+#include "support/CardBench.h"
+#include "support/TempFolder.h"
 
 #include "model/FileHelpers.h"
 #include "tables/PolicingCheck.h"
@@ -13,8 +15,8 @@
 namespace mwr {
 namespace {
 
+using mwr_test::CardBench;
 using test::constraintDocument;
-using test::ReportBench;
 
 const char* const MORE_THAN_ONE_ROUTE = "Error: More than one route can't calculate policing!";
 
@@ -22,13 +24,7 @@ const char* const MORE_THAN_ONE_ROUTE = "Error: More than one route can't calcul
 std::string runCheck(System& system, const std::string& constraints, const std::string& path) {
     tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
     document.Parse(constraints.c_str());
-    try {
-        check_system(system, document, path);
-    } catch (const mwr::mwr_text_exception& thrown) {
-        const std::string error = thrown.toString();
-        return error;
-    }
-    return "";
+    return mwr_test::thrownText([&] { check_system(system, document, path); });
 }
 
 // Two switch cards and a host card, which the check leaves out.
@@ -36,7 +32,7 @@ std::string runCheck(System& system, const std::string& constraints, const std::
 // leaves by ETH_2 (100M); a configuration route from the ARM port is not policed.
 // SW2/BS_B: route 0x1002 (100 bytes, 12, bandwidth 0.5) goes from ETH_1 to the 10G
 // backbone BB_2, route 0x1003 (200 bytes, 8, bandwidth 2) from BB_2 to ETH_1.
-struct TwoSwitchBench : ReportBench {
+struct TwoSwitchBench : CardBench {
     TwoSwitchBench() {
         Card& host = addCard("HOST", "PCI_1", "KorvanPCI");
         Port& hostEth = addPort(host, "ETH_1", e_port_type::ETH, 1);
@@ -103,7 +99,8 @@ const char* const TWO_SWITCH_REPORT = "Policing for SW1.BS_A\n"
 
 TEST(PolicingTest, TwoSwitchCardsReportLineForLine) {
     TwoSwitchBench bench;
-    const std::string path = test::scratchDir("policing_two") + "/report.pol";
+    const mwr_test::TempFolder folder;
+    const std::string path = folder.file("report.pol");
     // The transmission Type is checked, the reception Type labels both sections.
     EXPECT_EQ(runCheck(bench.system, constraintDocument("DDR3", "RLDRAM3"), path), "");
     EXPECT_EQ(readFullFile(path), TWO_SWITCH_REPORT);
@@ -120,9 +117,8 @@ TEST(PolicingTest, RoutesGoToThePortsTheyArriveOnAndLeaveBy) {
     Port& a3 = *a.findPort("ARM_3");
     // A second source forwards the same route to ETH_2: listed there once.
     bench.forward(*a1.routePorts.front()->route, a3, {&a2});
-    EXPECT_EQ(runCheck(bench.system, constraintDocument("DDR3", "DDR3"),
-                       test::scratchDir("policing_lists") + "/report.pol"),
-              "");
+    const mwr_test::TempFolder folder;
+    EXPECT_EQ(runCheck(bench.system, constraintDocument("DDR3", "DDR3"), folder.file("report.pol")), "");
     Route* r1 = a1.routePorts.front()->route;
     EXPECT_EQ(a1.getPortStat().rxRoutes, std::vector<Route*>{r1});
     EXPECT_TRUE(a1.getPortStat().txRoutes.empty());
@@ -133,10 +129,11 @@ TEST(PolicingTest, RoutesGoToThePortsTheyArriveOnAndLeaveBy) {
 }
 
 TEST(PolicingTest, BenchWithoutSwitchCardsGivesAnEmptyReport) {
-    ReportBench bench;
+    CardBench bench;
     Card& host = bench.addCard("HOST", "PCI_1", "KorvanPCI");
     bench.addPort(host, "ETH_1", e_port_type::ETH, 1);
-    const std::string path = test::scratchDir("policing_empty") + "/report.pol";
+    const mwr_test::TempFolder folder;
+    const std::string path = folder.file("report.pol");
     writeFullFile(path, "older report\n");
     EXPECT_EQ(runCheck(bench.system, constraintDocument("DDR3", "DDR3"), path), "");
     EXPECT_EQ(readFullFile(path), "");
@@ -164,13 +161,14 @@ TEST(PolicingTest, AStoppedCheckKeepsTheReportUpToTheFailingSection) {
          MORE_THAN_ONE_ROUTE},
     };
     for (const Case& c : cases) {
-        ReportBench bench;
+        CardBench bench;
         Card& card = bench.addCard("SW", "BS_1", "KorvanBS");
         Port& in = bench.addPort(card, "IN_1", c.receiving, 1);
         Port& backbone = bench.addPort(card, "BB_2", e_port_type::KORVAN, 2, PortSpeed::SPEED_10G, true);
         bench.forward(bench.addRoute(0x1001, 64), in, {&backbone});
         bench.forward(bench.addRoute(0x1002, 64), in, {&backbone});
-        const std::string path = test::scratchDir(std::string("policing_stop_") + c.name) + "/r.pol";
+        const mwr_test::TempFolder folder;
+        const std::string path = folder.file("r.pol");
         EXPECT_EQ(runCheck(bench.system, constraintDocument("DDR3", "DDR3"), path), c.error) << c.name;
         EXPECT_EQ(readFullFile(path), c.report) << c.name;
     }
@@ -178,7 +176,8 @@ TEST(PolicingTest, AStoppedCheckKeepsTheReportUpToTheFailingSection) {
 
 TEST(PolicingTest, ConstraintErrorsStopBeforeAnyReport) {
     TwoSwitchBench bench;
-    const std::string path = test::scratchDir("policing_bad_constraints") + "/report.pol";
+    const mwr_test::TempFolder folder;
+    const std::string path = folder.file("report.pol");
     EXPECT_EQ(runCheck(bench.system, constraintDocument("rldram3", "DDR3"), path),
               "Error - Bad Ram type : rldram3");
     EXPECT_EQ(readFullFile(path), "");
@@ -186,7 +185,8 @@ TEST(PolicingTest, ConstraintErrorsStopBeforeAnyReport) {
 
 TEST(PolicingTest, AnUnwritableReportIsAnErrorNamingIt) {
     TwoSwitchBench bench;
-    const std::string path = test::scratchDir("policing_unwritable") + "/missing/report.pol";
+    const mwr_test::TempFolder folder;
+    const std::string path = folder.file("missing/report.pol");
     EXPECT_EQ(runCheck(bench.system, constraintDocument("DDR3", "DDR3"), path),
               "Error - cannot write the file " + path);
 }

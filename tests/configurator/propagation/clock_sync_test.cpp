@@ -1,5 +1,5 @@
 // Clock synchronisation: boundary-clock port roles and the special TSN routes.
-#include "bench_helpers.h"
+#include "document_bench.h"
 
 #include "model/RouteKinds.h"
 #include "propagation/RouteRecordsView.h"
@@ -56,7 +56,7 @@ TEST(BoundaryClock, PortRolesTowardsTheNearestGrandMasters) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto system = configure(boundaryClockBench(c.masters));
+        const auto system = readBench(boundaryClockBench(c.masters));
         EXPECT_EQ(ptpGrandMasters(*system), c.grandMasters);
         EXPECT_EQ(ptpStates(*system), c.states);
     }
@@ -129,7 +129,7 @@ TEST(TsnClock, SpecialRoutesFromEachGrandMaster) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto system = configure(tsnBench(c.masters));
+        const auto system = readBench(tsnBench(c.masters));
         EXPECT_EQ(specialTsnRoutes(*system), c.routes);
         EXPECT_EQ(describeRouteRecords(*system), c.records);
         EXPECT_EQ(ptpStates(*system), tsnStates);

@@ -1,10 +1,6 @@
-#include "bench_helpers.h"
-
-#include "model/Exceptions.h"
-#include "xml/SystemReader.h"
+#include "document_bench.h"
 
 #include <gtest/gtest.h>
-#include <tinyxml2.h>
 
 #include <cstdio>
 #include <fstream>
@@ -16,7 +12,7 @@ using namespace mwr;
 
 std::string benchText(const std::string& fileName, const Substitutions& substitutions) {
     const std::string path =
-        std::string(KORVAN_SOURCE_DIR) + "/tests/configurator/propagation2/benches/" + fileName;
+        std::string(KORVAN_SOURCE_DIR) + "/tests/configurator/propagation/benches/" + fileName;
     std::ifstream file(path);
     std::stringstream content;
     content << file.rdbuf();
@@ -29,35 +25,6 @@ std::string benchText(const std::string& fileName, const Substitutions& substitu
             text.replace(at, placeholder.size(), replacement);
     }
     return text;
-}
-
-namespace {
-std::unique_ptr<System> fill(std::unique_ptr<System> system, const std::string& xml, TypeSystem typeSystem) {
-    tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
-    document.Parse(xml.c_str(), xml.size());
-    fill_system(*system, document, PathName(), typeSystem);
-    return system;
-}
-} // namespace
-
-std::unique_ptr<System> configure(const std::string& xml, TypeSystem typeSystem) {
-    return fill(std::make_unique<System>(), xml, typeSystem);
-}
-
-std::unique_ptr<System> configure(const std::string& xml, RunContext& run, TypeSystem typeSystem) {
-    return fill(std::make_unique<System>(run), xml, typeSystem);
-}
-
-std::string configureError(const std::string& xml, TypeSystem typeSystem) {
-    try {
-        configure(xml, typeSystem);
-    } catch (const mwr::mwr_text_exception& thrown) {
-        const std::string message = thrown.toString();
-        return message;
-    } catch (const mwr_exception& error) {
-        return error.toString();
-    }
-    return "";
 }
 
 std::string hexId(unsigned id) {

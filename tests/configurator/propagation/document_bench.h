@@ -1,7 +1,8 @@
 #pragma once
-// Small benches for the pipeline tests: bench documents of this folder with placeholders,
-// read and configured in one go, and stable text views of what the pipeline computed.
+// Bench documents of benches/ with placeholders, read and configured in one go by the
+// shared document reader, and stable text views of what the pipeline computed.
 #include "model/System.h"
+#include "support/DocumentBench.h"
 
 #include <memory>
 #include <string>
@@ -15,15 +16,8 @@ using Substitutions = std::vector<std::pair<std::string, std::string>>;
 // The bench document `fileName` of benches/, each placeholder replaced by its text.
 std::string benchText(const std::string& fileName, const Substitutions& substitutions);
 
-// Reads the document into a System and runs the configuration pipeline on it.
-std::unique_ptr<mwr::System> configure(const std::string& xml,
-                                       mwr::TypeSystem typeSystem = mwr::TypeSystem::RAM);
-// The same within a given run (its verbose level, its identifier pool).
-std::unique_ptr<mwr::System> configure(const std::string& xml, mwr::RunContext& run,
-                                       mwr::TypeSystem typeSystem = mwr::TypeSystem::RAM);
-// The message the reading or the pipeline stops with, as the configurator prints it; empty
-// when the bench is configured without error.
-std::string configureError(const std::string& xml, mwr::TypeSystem typeSystem = mwr::TypeSystem::RAM);
+using mwr_test::readBench;
+using mwr_test::readFailure;
 
 // "0x1001": route identifiers as the tests write them.
 std::string hexId(unsigned id);

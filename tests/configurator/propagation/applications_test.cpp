@@ -30,7 +30,7 @@ std::string overseerRoutes(const System& system) {
 }
 
 TEST(Applications, OverseerSupervisesEveryOtherApplication) {
-    const auto system = configure(appBench({
+    const auto system = readBench(appBench({
         {"SUP", "overseer", "H1.P1", "0x0"},
         {"A1", "lynkwrApp", "H2.P2", "0x8"},
         {"A2", "lynkwrApp", "H2.P2", "0x8"},
@@ -88,7 +88,7 @@ std::string deviceFiles(const Application& app) {
 }
 
 TEST(Applications, PartitionedApplicationsNumberTheirPortsPerCard) {
-    const auto system = configure(appBench(
+    const auto system = readBench(appBench(
         {
             {"APX", "vxworksApex", "H1.P1", "0x8"},
             {"IOS", "vxworksIos", "H1.P1", "0x8"},

@@ -1,7 +1,7 @@
 #pragma once
 // The two-host bench of the application tests, with its applications and routes in a few
 // words each.
-#include "bench_helpers.h"
+#include "document_bench.h"
 
 #include <string>
 #include <vector>

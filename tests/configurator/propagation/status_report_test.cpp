@@ -1,5 +1,5 @@
 // Status reports: which cards report, to which monitor, and the first hop each card emits.
-#include "bench_helpers.h"
+#include "document_bench.h"
 
 #include "model/Card.h"
 #include "model/Exceptions.h"
@@ -99,7 +99,7 @@ TEST(StatusReport, MonitorChoiceAndEmittedHops) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto system = configure(statusReportBench(c.monitor, c.secondMonitor), c.typeSystem);
+        const auto system = readBench(statusReportBench(c.monitor, c.secondMonitor), c.typeSystem);
         EXPECT_EQ(statusReportRoutes(*system), c.route);
         EXPECT_EQ(statusReportCards(*system), c.cards);
         EXPECT_EQ(describeRouteRecords(*system), c.records);
@@ -108,16 +108,16 @@ TEST(StatusReport, MonitorChoiceAndEmittedHops) {
 
 TEST(StatusReport, CardThatCannotReachTheMonitorStopsTheRun) {
     // The discrete port of the island card cannot forward a korvan frame to the ETH monitor.
-    EXPECT_EQ(configureError(statusReportBench("On", "Off", DISCRETE_ISLAND, DISCRETE_LINK)),
+    EXPECT_EQ(readFailure(statusReportBench("On", "Off", DISCRETE_ISLAND, DISCRETE_LINK)),
               "ERROR - no path found for trafic route 1025");
     // Without a monitor nobody reports, and the island is no error.
-    EXPECT_EQ(configureError(statusReportBench("Off", "Off", DISCRETE_ISLAND, DISCRETE_LINK)), "");
+    EXPECT_EQ(readFailure(statusReportBench("Off", "Off", DISCRETE_ISLAND, DISCRETE_LINK)), "");
 }
 
 TEST(StatusReport, LongerCompatiblePathIsTakenWhenTheShortestIsRefused) {
     // RACK2 is one hop from the monitor by its discrete port, which cannot forward a korvan
     // frame, and three hops away through HOST2.
-    const auto system = configure(statusReportBench("On", "Off", DETOUR, DETOUR_LINKS));
+    const auto system = readBench(statusReportBench("On", "Off", DETOUR, DETOUR_LINKS));
     EXPECT_EQ(statusReportCards(*system), "EXT1/PC/ off\n"
                                           "HOST1/PCI1/ on 0x401 -> K1\n"
                                           "HOST2/P/ on 0x401 -> E2\n"
@@ -137,7 +137,7 @@ TEST(StatusReport, VerboseRunTracesEachCard) {
     RunContext verbose;
     verbose.log.d_ll = 1;
     testing::internal::CaptureStdout();
-    configure(statusReportBench("On", "Off"), verbose);
+    readBench(statusReportBench("On", "Off"), TypeSystem::RAM, PathName(), &verbose);
     const std::string trace = testing::internal::GetCapturedStdout();
     using testing::HasSubstr;
     EXPECT_THAT(trace, HasSubstr(" ------------------- Propagate Status report Route 1025 "

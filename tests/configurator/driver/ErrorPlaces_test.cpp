@@ -11,8 +11,8 @@ using namespace cli;
 
 namespace {
 
-const std::string BENCH = KORVAN_SOURCE_DIR "/tests/configurator/cli/data/error_places.xml";
-const std::string CONSTRAINTS = KORVAN_SOURCE_DIR "/tests/configurator/cli/data/constraints.xml";
+const std::string BENCH = KORVAN_SOURCE_DIR "/tests/configurator/driver/data/error_places.xml";
+const std::string CONSTRAINTS = KORVAN_SOURCE_DIR "/tests/configurator/driver/data/constraints.xml";
 const std::string ENTRY_ARGS = "-e HOST1.PCI_1";
 const std::string POLICING_ARGS = "-c policing.pol -cc " + CONSTRAINTS;
 

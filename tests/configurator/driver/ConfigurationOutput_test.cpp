@@ -11,7 +11,7 @@ using namespace cli;
 
 namespace {
 
-const std::string BENCH = KORVAN_SOURCE_DIR "/tests/configurator/cli/data/two_cards.xml";
+const std::string BENCH = KORVAN_SOURCE_DIR "/tests/configurator/driver/data/two_cards.xml";
 const std::string FLASH_RAM_INIT = "// FLASH RAM INIT\n";
 const std::string FLASH_NVM = "// FLASH NVM\n";
 

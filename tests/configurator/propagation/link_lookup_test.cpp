@@ -1,5 +1,6 @@
 // The PTP search and the status report search name the far end of a link they cannot find.
 // The pipeline resolves links first, so these are reached only by calling the steps alone.
+#include "support/ThrownText.h"
 #include "model/System.h"
 #include "model/Exceptions.h"
 
@@ -29,13 +30,7 @@ std::unique_ptr<System> benchWithLinkTo(const PathName& farEnd) {
 
 std::string messageOf(void (*step)(System&), const PathName& farEnd) {
     const auto system = benchWithLinkTo(farEnd);
-    try {
-        step(*system);
-    } catch (const mwr::mwr_text_exception& thrown) {
-        const std::string message = thrown.toString();
-        return message;
-    }
-    return "";
+    return mwr_test::thrownText([&] { step(*system); });
 }
 
 void boundaryClock(System& system) { system.manageBCPtpStatuses(); }

@@ -13,7 +13,7 @@
 namespace {
 
 const std::string EXAMPLE = KORVAN_SOURCE_DIR "/examples/bench/korvanConfiguration.xml";
-const std::string TWO_CARDS = KORVAN_SOURCE_DIR "/tests/configurator/cli/data/two_cards.xml";
+const std::string TWO_CARDS = KORVAN_SOURCE_DIR "/tests/configurator/driver/data/two_cards.xml";
 
 struct Bench {
     std::string path;

@@ -1,4 +1,4 @@
-#include "ReportBench.h"
+#include "support/CardBench.h"
 
 #include "tables/PortStat.h"
 #include "model/Exceptions.h"
@@ -12,7 +12,7 @@
 namespace mwr {
 namespace {
 
-using test::ReportBench;
+using mwr_test::CardBench;
 
 // The card constants of the read-time examples: EncapsSize 2, InternalClock 5.
 PortStat statWith(unsigned speedIndex) {
@@ -24,7 +24,7 @@ PortStat statWith(unsigned speedIndex) {
 }
 
 TEST(PortStatTest, WriteTimeScalesWithTheBitTimeOfThePortSpeed) {
-    ReportBench bench;
+    CardBench bench;
     struct Case {
         unsigned speedIndex;
         float expected;
@@ -47,7 +47,7 @@ TEST(PortStatTest, UnknownSpeedIndexKeepsTheBitTime) {
 }
 
 TEST(PortStatTest, ReadTimesOfTheTwoMemoryTechnologies) {
-    ReportBench bench;
+    CardBench bench;
     Route& route = bench.addRoute(0x1001, 64, 12, 1);
     PortStat stat = statWith(2);
     stat.addRouteTx(&route);
@@ -66,7 +66,7 @@ TEST(PortStatTest, ReadTimesOfTheTwoMemoryTechnologies) {
 }
 
 TEST(PortStatTest, CardWideFiguresScaleByTheWriteTime) {
-    ReportBench bench;
+    CardBench bench;
     Route& route = bench.addRoute(0x1001, 64, 12, 1);
     PortStat stat = statWith(2);
     stat.addRouteRx(&route);
@@ -107,7 +107,7 @@ std::vector<std::function<float(const PortStat&)>> rxEstimates() {
 }
 
 TEST(PortStatTest, EmptyListsAndEmptyFramesCountForNothing) {
-    ReportBench bench;
+    CardBench bench;
     Route& empty = bench.addRoute(0x1001, 0, 12, 1);
     // Without a bandwidth a frame has no slot to time.
     Route& unbounded = bench.addRoute(0x1002, 64, 12, 0);
@@ -135,7 +135,7 @@ TEST(PortStatTest, EmptyListsAndEmptyFramesCountForNothing) {
 }
 
 TEST(PortStatTest, OneIdentifierIsListedOnceAndASecondRouteCannotBeTimed) {
-    ReportBench bench;
+    CardBench bench;
     Route& first = bench.addRoute(0x1001, 64, 12, 1);
     Route& sameId = bench.addRoute(0x1001, 128, 12, 1);
     Route& other = bench.addRoute(0x1002, 64, 12, 1);

@@ -58,28 +58,28 @@ TEST(PciTimers, ApplicationsShareOneTimerPerPeriod) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto system =
-            configure(appBench(timedApps(c.periods, c.timerType), {}, pciPort(c.timerAttributes)));
+            readBench(appBench(timedApps(c.periods, c.timerType), {}, pciPort(c.timerAttributes)));
         EXPECT_EQ(timerNumbers(*system), c.numbers);
         EXPECT_EQ(timerPeriods(*system), c.timers);
     }
 }
 
 TEST(PciTimers, SixthPeriodFindsNoTimer) {
-    EXPECT_EQ(configureError(appBench(timedApps("0x1 0x2 0x4 0x8 0x10 0x20", "PCI"))),
+    EXPECT_EQ(readFailure(appBench(timedApps("0x1 0x2 0x4 0x8 0x10 0x20", "PCI"))),
               "Error - All the timers are fit and the app APP6 on the card H1.P1 can't be "
               "initialized");
 }
 
 TEST(PciTimers, OverseerTakesNoTimer) {
     const auto system =
-        configure(appBench({{"SUP", "overseer", "H1.P1", "0x0"}, {"APP1", "lynkwrApp", "H1.P1", "0x4"}}));
+        readBench(appBench({{"SUP", "overseer", "H1.P1", "0x0"}, {"APP1", "lynkwrApp", "H1.P1", "0x4"}}));
     EXPECT_EQ(timerNumbers(*system), "0 1");
     EXPECT_EQ(timerPeriods(*system), "4 0 0 0 0");
 }
 
 TEST(PciTimers, KorvanPciCardWithoutPciPortStopsTheRun) {
     // Even without any application on it.
-    EXPECT_EQ(configureError(appBench({}, {}, "")), "Error - No pci port declared in korvanPCI card");
+    EXPECT_EQ(readFailure(appBench({}, {}, "")), "Error - No pci port declared in korvanPCI card");
 }
 
 } // namespace

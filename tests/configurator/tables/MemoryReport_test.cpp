@@ -1,4 +1,5 @@
-#include "ReportBench.h"
+#include "support/CardBench.h"
+#include "support/TempFolder.h"
 
 #include "model/FileHelpers.h"
 #include "tables/MemoryReport.h"
@@ -11,10 +12,10 @@
 namespace mwr {
 namespace {
 
-using test::ReportBench;
+using mwr_test::CardBench;
 
 TEST(MemoryReportTest, BenchCardsWithTheirRouteBuffers) {
-    ReportBench bench;
+    CardBench bench;
     Card& host = bench.addCard("HOST", "PCI_1", "KorvanPCI");
     Card& outside = bench.addCard("HOST", "EXT_2", "Extern", 2);
     Card& rack = bench.addCard("RACK", "LS_1", "KorvanLS");
@@ -44,7 +45,8 @@ TEST(MemoryReportTest, BenchCardsWithTheirRouteBuffers) {
         bench.forward(*own, hostPort);
     bench.forward(queued, outsidePort);
 
-    const std::string path = test::scratchDir("memory") + "/report.vlmi";
+    const mwr_test::TempFolder folder;
+    const std::string path = folder.file("report.vlmi");
     print_memory(bench.system, path);
     EXPECT_EQ(readFullFile(path), "HOST.PCI_1\n"
                                   "\tNumber of trafic routes : \t\t2 (+ configuration routes)\n"
@@ -57,7 +59,7 @@ TEST(MemoryReportTest, BenchCardsWithTheirRouteBuffers) {
 }
 
 TEST(MemoryReportTest, OneQueuedRouteTakesOneHundredSixtyFourBlocks) {
-    ReportBench bench;
+    CardBench bench;
     Card& card = bench.addCard("SW", "BS_1", "KorvanBS");
     Port& port = bench.addPort(card, "ETH_1", e_port_type::ETH, 1);
     Route& route = bench.addRoute(0x1001, 1000);
@@ -71,8 +73,9 @@ TEST(MemoryReportTest, OneQueuedRouteTakesOneHundredSixtyFourBlocks) {
 }
 
 TEST(MemoryReportTest, AnUnwritablePathIsAnErrorNamingIt) {
-    ReportBench bench;
-    const std::string path = test::scratchDir("memory_unwritable") + "/missing/report.vlmi";
+    CardBench bench;
+    const mwr_test::TempFolder folder;
+    const std::string path = folder.file("missing/report.vlmi");
     try {
         print_memory(bench.system, path);
         FAIL() << "the report was said written";

@@ -1,5 +1,6 @@
 #include "Constraints.h"
-#include "ReportBench.h"
+#include "support/CardBench.h"
+#include "support/TempFolder.h"
 
 #include "model/FileHelpers.h"
 #include "tables/PolicingCheck.h"
@@ -14,28 +15,29 @@
 namespace mwr {
 namespace {
 
-using test::ReportBench;
+using mwr_test::CardBench;
 
 // One switch card SW.BS_1 with the constants of constraintDocument: access times 10 + 20,
 // RX line block 8, EncapsSize 2, Interframe 12, InternalClock 5.
 struct CardCase {
     const char* name;
     const char* ramType;
-    std::function<void(ReportBench&, Card&)> build;
+    std::function<void(CardBench&, Card&)> build;
     std::string sections;
 };
 
-std::string policingOf(const CardCase& c, ReportBench& bench) {
+std::string policingOf(const CardCase& c, CardBench& bench) {
     Card& card = bench.addCard("SW", "BS_1", "KorvanBS");
     c.build(bench, card);
     tinyxml2::XMLDocument document;
     document.Parse(test::constraintDocument(c.ramType, c.ramType).c_str());
-    const std::string path = test::scratchDir(std::string("timing_") + c.name) + "/r.pol";
+    const mwr_test::TempFolder folder;
+    const std::string path = folder.file("r.pol");
     check_system(bench.system, document, path);
     return readFullFile(path);
 }
 
-void idleEthernetCard(ReportBench& bench, Card& card) {
+void idleEthernetCard(CardBench& bench, Card& card) {
     bench.addPort(card, "ETH_1", e_port_type::ETH, 1);
     bench.addPort(card, "ETH_2", e_port_type::ETH, 2, PortSpeed::SPEED_10M);
     bench.addPort(card, "PCI_3", e_port_type::PCI, 3);
@@ -43,7 +45,7 @@ void idleEthernetCard(ReportBench& bench, Card& card) {
 
 // The backbone BB_2 receives 0x1001 (200 bytes, for ETH_1), 0x1002 (100 bytes, consumed by
 // the card) and a configuration route, which is not policed.
-void backboneCard(ReportBench& bench, Card& card) {
+void backboneCard(CardBench& bench, Card& card) {
     Port& eth = bench.addPort(card, "ETH_1", e_port_type::ETH, 1);
     Port& bb = bench.addPort(card, "BB_2", e_port_type::KORVAN, 2, PortSpeed::SPEED_10G, true);
     bench.forward(bench.addRoute(0x1001, 200, 8, 2), bb, {&eth});
@@ -101,13 +103,13 @@ TEST(TrafficTimingTest, CardSectionsWorkedByHand) {
         {"backbone_rldram", "RLDRAM3", backboneCard, backboneSections("RLDRAM ", "0.8184")},
     };
     for (const CardCase& c : cases) {
-        ReportBench bench;
+        CardBench bench;
         EXPECT_EQ(policingOf(c, bench), "Policing for SW.BS_1\n" + c.sections) << c.name;
     }
 }
 
 TEST(TrafficTimingTest, ReceptionFiguresReachEveryReceivingPort) {
-    ReportBench bench;
+    CardBench bench;
     CardCase idle{"idle_figures", "DDR3", idleEthernetCard, ""};
     policingOf(idle, bench);
     Card& card = *bench.system.findEquipment("SW")->findCard("BS_1");

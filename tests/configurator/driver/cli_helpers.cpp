@@ -1,10 +1,8 @@
 #include "CliRun.h"
 
-#include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
-#include <stdexcept>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -40,15 +38,6 @@ const char* const USAGE_TEXT =
     "\t      -V  : verbose mode\n"
     "\t      -v  : display the version of the software.\n"
     "\t      -h  : display this message.\n";
-
-TempFolder::TempFolder() {
-    char pattern[] = "/tmp/meshwright_cli_XXXXXX";
-    if (mkdtemp(pattern) == nullptr)
-        throw std::runtime_error("cannot make a temporary folder");
-    d_path = pattern;
-}
-
-TempFolder::~TempFolder() { std::system(("rm -rf '" + d_path + "'").c_str()); }
 
 ProgramRun runMeshwright(const std::vector<std::string>& arguments, const std::string& workDir) {
     const std::string program = KORVAN_BINARY_DIR "/configurator/korvan_meshwright";

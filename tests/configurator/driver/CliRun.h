@@ -1,6 +1,8 @@
 #pragma once
 // Runs the built korvan_meshwright as a user would, in a folder of its own, and keeps what it
 // printed and its exit status.
+#include "support/TempFolder.h"
+
 #include <string>
 #include <vector>
 
@@ -12,20 +14,7 @@ struct ProgramRun {
     std::string err;
 };
 
-// A fresh temporary folder, removed with everything in it when the object goes.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::string& path() const { return d_path; }
-    std::string file(const std::string& name) const { return d_path + "/" + name; }
-
-private:
-    std::string d_path;
-};
+using mwr_test::TempFolder;
 
 ProgramRun runMeshwright(const std::vector<std::string>& arguments, const std::string& workDir);
 

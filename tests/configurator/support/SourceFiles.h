@@ -1,0 +1,14 @@
+#pragma once
+// Files of the source tree and whole-file reads and writes for tests.
+#include <string>
+
+namespace mwr_test {
+
+// The path of a file given relative to the source folder.
+std::string sourcePath(const std::string& relative);
+// The whole file; throws std::logic_error when it cannot be read.
+std::string readText(const std::string& path);
+// Writes the whole file; throws std::logic_error when it cannot be written.
+void writeText(const std::string& path, const std::string& text);
+
+} // namespace mwr_test
