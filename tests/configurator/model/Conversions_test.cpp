@@ -1,3 +1,4 @@
+#include "support/ThrownText.h"
 #include "model/Conversions.h"
 #include "model/Exceptions.h"
 
@@ -27,13 +28,7 @@ void checkCases(const std::string& helper, const std::function<uint64_t(const ch
             EXPECT_EQ(convert(c.text), c.expected);
             continue;
         }
-        try {
-            convert(c.text);
-            ADD_FAILURE() << "no error";
-        } catch (const mwr::mwr_text_exception& thrown) {
-            const std::string message = thrown.toString();
-            EXPECT_EQ(message, c.error);
-        }
+        EXPECT_EQ(mwr_test::thrownText([&] { convert(c.text); }), c.error);
     }
 }
 

@@ -1,3 +1,4 @@
+#include "support/ThrownText.h"
 #include "model/PathName.h"
 #include "model/TextSplit.h"
 #include "model/Exceptions.h"
@@ -30,13 +31,8 @@ TEST(PathName, ReadsTheDottedForm) {
 
 TEST(PathName, RefusesFewerThanTwoPieces) {
     for (const std::string text : {"EQP1", "", "EQP1."}) {
-        try {
-            PathName name(text);
-            ADD_FAILURE() << text;
-        } catch (const mwr::mwr_text_exception& thrown) {
-            const std::string message = thrown.toString();
-            EXPECT_EQ(message, "\"" + text + "\" is not a correct path name.");
-        }
+        EXPECT_EQ(mwr_test::thrownText([&] { PathName name(text); }),
+                  "\"" + text + "\" is not a correct path name.");
     }
 }
 

@@ -1,3 +1,4 @@
+#include "support/ThrownText.h"
 #include "model/Equipment.h"
 #include "model/PortKinds.h"
 #include "model/Exceptions.h"
@@ -35,22 +36,11 @@ TEST(PhysicalModel, TypeWordsAreExact) {
     EXPECT_EQ(Card("C", "KorvanBS", 0).type, TYPE_CARD::KorvanBS);
     EXPECT_TRUE(Card("C", "Extern", 0).isBenchCard() == false);
     EXPECT_TRUE(Card("C", "KorvanPCI", 0).isBenchCard());
-    try {
-        Card card("C", "korvanBS", 0);
-        ADD_FAILURE();
-    } catch (const mwr::mwr_text_exception& thrown) {
-        const std::string message = thrown.toString();
-        EXPECT_EQ(message, "Error - Bad Card type : korvanBS");
-    }
+    EXPECT_EQ(mwr_test::thrownText([&] { Card card("C", "korvanBS", 0); }),
+              "Error - Bad Card type : korvanBS");
     EXPECT_EQ(Port::str2_port_type("FIBER_CHANNEL"), e_port_type::FIBER_CHANNEL);
     EXPECT_EQ(Port::str2_port_type("TSN"), e_port_type::TSN);
-    try {
-        Port::str2_port_type("Eth");
-        ADD_FAILURE();
-    } catch (const mwr::mwr_text_exception& thrown) {
-        const std::string message = thrown.toString();
-        EXPECT_EQ(message, "Error - Bad Port type : Eth");
-    }
+    EXPECT_EQ(mwr_test::thrownText([&] { Port::str2_port_type("Eth"); }), "Error - Bad Port type : Eth");
 }
 
 TEST(PhysicalModel, WhichCardCarriesWhichPort) {

@@ -1,3 +1,4 @@
+#include "support/ThrownText.h"
 #include "model/Exceptions.h"
 #include "model/RouteKinds.h"
 
@@ -201,13 +202,7 @@ TEST(Route, DefaultInitCapsLmaxAtTheKindLimit) {
 TEST(Route, TypeWords) {
     EXPECT_EQ(Route::str2trt("MIL1553"), RouteType::MIL1553);
     EXPECT_EQ(Route::str2trt("A664P7"), RouteType::A664P7);
-    try {
-        Route::str2trt("mil1553");
-        ADD_FAILURE();
-    } catch (const mwr::mwr_text_exception& thrown) {
-        const std::string message = thrown.toString();
-        EXPECT_EQ(message, "cannot find route type for mil1553");
-    }
+    EXPECT_EQ(mwr_test::thrownText([&] { Route::str2trt("mil1553"); }), "cannot find route type for mil1553");
 }
 
 TEST(Message, ReadAndWriteMethodsAndVariables) {
@@ -220,13 +215,8 @@ TEST(Message, ReadAndWriteMethodsAndVariables) {
     EXPECT_TRUE(message.addVariable(std::make_unique<Variable>("v", 0, "short")));
     EXPECT_FALSE(message.addVariable(std::make_unique<Variable>("v", 4, "int")));
     EXPECT_EQ((*message.variables.begin())->size, 2u);
-    try {
-        Variable bad("speed", 0, "float");
-        ADD_FAILURE();
-    } catch (const mwr::mwr_text_exception& thrown) {
-        const std::string text = thrown.toString();
-        EXPECT_EQ(text, "Unknown type for variable speed");
-    }
+    EXPECT_EQ(mwr_test::thrownText([&] { Variable bad("speed", 0, "float"); }),
+              "Unknown type for variable speed");
     Route route;
     EXPECT_TRUE(route.addMessage(std::make_unique<Message>("b", 1, "", "", 1)));
     EXPECT_TRUE(route.addMessage(std::make_unique<Message>("a", 1, "", "", 1)));

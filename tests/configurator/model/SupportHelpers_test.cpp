@@ -1,3 +1,5 @@
+#include "support/ThrownText.h"
+#include "support/TempFolder.h"
 #include "model/Exceptions.h"
 #include "model/FileHelpers.h"
 #include "model/LogTracer.h"
@@ -36,13 +38,8 @@ TEST(LogTracer, QuietUnlessLevelOne) {
 
 class Files : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/mwr_files_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
-    std::string dir;
+    const mwr_test::TempFolder folder;
+    const std::string dir = folder.path();
 };
 
 TEST_F(Files, WholeFilesAreReplacedOrTheWriteFails) {
@@ -51,13 +48,8 @@ TEST_F(Files, WholeFilesAreReplacedOrTheWriteFails) {
     writeFullFile(path, "second\n");
     EXPECT_EQ(readFullFile(path), "second\n");
     EXPECT_EQ(readFullFile(dir + "/missing"), "");
-    try {
-        writeFullFile(dir + "/no/such/dir/out.txt", "x");
-        ADD_FAILURE();
-    } catch (const mwr::mwr_text_exception& thrown) {
-        const std::string message = thrown.toString();
-        EXPECT_EQ(message, "Error - cannot write the file " + dir + "/no/such/dir/out.txt");
-    }
+    EXPECT_EQ(mwr_test::thrownText([&] { writeFullFile(dir + "/no/such/dir/out.txt", "x"); }),
+              "Error - cannot write the file " + dir + "/no/such/dir/out.txt");
 }
 
 // A streamed file is written with the run's other files or, when its writer fails, nothing

@@ -222,10 +222,14 @@ std::unique_ptr<System> configuredBench(const std::string& text, const std::stri
 
 std::string recordsOrError(const std::string& text, const std::string& entry, TypeSystem typeSystem,
                            bool withResponses) {
-    std::string records;
-    const std::string error = thrownText(
-        [&] { records = describeRouteRecords(*configuredBench(text, entry, typeSystem, withResponses)); });
-    return error.empty() ? records : "error: " + error;
+    return viewOrError(
+        [&] { return describeRouteRecords(*configuredBench(text, entry, typeSystem, withResponses)); });
+}
+
+std::string viewOrError(const std::function<std::string()>& view) {
+    std::string text;
+    const std::string error = thrownText([&] { text = view(); });
+    return error.empty() ? text : "error: " + error;
 }
 
 std::string recordsOfCard(const System& system, const std::string& cardLine) {

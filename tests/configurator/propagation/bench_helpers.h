@@ -12,6 +12,7 @@
 #include "model/System.h"
 #include "support/ThrownText.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,8 @@ std::unique_ptr<System> configuredBench(const std::string& text, const std::stri
                                         TypeSystem typeSystem = TypeSystem::RAM, bool withResponses = true);
 // The message of the configurator exception the call throws, or "" when it throws none.
 using mwr_test::thrownText;
+// What `view` returns, or "error: " + the message of the configurator exception it throws.
+std::string viewOrError(const std::function<std::string()>& view);
 // The records view of the configured bench, or "error: " + the message it stopped with.
 std::string recordsOrError(const std::string& text, const std::string& entry,
                            TypeSystem typeSystem = TypeSystem::RAM, bool withResponses = true);

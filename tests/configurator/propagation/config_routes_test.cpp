@@ -173,17 +173,15 @@ TEST(CardIdentifiers, AssignedAndChecked) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::string actual;
-        try {
+        const std::string actual = viewOrError([&] {
+            std::string identifiers;
             auto system = configuredBench(c.bench, c.entry);
             for (const auto& equipment : system->equipments)
                 for (const auto& card : equipment->cards)
-                    actual +=
+                    identifiers +=
                         equipment->name + "/" + card->name + " " + hexUintToStrComment(card->korvanId) + " ";
-        } catch (const mwr::mwr_text_exception& thrown) {
-            const std::string message = thrown.toString();
-            actual = "error: " + message;
-        }
+            return identifiers;
+        });
         EXPECT_EQ(actual, c.expected);
     }
 }

@@ -1,4 +1,5 @@
 // The bundled example bench configures from its entry point for the three configurations.
+#include "support/ThrownText.h"
 #include "model/System.h"
 #include "propagation/RouteRecordsView.h"
 #include "xml/SystemReader.h"
@@ -17,14 +18,10 @@ TEST(ExampleBench, ConfiguresFromItsEntryPoint) {
     for (TypeSystem typeSystem : {TypeSystem::RAM, TypeSystem::FLASH_RAM_INIT, TypeSystem::FLASH_NVM}) {
         SCOPED_TRACE(static_cast<int>(typeSystem));
         System system;
-        std::string failure;
-        try {
-            fill_system(system, document, PathName(std::string("HOST1.PCI_1")), typeSystem, true);
-        } catch (const mwr::mwr_text_exception& thrown) {
-            const std::string message = thrown.toString();
-            failure = message;
-        }
-        ASSERT_EQ(failure, "");
+        ASSERT_EQ(mwr_test::thrownText([&] {
+                      fill_system(system, document, PathName(std::string("HOST1.PCI_1")), typeSystem, true);
+                  }),
+                  "");
         const std::string view = describeRouteRecords(system);
         EXPECT_NE(view.find("HOST1/PCI_1 id=0x500\n"), std::string::npos);
         EXPECT_NE(view.find("  PCI_0 0x500 KORVAN [config] -> stop\n"), std::string::npos);

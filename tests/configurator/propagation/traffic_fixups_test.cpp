@@ -160,14 +160,9 @@ TEST(RedundantAfdx, PairsOnPciCards) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::string actual;
-        try {
-            actual = recordsOfCard(*configuredBench(AFDX_HOST + c.routes, ""), "H1/C");
-        } catch (const mwr::mwr_text_exception& thrown) {
-            const std::string message = thrown.toString();
-            actual = "error: " + message;
-        }
-        EXPECT_EQ(actual, c.expected);
+        EXPECT_EQ(
+            viewOrError([&] { return recordsOfCard(*configuredBench(AFDX_HOST + c.routes, ""), "H1/C"); }),
+            c.expected);
     }
 }
 

@@ -6,7 +6,9 @@
 
 namespace mwr_test {
 
-std::string sourcePath(const std::string& relative) { return std::string(KORVAN_SOURCE_DIR) + "/" + relative; }
+std::string sourcePath(const std::string& relative) {
+    return std::string(KORVAN_SOURCE_DIR) + "/" + relative;
+}
 
 std::string readText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

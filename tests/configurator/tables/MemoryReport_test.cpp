@@ -1,3 +1,4 @@
+#include "support/ThrownText.h"
 #include "support/CardBench.h"
 #include "support/TempFolder.h"
 
@@ -76,13 +77,8 @@ TEST(MemoryReportTest, AnUnwritablePathIsAnErrorNamingIt) {
     CardBench bench;
     const mwr_test::TempFolder folder;
     const std::string path = folder.file("missing/report.vlmi");
-    try {
-        print_memory(bench.system, path);
-        FAIL() << "the report was said written";
-    } catch (const mwr::mwr_text_exception& thrown) {
-        const std::string error = thrown.toString();
-        EXPECT_EQ(error, "Error - cannot write the file " + path);
-    }
+    EXPECT_EQ(mwr_test::thrownText([&] { print_memory(bench.system, path); }),
+              "Error - cannot write the file " + path);
 }
 
 } // namespace

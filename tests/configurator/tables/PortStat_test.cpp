@@ -1,3 +1,4 @@
+#include "support/ThrownText.h"
 #include "support/CardBench.h"
 
 #include "tables/PortStat.h"
@@ -154,13 +155,7 @@ TEST(PortStatTest, OneIdentifierIsListedOnceAndASecondRouteCannotBeTimed) {
     for (const auto& estimate : rxEstimates())
         estimates.push_back(estimate);
     for (size_t i = 0; i < estimates.size(); ++i) {
-        try {
-            estimates[i](stat);
-            ADD_FAILURE() << "estimate " << i << " timed two routes";
-        } catch (const mwr::mwr_text_exception& thrown) {
-            const std::string error = thrown.toString();
-            EXPECT_EQ(error, expected) << i;
-        }
+        EXPECT_EQ(mwr_test::thrownText([&] { estimates[i](stat); }), expected) << i;
     }
     // The backbone estimates work from card-wide figures only.
     EXPECT_NO_THROW(stat.computeRxBBCorrectedRatio(1));

@@ -6,6 +6,7 @@
 
 #include <tinyxml2.h>
 
+#include "support/ThrownText.h"
 #include "BenchDocuments.h"
 #include "BenchReading.h"
 #include "model/Exceptions.h"
@@ -149,13 +150,8 @@ TEST(SystemReader, DocumentLoadFailures) {
         tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
         test.load(document);
         mwr::System system;
-        try {
-            mwr::fill_system(system, document, mwr::PathName(), TypeSystem::RAM);
-            ADD_FAILURE() << "document read";
-        } catch (const mwr::mwr_text_exception& thrown) {
-            const std::string text = thrown.toString();
-            EXPECT_EQ(text, test.expected);
-        }
+        EXPECT_EQ(thrownText([&] { mwr::fill_system(system, document, mwr::PathName(), TypeSystem::RAM); }),
+                  test.expected);
     }
 }
 
