@@ -5,7 +5,9 @@ output_speed.py [BUILD_DIR] [RUNS]   (defaults: build, 5; the best run of each c
 
 Prints, each with its goal:
 - the regular run with -e on `genbench.py 24 9 4094` against the schema validation of the
-  same document by `xmllint --schema --noout`, timed side by side;
+  same document by `xmllint --schema --noout`, timed side by side, twice: writing into an
+  empty output folder, and rerunning over its own earlier outputs (files whose text is
+  unchanged are left as they are);
 - its peak memory against the size of the configuration file it writes;
 - how the run grows when the routes double (2047 -> 4094) and when the switches double
   (12 -> 24 switches of 9 hosts).
@@ -16,6 +18,7 @@ import hashlib
 import os
 import pathlib
 import resource
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -29,10 +32,12 @@ ROUTES_DOUBLING_GOAL = 2.2
 SWITCHES_DOUBLING_GOAL = 2.5
 
 
-def best_seconds(command, runs, cwd):
-    """Best wall-clock time of a command over `runs` runs, its output thrown away."""
+def best_seconds(command, runs, cwd, before=lambda: None):
+    """Best wall-clock time of a command over `runs` runs, its output thrown away; `before`
+    runs untimed ahead of each run."""
     best = None
     for _ in range(runs):
+        before()
         start = time.perf_counter()
         subprocess.run(command, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                        check=True)
@@ -63,6 +68,12 @@ def regular_run(program, bench):
             "-m", bench.stem + "_lynkware/"]
 
 
+def remove_outputs(work, bench):
+    """Removes what a regular run on the bench wrote, so the next run writes every file."""
+    (work / (bench.stem + ".ktb")).unlink(missing_ok=True)
+    shutil.rmtree(work / (bench.stem + "_lynkware"), ignore_errors=True)
+
+
 def main():
     build = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else HERE.parent.parent / "build")
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 5
@@ -79,6 +90,8 @@ def main():
 
         xmllint = best_seconds(["xmllint", "--schema", "schema.xsd", "--noout", large.name],
                                runs, work)
+        first_write = best_seconds(regular_run(program, large), runs, work,
+                                   lambda: remove_outputs(work, large))
         run = best_seconds(regular_run(program, large), runs, work)
         peak = peak_kilobytes(regular_run(program, large), work) * 1024
         ktb = work / "large.ktb"
@@ -87,8 +100,10 @@ def main():
         switches_ratio = run / best_seconds(regular_run(program, half_switches), runs, work)
 
         print(f"xmllint --schema --noout : {xmllint:.3f} s")
-        print(f"korvan_meshwright -e     : {run:.3f} s")
-        print(f"time ratio               : {run / xmllint:.2f} (goal at most {TIME_GOAL})")
+        print(f"korvan_meshwright -e     : {first_write:.3f} s into an empty folder, "
+              f"{run:.3f} s over its earlier outputs")
+        print(f"time ratio               : {first_write / xmllint:.2f} into an empty folder, "
+              f"{run / xmllint:.2f} over its earlier outputs (goal at most {TIME_GOAL})")
         print(f"peak memory              : {peak / 1048576:.1f} MB")
         print(f"configuration file       : {ktb_bytes / 1048576:.1f} MB")
         print(f"memory ratio             : {peak / ktb_bytes:.2f} (goal at most {MEMORY_GOAL})")

@@ -1,5 +1,6 @@
 #include "model/FileHelpers.h"
 #include "model/Exceptions.h"
+#include "model/RewriteBuffer.h"
 
 #include <cstdio>
 #include <fstream>
@@ -28,27 +29,22 @@ std::string readFullFile(const std::string& path) {
 std::string cannotWriteFileMessage(const std::string& path) { return CANNOT_WRITE + path; }
 
 void writeFullFile(const std::string& path, const std::string& text) {
-    moveIntoPlace(writeTemporaryFile(path, [&](std::ostream& out) { out << text; }), path);
+    const std::string temporary = writeTemporaryFile(path, [&](std::ostream& out) { out << text; });
+    if (!temporary.empty())
+        moveIntoPlace(temporary, path);
 }
 
 std::string writeTemporaryFile(const std::string& path, const FileWriter& writer) {
     const std::string temporary = path + TEMPORARY_SUFFIX;
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    RewriteBuffer buffer(path, temporary);
+    std::ostream out(&buffer);
     try {
-        if (out)
-            writer(out);
+        writer(out);
     } catch (...) {
-        out.close();
-        std::remove(temporary.c_str());
+        buffer.abandon();
         throw;
     }
-    out.flush();
-    if (!out) {
-        out.close();
-        std::remove(temporary.c_str());
-        throw mwr_text_exception(cannotWriteFileMessage(path));
-    }
-    return temporary;
+    return buffer.finish() ? temporary : std::string();
 }
 
 void moveIntoPlace(const std::string& temporary, const std::string& path) {

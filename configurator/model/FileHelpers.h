@@ -11,14 +11,16 @@ std::string readFullFile(const std::string& path);
 
 // Replaces the file with the text. The text goes to a temporary file beside the target,
 // which is then renamed over it, so a reader never sees half a file and a failed write
-// leaves the older file in place. A file that cannot be written is an error: it throws
+// leaves the older file in place. A file that already holds exactly the text is left as it
+// is, its time included. A file that cannot be written is an error: it throws
 // the text "Error - cannot write the file " followed by the path.
 void writeFullFile(const std::string& path, const std::string& text);
 
 // Writes a file's text to a stream.
 using FileWriter = std::function<void(std::ostream&)>;
 // The first half of writeFullFile for a text written piece by piece: writer fills the
-// temporary file beside path, whose name is returned. A writer that throws, or a file that
+// temporary file beside path, whose name is returned, or an empty name when the file already
+// holds exactly that text (no temporary is written then). A writer that throws, or a file that
 // cannot be written, leaves no temporary file behind; the error goes on, the second as the
 // text "Error - cannot write the file " followed by the path.
 std::string writeTemporaryFile(const std::string& path, const FileWriter& writer);

@@ -37,6 +37,13 @@ std::string folderProblem(const std::string& folder) {
     return std::string();
 }
 
+// The temporaries from the first on; an empty name stands for no temporary.
+void removeTemporaries(const std::vector<std::string>& temporaries, size_t first) {
+    for (size_t i = first; i < temporaries.size(); ++i)
+        if (!temporaries[i].empty())
+            std::remove(temporaries[i].c_str());
+}
+
 bool exists(const std::string& path) {
     struct stat info {};
     return stat(path.c_str(), &info) == 0;
@@ -107,7 +114,8 @@ void OutputSet::check() const {
     }
 }
 
-// The temporaries of the streamed files, in file order; one that fails removes the others.
+// The temporaries of the streamed files, in file order, an empty name for a file that
+// already holds its text; one that fails removes the others.
 std::vector<std::string> OutputSet::writeStreamedTemporaries() const {
     std::vector<std::string> temporaries;
     try {
@@ -115,8 +123,7 @@ std::vector<std::string> OutputSet::writeStreamedTemporaries() const {
             if (file.writer)
                 temporaries.push_back(writeTemporaryFile(file.path, file.writer));
     } catch (...) {
-        for (const std::string& temporary : temporaries)
-            std::remove(temporary.c_str());
+        removeTemporaries(temporaries, 0);
         throw;
     }
     return temporaries;
@@ -135,11 +142,11 @@ void OutputSet::write() const {
                 continue;
             }
             const std::string& temporary = temporaries[moved++];
-            moveIntoPlace(temporary, file.path);
+            if (!temporary.empty())
+                moveIntoPlace(temporary, file.path);
         }
     } catch (...) {
-        for (size_t i = moved; i < temporaries.size(); ++i)
-            std::remove(temporaries[i].c_str());
+        removeTemporaries(temporaries, moved);
         throw;
     }
 }
