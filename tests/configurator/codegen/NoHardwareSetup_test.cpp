@@ -21,7 +21,7 @@ std::string declaration(Kind kind, bool input, uint32_t storage, bool configRout
     route.frameSize = 256;
     route.nbBuffers = 8;
     route.isConfigRoute = configRoute;
-    return lines(noHardwareSetupCText(fixture.app())).at(15);
+    return splitLines(noHardwareSetupCText(fixture.app())).at(15);
 }
 
 TEST(NoHardwareSetup, QueueOrSampleByTheApplicationsSideOfTheStorageMethod) {
@@ -56,7 +56,7 @@ TEST(NoHardwareSetup, InputsComeBeforeOutputs) {
     AppFixture fixture;
     fixture.output(Kind::KORVAN, 0x1002, {}).storageMethod = SAMPLE2SAMPLE;
     fixture.input(Kind::KORVAN, 0x1001, {}).storageMethod = SAMPLE2SAMPLE;
-    const auto text = lines(noHardwareSetupCText(fixture.app()));
+    const auto text = splitLines(noHardwareSetupCText(fixture.app()));
     EXPECT_EQ(text.at(15), "    korvanVirtualAddSample (4097, 0);");
     EXPECT_EQ(text.at(16), "    korvanVirtualAddSample (4098, 0);");
 }

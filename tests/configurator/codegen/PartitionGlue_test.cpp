@@ -96,7 +96,7 @@ TEST(CardDriverFiles, DeviceFunctionsInDeviceOrder) {
                                             "LOCAL int korvanIosDrvNum[2];\n");
     const std::string text = korvanParts2Text(bench.card);
     std::vector<std::string> functions;
-    for (const std::string& line : lines(text))
+    for (const std::string& line : splitLines(text))
         if (line.find("(") != std::string::npos && line.back() == '{' && line[0] != '\t')
             functions.push_back(line.substr(0, line.find('(')));
     EXPECT_EQ(functions, (std::vector<std::string>{"ssize_t korvanIosRead0", "int korvanPciToIos0",

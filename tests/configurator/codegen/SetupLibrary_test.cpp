@@ -89,7 +89,7 @@ TEST(SetupLibrary, HeaderDeclaresOnlyTheTablesThatHaveEntries) {
             fixture.output(c.kind, 0x1001, {{"m", 4}});
         const std::string header = lynkwrSetupHText(fixture.built());
         int declarations = 0;
-        for (const std::string& line : lines(header))
+        for (const std::string& line : splitLines(header))
             declarations += line.find("inOutTableStrct *getTable") != std::string::npos;
         EXPECT_TRUE(hasLine(header, c.declared)) << c.declared;
         EXPECT_EQ(declarations, 1) << c.declared;
@@ -140,7 +140,7 @@ TEST(SetupLibrary, FrameSizesAndPaddings) {
         for (const std::string& line : c.entryLines)
             EXPECT_TRUE(hasLine(setup, line)) << line;
         int paddings = 0;
-        for (const std::string& line : lines(define))
+        for (const std::string& line : splitLines(define))
             paddings += line.find("unsigned char padding[") != std::string::npos;
         EXPECT_EQ(paddings, c.paddings);
     }

@@ -37,7 +37,7 @@ TEST(SupervisorSetup, OneEntryPerOrderAndStatusMessageSortedByName) {
     auto& overseer = static_cast<Overseer&>(fixture.built());
     overseer.nbSupervisedApps = 3;
     const std::string text = supSetupCText(overseer);
-    const auto all = lines(text);
+    const auto all = splitLines(text);
 
     const auto first = std::find(all.begin(), all.end(), FIRST_ENTRY[1]);
     ASSERT_NE(first, all.end());

@@ -1,6 +1,7 @@
 #pragma once
 // Applications built in a few words for the generator tests: routes of each kind with their
 // messages, owned by the fixture, attached to the application as inputs or outputs.
+#include "support/TextLines.h"
 #include "model/Application.h"
 #include "model/Route.h"
 #include "support/TempFolder.h"
@@ -42,8 +43,7 @@ private:
     std::vector<std::unique_ptr<mwr::Route>> d_routes;
 };
 
-// The lines of a text, without their line feeds.
-std::vector<std::string> lines(const std::string& text);
+using mwr_test::splitLines;
 // True when the text holds that whole line.
 bool hasLine(const std::string& text, const std::string& line);
 

@@ -61,17 +61,8 @@ Application& AppFixture::built() {
     return *d_app;
 }
 
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> result;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line))
-        result.push_back(line);
-    return result;
-}
-
 bool hasLine(const std::string& text, const std::string& line) {
-    const auto all = lines(text);
+    const auto all = splitLines(text);
     return std::find(all.begin(), all.end(), line) != all.end();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Runs the built korvan_meshwright as a user would, in a folder of its own, and keeps what it
 // printed and its exit status.
+#include "support/SourceFiles.h"
 #include "support/TempFolder.h"
 
 #include <string>
@@ -20,7 +21,7 @@ ProgramRun runMeshwright(const std::vector<std::string>& arguments, const std::s
 
 bool fileExists(const std::string& path);
 std::string readFile(const std::string& path);
-void writeFile(const std::string& path, const std::string& text);
+using mwr_test::writeText;
 
 // The usage text, byte for byte.
 extern const char* const USAGE_TEXT;

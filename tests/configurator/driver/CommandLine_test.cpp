@@ -114,7 +114,7 @@ TEST(CommandLine, SchemaModeWritesTheSchemaAndReadsNoDocument) {
     EXPECT_NE(schema.find("KORVAN_CONFIGURATION"), std::string::npos);
 
     // A later -x replaces an earlier one; the older file is replaced whole.
-    writeFile(folder.file("second.xsd"), std::string(200000, 'x'));
+    writeText(folder.file("second.xsd"), std::string(200000, 'x'));
     run = runMeshwright({"-x", "first.xsd", "-x", "second.xsd"}, folder.path());
     EXPECT_EQ(run.out, "Xsd file has been generated : second.xsd\n");
     EXPECT_FALSE(fileExists(folder.file("first.xsd")));

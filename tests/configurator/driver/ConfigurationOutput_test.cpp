@@ -97,8 +97,8 @@ TEST(ConfigurationOutput, AFailingOutputLeavesEveryOtherOutputAsItWas) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempFolder folder;
-        writeFile(folder.file("bench.ktb"), "older file\n");
-        writeFile(folder.file("plain"), "a file, not a folder\n");
+        writeText(folder.file("bench.ktb"), "older file\n");
+        writeText(folder.file("plain"), "a file, not a folder\n");
         std::vector<std::string> arguments = {"-i", BENCH,       "-e", "HOST1.PCI_1",
                                               "-o", "bench.ktb", "-m", c.middlewareDir};
         arguments.insert(arguments.end(), c.extraArguments.begin(), c.extraArguments.end());
@@ -146,7 +146,7 @@ TEST(ConfigurationOutput, DoubtfulCablingIsWarnedAboutAndTheRunGoesOn) {
         const size_t lsPort = bench.rfind("<PORT portName=\"KOR_1\"");
         bench.replace(lsPort, secondPort.find('\n'), secondPort);
         bench.replace(bench.find(link), link.size(), link + "\n      " + c.extraLink);
-        writeFile(folder.file("bench.xml"), bench);
+        writeText(folder.file("bench.xml"), bench);
         ProgramRun run = runMeshwright({"-i", "bench.xml", "-e", "HOST1.PCI_1"}, folder.path());
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.err, c.warning);

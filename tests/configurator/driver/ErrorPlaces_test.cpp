@@ -49,7 +49,7 @@ void writeBrokenBench(const TempFolder& folder, const BrokenBench& broken) {
         ASSERT_NE(at, std::string::npos) << broken.from;
         bench.replace(at, broken.from.size(), broken.to);
     }
-    writeFile(folder.file("bench.xml"), bench);
+    writeText(folder.file("bench.xml"), bench);
 }
 
 } // namespace

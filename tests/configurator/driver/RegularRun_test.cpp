@@ -26,7 +26,7 @@ std::string writeBench(const TempFolder& folder, const std::string& from = "", c
         if (at != std::string::npos)
             bench.replace(at, from.size(), to);
     }
-    writeFile(folder.file("bench.xml"), bench);
+    writeText(folder.file("bench.xml"), bench);
     return "bench.xml";
 }
 

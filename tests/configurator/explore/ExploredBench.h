@@ -1,6 +1,7 @@
 #pragma once
 // A bench read as the regular run reads it, with its three configurations, its
 // configuration file text and the explorer's files rendered from them.
+#include "support/TextLines.h"
 #include "driver/CommandLine.h"
 #include "explore/Explorer.h"
 #include "model/System.h"
@@ -38,8 +39,7 @@ std::vector<BenchCase> benchCases();
 
 std::unique_ptr<ExploredBench> explore(const BenchCase& bench);
 
-// The lines of a text, without their line ends; line n is at index n - 1.
-std::vector<std::string> splitLines(const std::string& text);
+using mwr_test::splitLines;
 // Line `number` (from 1, as the route map counts) of split lines; a number outside throws.
 const std::string& lineAt(const std::vector<std::string>& lines, int number);
 

@@ -81,15 +81,6 @@ std::unique_ptr<ExploredBench> explore(const BenchCase& bench) {
     return explored;
 }
 
-std::vector<std::string> splitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line))
-        lines.push_back(line);
-    return lines;
-}
-
 const std::string& lineAt(const std::vector<std::string>& lines, int number) {
     return lines.at(static_cast<size_t>(number - 1));
 }

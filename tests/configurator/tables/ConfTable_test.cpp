@@ -1,3 +1,4 @@
+#include "support/TextLines.h"
 #include "tables/ConfTable.h"
 
 #include <gtest/gtest.h>
@@ -17,13 +18,7 @@ using Lines = std::vector<std::string>;
 const std::string TITLE = "0x500 KorvanPCI";
 const std::string ZERO = "0000000000000000";
 
-Lines splitLines(const std::string& text) {
-    Lines lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
+using mwr_test::splitLines;
 
 void add(Lines& lines, const std::string& line, size_t times = 1) { lines.insert(lines.end(), times, line); }
 
