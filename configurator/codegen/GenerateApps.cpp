@@ -52,6 +52,13 @@ void addMiddlewareFiles(GeneratedFiles& files, const Application& app) {
     files.add("    generation of lynkwrNoHardwareSetup.h", "lynkwrNoHardwareSetup.h", noHardwareSetupHText());
 }
 
+// The supervisor's setup library, written for the overseer instead of the middleware one.
+void addSupervisorFiles(GeneratedFiles& files, const Overseer& overseer) {
+    addLibraryFiles(files, overseer);
+    files.add("    generation of supSetup.h", "supSetup.h", supSetupHText());
+    files.add("    generation of supSetup.c", "supSetup.c", supSetupCText(overseer));
+}
+
 bool hostsPartitionDrivers(const Card& card) {
     return card.isBenchCard() && (card.firstPortOfType(e_port_type::PCI) != nullptr ||
                                   card.firstPortOfType(e_port_type::ARM) != nullptr);
@@ -80,6 +87,10 @@ void Application::generateOutput(const std::string& directory, const LogTracer& 
 void Application::generateOutput(const std::string& directory, OutputSet& outputs, const LogTracer& log) {
     const std::string appDirectory = prepareApplication(*this, directory, outputs, log);
     GeneratedFiles files(outputs, appDirectory, APPLICATION_OWNER + name, log);
+    if (const auto* overseer = dynamic_cast<const Overseer*>(this)) {
+        addSupervisorFiles(files, *overseer);
+        return;
+    }
     switch (type) {
     case LYNKWR_APP:
     case OVERSEER:
@@ -95,14 +106,6 @@ void Application::generateOutput(const std::string& directory, OutputSet& output
         files.add("", "korvanLib.h", iosKorvanLibText(*this));
         break;
     }
-}
-
-void Overseer::generateOutput(const std::string& directory, OutputSet& outputs, const LogTracer& log) {
-    const std::string appDirectory = prepareApplication(*this, directory, outputs, log);
-    GeneratedFiles files(outputs, appDirectory, APPLICATION_OWNER + name, log);
-    addLibraryFiles(files, *this);
-    files.add("    generation of supSetup.h", "supSetup.h", supSetupHText());
-    files.add("    generation of supSetup.c", "supSetup.c", supSetupCText(*this));
 }
 
 void System::generateApps(std::string directory) {

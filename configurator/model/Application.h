@@ -60,8 +60,9 @@ public:
     // Writes the application's generated sources into directory/name: the setup library of
     // a middleware application, the glue of a partitioned one, nothing for an external one.
     void generateOutput(const std::string& directory, const LogTracer& log);
-    // The same files, added to the run's output set instead of written at once.
-    virtual void generateOutput(const std::string& directory, OutputSet& outputs, const LogTracer& log);
+    // The same files, added to the run's output set instead of written at once. The overseer
+    // writes the supervisor's setup library instead of the middleware one.
+    void generateOutput(const std::string& directory, OutputSet& outputs, const LogTracer& log);
     // Sorts the messages of the input and output routes into the seven lists below.
     void buildMsgs();
     // The first input route, then the first output route, holding this very message.
@@ -97,10 +98,6 @@ public:
 class Overseer : public Application {
 public:
     explicit Overseer(std::string name);
-
-    // Writes the supervisor's setup library instead of the middleware one (codegen/).
-    using Application::generateOutput;
-    void generateOutput(const std::string& directory, OutputSet& outputs, const LogTracer& log) override;
 
     int nbSupervisedApps = 0;
 };

@@ -3,7 +3,7 @@
 #include "model/ModelTypes.h"
 #include "model/Port.h"
 #include "model/SourcePlace.h"
-#include "tables/ConfTable.h"
+#include "model/ConfTable.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,5 +1,8 @@
 #include "model/Port.h"
 #include "model/Exceptions.h"
+#include "model/Route.h"
+
+#include <algorithm>
 
 namespace mwr {
 
@@ -15,6 +18,16 @@ e_port_type Port::str2_port_type(const std::string& text) {
 }
 
 void Port::setType(const std::string& text) { type = str2_port_type(text); }
+
+std::vector<Port::RoutePorts*> Port::getRoutePortsSortedByKorvanId() const {
+    std::vector<RoutePorts*> records;
+    for (const auto& record : routePorts)
+        records.push_back(record.get());
+    std::stable_sort(records.begin(), records.end(), [](const RoutePorts* a, const RoutePorts* b) {
+        return a->route->korvanId < b->route->korvanId;
+    });
+    return records;
+}
 
 bool Port::hasRouteTo10GoBB() const {
     for (const auto& record : routePorts)

@@ -3,7 +3,7 @@
 // EXTERN, ARM, NIOS, SERVITUDE); PortKinds.h holds the eight kinds with parameters.
 #include "model/ModelTypes.h"
 #include "model/SourcePlace.h"
-#include "tables/PortStat.h"
+#include "model/PortStat.h"
 
 #include <array>
 #include <cstdint>
@@ -78,9 +78,10 @@ public:
     // Drops the record of that very route object, if any.
     void removeRoute(const Route* route);
 
-    // --- Route tables (tables/RouteOrder.cpp, tables/PortRouteQueries.cpp) ---
-    // The records sorted by route identifier, as a new list.
+    // The records sorted by route identifier, as a new list (Port.cpp).
     std::vector<RoutePorts*> getRoutePortsSortedByKorvanId() const;
+
+    // --- Route tables (tables/RouteOrder.cpp, tables/PortRouteQueries.cpp) ---
     // The records in route-table order: by identifier on PCI, ARM, backbone and 10G ports;
     // elsewhere after the dichotomic-identifier collision rules, by type, key and identifier.
     std::vector<RoutePorts*> getRoutePortsSorted() const;

@@ -8,7 +8,7 @@
 #include "model/PathName.h"
 #include "model/Route.h"
 #include "model/RunContext.h"
-#include "propagation/Path.h"
+#include "model/Path.h"
 
 #include <functional>
 #include <iosfwd>

@@ -1,4 +1,4 @@
-#include "tables/ConfTable.h"
+#include "model/ConfTable.h"
 
 #include "tables/KtbWords.h"
 

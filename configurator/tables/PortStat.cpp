@@ -1,4 +1,4 @@
-#include "tables/PortStat.h"
+#include "model/PortStat.h"
 
 #include "model/Exceptions.h"
 #include "model/Route.h"

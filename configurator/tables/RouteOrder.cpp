@@ -39,16 +39,6 @@ bool isSameEthernetFlow(const Route& added, const Route& kept) {
 
 } // namespace
 
-std::vector<Port::RoutePorts*> Port::getRoutePortsSortedByKorvanId() const {
-    std::vector<RoutePorts*> records;
-    for (const auto& record : routePorts)
-        records.push_back(record.get());
-    std::stable_sort(records.begin(), records.end(), [](const RoutePorts* a, const RoutePorts* b) {
-        return a->route->korvanId < b->route->korvanId;
-    });
-    return records;
-}
-
 std::vector<Port::RoutePorts*> Port::getRoutePortsSorted() const {
     std::vector<RoutePorts*> byId = getRoutePortsSortedByKorvanId();
     // These ports look routes up by identifier, so keys may repeat there.

@@ -106,15 +106,4 @@ void readSystem(System& system, const tinyxml2::XMLDocument& document, const Pat
     system.checkAppNames();
 }
 
-void fill_system(System& system, const tinyxml2::XMLDocument& document, const PathName& entryPoint,
-                 TypeSystem typeSystem, bool response) {
-    readSystem(system, document, entryPoint, typeSystem);
-    system.configureSystem(typeSystem, response);
-}
-
-void fill_system(System& system, const tinyxml2::XMLDocument& document, const PathName& entryPoint,
-                 TypeSystem typeSystem) {
-    fill_system(system, document, entryPoint, typeSystem, true);
-}
-
 } // namespace mwr

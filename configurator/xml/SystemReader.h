@@ -1,6 +1,8 @@
 #pragma once
 // Reads one System from a loaded bench document: the physical architecture, the applications
-// and the traffic routes, then the uniqueness and name checks and the configuration pipeline.
+// and the traffic routes, then the uniqueness and name checks. fill_system adds the
+// configuration pipeline; it is defined above the readers and the pipeline
+// (driver/FillSystem.cpp), so nothing in xml/ may call it.
 #include "model/ModelTypes.h"
 
 namespace tinyxml2 {

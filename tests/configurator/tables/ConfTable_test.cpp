@@ -1,5 +1,5 @@
+#include "model/ConfTable.h"
 #include "support/TextLines.h"
-#include "tables/ConfTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "support/ThrownText.h"
 #include "support/CardBench.h"
 
-#include "tables/PortStat.h"
+#include "model/PortStat.h"
 #include "model/Exceptions.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,8 @@
 // Traffic timing of one port: the routes that arrive on it and leave by it, the card's
 // timing constants, and the per-port estimates the policing report is built from. Every
 // estimate works in single precision, as the card's own sizing sheets do; integer sums stay
-// 32-bit unsigned where the hardware counters are.
+// 32-bit unsigned where the hardware counters are. The record belongs to each port; the
+// estimates are the tables layer's (tables/PortStat.cpp), which nothing below it calls.
 #include <cstdint>
 #include <vector>
 

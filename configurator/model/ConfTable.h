@@ -1,5 +1,7 @@
 #pragma once
-
+// The table of words each card holds. The words are data of the model; filling and rendering
+// them is the tables layer's work (tables/CardTables.cpp, tables/ConfTable.cpp), which
+// nothing below that layer calls.
 #include <cstdint>
 #include <map>
 #include <string>
