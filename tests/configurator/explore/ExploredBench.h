@@ -11,6 +11,7 @@
 
 #include <array>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,10 @@ struct BenchCase {
     std::string input; // from the source folder
     std::string entry; // "EQUIPMENT.CARD", or empty
 };
+
+// Parameterised tests show the bench's name, not the case's bytes: the discovered test names
+// then stay the same from one build to the next.
+inline void PrintTo(const BenchCase& bench, std::ostream* out) { *out << bench.name; }
 
 // The example bench and the golden benches of the code generation tests.
 std::vector<BenchCase> benchCases();
