@@ -34,7 +34,6 @@ const int kSecretChallenge = 48;
 const int kResetSecret = 32;
 const int kResetSecretSize = 32;
 const int kResetTag = 64;
-const int kHexKeyLength = 2 * XLD_AES_KEY_SIZE;
 
 uint8_t gMasterKey[XLD_AES_KEY_SIZE];
 bool gMasterKeySet = false;
@@ -51,23 +50,6 @@ struct CipherContextFree {
     void operator()(EVP_CIPHER_CTX *context) const { EVP_CIPHER_CTX_free(context); }
 };
 using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, CipherContextFree>;
-
-bool decodeHexKey(const std::string &text, uint8_t key[XLD_AES_KEY_SIZE]) {
-    for (size_t i = 0; i < XLD_AES_KEY_SIZE; ++i) {
-        int high = xld_hex_value(text[2 * i]);
-        int low = xld_hex_value(text[2 * i + 1]);
-        if (high < 0 || low < 0) {
-            return false;
-        }
-        key[i] = static_cast<uint8_t>(high * 16 + low);
-    }
-    return true;
-}
-
-bool isLineEnd(const std::string &text, size_t from) {
-    std::string rest = text.substr(from);
-    return rest.empty() || rest == "\n" || rest == "\r\n";
-}
 
 bool fillRandom(uint8_t *buffer, int size) { return RAND_bytes(buffer, size) == 1; }
 
@@ -122,13 +104,7 @@ int xld_aes_read_key_file(const char *path, uint8_t key[XLD_AES_KEY_SIZE], int *
         return 1;
     }
     std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    bool good = false;
-    if (text.size() == XLD_AES_KEY_SIZE) {
-        std::memcpy(key, text.data(), XLD_AES_KEY_SIZE);
-        good = true;
-    } else if (text.size() >= kHexKeyLength && isLineEnd(text, kHexKeyLength)) {
-        good = decodeHexKey(text, key);
-    }
+    const bool good = korvan_decode_key_file(text.data(), text.size(), key) == 1;
     OPENSSL_cleanse(&text[0], text.size());
     if (!good) {
         *err = XLD_ERR_BAD_SIZE;
