@@ -20,6 +20,9 @@ if [[ "${1:-}" == "--check" ]]; then
             differing=1
         fi
     done
+    if [[ $differing -ne 0 ]]; then
+        echo "These files differ from the style of .clang-format: run scripts/format.sh" >&2
+    fi
     exit "$differing"
 fi
 clang-format -i "${sources[@]}"

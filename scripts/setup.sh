@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(cmake g++ make pkg-config libxerces-c-dev libtinyxml2-dev libpcap-dev libssl-dev
           googletest libgtest-dev libgmock-dev libbenchmark-dev libxml2-utils python3 nlohmann-json3-dev
-          clang libclang-rt-14-dev iproute2
+          clang libclang-rt-14-dev clang-format iproute2
           dpkg-dev file lintian man-db groff-base
           libgraphviz-dev nlohmann-json3-dev chromium)
 # The bench explorer's browser test runs on node; a node installed otherwise (with its own

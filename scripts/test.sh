@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Sets up the machine, then builds and runs the whole test suite twice: a regular build
+# Sets up the machine and checks the sources' format, then builds and runs the whole test suite twice: a regular build
 # with warnings as errors (from which the Debian package is also made and checked in a
 # scratch root), and a build under AddressSanitizer and UndefinedBehaviorSanitizer. Last,
 # it builds the fuzz targets and runs each for a bounded time (FUZZ_SECONDS, default 90).
@@ -7,6 +7,9 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 bash scripts/setup.sh
+
+# The sources keep the house style of .clang-format.
+bash scripts/format.sh --check
 
 bash scripts/build.sh build -DKORVAN_WERROR=ON -DKORVAN_BUILD_TESTS=ON -DKORVAN_BUILD_BENCH=ON -DCMAKE_INSTALL_PREFIX=/usr
 (cd build && ctest --output-on-failure -j2 --timeout 300)
