@@ -26,4 +26,11 @@ using mwr_test::writeText;
 // The usage text, byte for byte.
 extern const char* const USAGE_TEXT;
 
+// Texts the program prints, byte for byte, that several tests expect.
+inline const std::string NO_ENTRY_WARNING =
+    "Warning : the \"-e\" option is not filled, therefore the configuration file will not be "
+    "generated.\n";
+inline const std::string RUN_DONE = "Congrats, everything ended well, thanks for using the meshwright\n";
+inline const std::string READ_ERROR_HEADER = "There was an issue during the reading/parsing of the file :\n";
+
 } // namespace cli

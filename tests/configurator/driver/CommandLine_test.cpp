@@ -10,13 +10,9 @@ using namespace cli;
 
 namespace {
 const std::string VERSION_LINE = "Korvan meshwright version 03.05.001\n";
-const std::string NO_ENTRY_WARNING =
-    "Warning : the \"-e\" option is not filled, therefore the configuration file will not be "
-    "generated.\n";
 const std::string ENTRY_POINT_ERROR =
     "Entry Point must be : Equipement name and cardname of the emitter of the configuration.\n"
     "Exemple : EQP1.CARD_1 \n";
-const std::string READ_ERROR_HEADER = "There was an issue during the reading/parsing of the file :\n";
 } // namespace
 
 TEST(CommandLine, HelpPrintsTheUsageAndSucceeds) {

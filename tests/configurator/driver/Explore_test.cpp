@@ -13,7 +13,6 @@ namespace {
 
 const std::string EXAMPLE = KORVAN_SOURCE_DIR "/examples/bench/korvanConfiguration.xml";
 const std::string EXPLORER_WRITTEN = "The bench explorer can be found here : ex/bench.html\n";
-const std::string RUN_DONE = "Congrats, everything ended well, thanks for using the meshwright\n";
 const char* const EXPLORER_FILES[] = {"ex/routes.json", "ex/bench.svg", "ex/bench.html"};
 
 std::vector<std::string> regularRun(const std::string& entry) {

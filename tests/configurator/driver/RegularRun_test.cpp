@@ -11,11 +11,6 @@ using namespace cli;
 namespace {
 
 const std::string EXAMPLE = KORVAN_SOURCE_DIR "/examples/bench/korvanConfiguration.xml";
-const std::string NO_ENTRY_WARNING =
-    "Warning : the \"-e\" option is not filled, therefore the configuration file will not be "
-    "generated.\n";
-const std::string RUN_DONE = "Congrats, everything ended well, thanks for using the meshwright\n";
-const std::string READ_ERROR_HEADER = "There was an issue during the reading/parsing of the file :\n";
 
 // The example bench, with one text replaced, as bench.xml of the folder.
 std::string writeBench(const TempFolder& folder, const std::string& from = "", const std::string& to = "") {

@@ -9,10 +9,6 @@ using namespace cli;
 
 namespace {
 const std::string DATA = KORVAN_SOURCE_DIR "/tests/configurator/driver/data/";
-const std::string NO_ENTRY_WARNING =
-    "Warning : the \"-e\" option is not filled, therefore the configuration file will not be "
-    "generated.\n";
-const std::string RUN_DONE = "Congrats, everything ended well, thanks for using the meshwright\n";
 } // namespace
 
 TEST(Reports, PolicingComesBeforeMemoryThenTheConfiguration) {
