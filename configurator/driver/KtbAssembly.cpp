@@ -1,6 +1,7 @@
 #include "driver/KtbAssembly.h"
 
 #include "korvan/ktbSections.h"
+#include "driver/SideBySide.h"
 #include "model/System.h"
 
 #include <ostream>
@@ -12,15 +13,21 @@ const char* const FLASH_NVM_MARKER = korvan::ktb::FLASH_NVM_LINE;
 
 namespace {
 // The file's parts in file order: each configuration's text, the marker line before each
-// flash configuration.
-template <typename AddConfiguration, typename AddMarker>
-void inFileOrder(System& ram, System& flashRamInit, System& flashNvm, AddConfiguration addConfiguration,
-                 AddMarker addMarker) {
-    addConfiguration(ram);
-    addMarker(FLASH_RAM_INIT_MARKER);
-    addConfiguration(flashRamInit);
-    addMarker(FLASH_NVM_MARKER);
-    addConfiguration(flashNvm);
+// flash configuration. The flash NVM text is about as long as the RAM one, the flash RAM
+// initialisation text short: a helper renders the flash NVM text while the first two are
+// handed on, and it follows them.
+template <typename HandOnConfiguration, typename HandOnText>
+void inFileOrder(System& ram, System& flashRamInit, System& flashNvm, HandOnConfiguration handOnConfiguration,
+                 HandOnText handOnText) {
+    std::string flashNvmText;
+    runSideBySide({[&] {
+                       handOnConfiguration(ram);
+                       handOnText(std::string(FLASH_RAM_INIT_MARKER) + '\n');
+                       handOnConfiguration(flashRamInit);
+                       handOnText(std::string(FLASH_NVM_MARKER) + '\n');
+                   },
+                   [&] { flashNvm.appendKtb(flashNvmText); }});
+    handOnText(flashNvmText);
 }
 } // namespace
 
@@ -29,8 +36,8 @@ std::string assembleKtb(const std::string& ram, const std::string& flashRamInit,
     return ram + FLASH_RAM_INIT_MARKER + "\n" + flashRamInit + FLASH_NVM_MARKER + "\n" + flashNvm;
 }
 
-// The flash configurations are about as long as the RAM one: room for all three is kept
-// once, so the text is not moved as it grows.
+// The whole file is at most about three times the RAM text: room for it is kept once, so the
+// text is not moved as it grows.
 std::string assembleKtb(System& ram, System& flashRamInit, System& flashNvm) {
     const size_t CONFIGURATIONS = 3;
     std::string text;
@@ -41,17 +48,14 @@ std::string assembleKtb(System& ram, System& flashRamInit, System& flashNvm) {
             if (&configuration == &ram)
                 text.reserve(text.size() * CONFIGURATIONS);
         },
-        [&](const char* marker) {
-            text += marker;
-            text += '\n';
-        });
+        [&](const std::string& part) { text += part; });
     return text;
 }
 
 void writeKtb(System& ram, System& flashRamInit, System& flashNvm, std::ostream& out) {
     inFileOrder(
         ram, flashRamInit, flashNvm, [&](System& configuration) { configuration.writeKtb(out); },
-        [&](const char* marker) { out << marker << '\n'; });
+        [&](const std::string& part) { out << part; });
 }
 
 } // namespace mwr

@@ -1,12 +1,15 @@
 #include "driver/RunModes.h"
 
+#include "driver/Configurations.h"
 #include "driver/EntryPoint.h"
 #include "driver/KtbAssembly.h"
+#include "driver/SideBySide.h"
 #include "model/OutputSet.h"
 #include "model/System.h"
 #include "propagation/CablingCheck.h"
 #include "tables/MemoryReport.h"
 #include "tables/PolicingCheck.h"
+#include "xml/DocumentSettle.h"
 #include "xml/SystemReader.h"
 #include "xml/XmlValidator.h"
 
@@ -32,9 +35,6 @@ const char* const MEMORY_OWNER = "memory report";
 const char* const KTB_OWNER = "configuration file";
 const char* const RUN_DONE = "Congrats, everything ended well, thanks for using the meshwright";
 
-// One System per configuration of the file, in file order.
-using Configurations = std::array<std::unique_ptr<System>, 3>;
-
 PathName readEntryPoint(const DriverSettings& settings, std::ostream& out,
                         std::vector<std::string>& warnings) {
     if (settings.entryPointGiven)
@@ -52,16 +52,16 @@ std::unique_ptr<tinyxml2::XMLDocument> loadDocument(const std::string& path) {
     return document;
 }
 
-// The flash NVM configuration always answers memory-map reads; -z only silences the others.
-Configurations readConfigurations(const tinyxml2::XMLDocument& document, const PathName& entry, bool response,
-                                  RunContext& run) {
-    Configurations systems;
-    for (auto& system : systems)
-        system = std::make_unique<System>(run);
-    fill_system(*systems[0], document, entry, TypeSystem::RAM, response);
-    fill_system(*systems[1], document, entry, TypeSystem::FLASH_RAM_INIT, response);
-    fill_system(*systems[2], document, entry, TypeSystem::FLASH_NVM);
-    return systems;
+// The document is loaded while the schema validates it; the validation's error, if any, is
+// the one thrown. Its text is settled at once, as the configurations read it side by side.
+std::unique_ptr<tinyxml2::XMLDocument> loadValidDocument(const std::string& path) {
+    std::unique_ptr<tinyxml2::XMLDocument> document;
+    runSideBySide({[&] { validateXML(path); },
+                   [&] {
+                       document = loadDocument(path);
+                       settleDocumentText(*document);
+                   }});
+    return document;
 }
 
 // The policing check of the RAM configuration against the hardware constants of the
@@ -79,11 +79,11 @@ std::string addConfigurationFile(Configurations& systems, const std::string& pat
                                  OutputSet& outputs) {
     if (!keepText) {
         outputs.addStreamedFile(
-            path, [&systems](std::ostream& out) { writeKtb(*systems[0], *systems[1], *systems[2], out); },
+            path, [&systems](std::ostream& out) { writeKtb(systems[0], systems[1], systems[2], out); },
             KTB_OWNER);
         return std::string();
     }
-    std::string ktb = assembleKtb(*systems[0], *systems[1], *systems[2]);
+    std::string ktb = assembleKtb(systems[0], systems[1], systems[2]);
     outputs.addFile(path, ktb, KTB_OWNER);
     return ktb;
 }
@@ -95,19 +95,17 @@ OutputSet renderOutputs(Configurations& systems, const DriverSettings& settings,
                         RunOutput* extra) {
     OutputSet outputs;
     if (settings.policingWanted)
-        addPolicingReport(*systems[0], settings, outputs);
+        addPolicingReport(systems[0], settings, outputs);
     if (settings.memoryReportWanted)
-        outputs.addFile(settings.memoryReportPath, memoryReport(*systems[0]), MEMORY_OWNER);
+        outputs.addFile(settings.memoryReportPath, memoryReport(systems[0]), MEMORY_OWNER);
     std::string ktb;
     if (settings.entryPointGiven) {
         ktb = addConfigurationFile(systems, settings.ktbPath, extra != nullptr, outputs);
         // Sources are generated from the flash NVM configuration, the one a bench keeps.
-        systems[2]->generateApps(settings.middlewareDir, outputs);
+        systems[2].generateApps(settings.middlewareDir, outputs);
     }
     if (extra != nullptr)
-        extra->render(
-            {settings, document, {systems[0].get(), systems[1].get(), systems[2].get()}, ktb, warnings},
-            outputs);
+        extra->render({settings, document, {&systems[0], &systems[1], &systems[2]}, ktb, warnings}, outputs);
     return outputs;
 }
 
@@ -128,12 +126,12 @@ void reportOutputs(const DriverSettings& settings, const RunOutput* extra, std::
 int runRegularMode(const DriverSettings& settings, std::ostream& out, RunOutput* extra) {
     std::vector<std::string> warnings;
     const PathName entry = readEntryPoint(settings, out, warnings);
-    validateXML(settings.inputPath);
-    std::unique_ptr<tinyxml2::XMLDocument> document = loadDocument(settings.inputPath);
+    std::unique_ptr<tinyxml2::XMLDocument> document = loadValidDocument(settings.inputPath);
     RunContext run = runContextFor(settings);
-    Configurations systems = readConfigurations(*document, entry, settings.response, run);
+    Configurations systems(run);
+    systems.fill(*document, entry, settings.response, settings.entryPointGiven);
     // The three configurations share the document's links: one check says it all.
-    for (const CablingWarning& warning : doubtfulCablingWarnings(*systems[0])) {
+    for (const CablingWarning& warning : doubtfulCablingWarnings(systems[0])) {
         std::cerr << warning.text << '\n' << contextLine(settings.inputPath, warning.context) << '\n';
         warnings.push_back(warning.text);
     }

@@ -6,6 +6,7 @@
 #include "model/ConfTable.h"
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -94,6 +95,9 @@ public:
     // --- Configuration table (tables/) ---
     ConfTable confTable;
     bool tableGenerated = false;
+    // Why the table could not be generated, once it failed: asking again throws the same
+    // error instead of building on a half-made attempt.
+    std::exception_ptr tableFailure;
     // Fills confTable once: base-station words, then each port's words and route tables.
     void generateConfTable(uint16_t eqpPhyNum);
     // The card's text in the configuration file; generates the table on first use.

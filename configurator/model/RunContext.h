@@ -1,7 +1,8 @@
 #pragma once
-// What one configuration run shares between its steps and nothing else does: the verbose
-// level and the route identifier pool. The Systems of a run are given the run's context;
-// two runs in one process (two benches) each have their own and never meet.
+// What the steps of one configuration share and nothing else does: the verbose level and the
+// route identifier pool. Each System is given a context; the configurations of one run each
+// take a copy of the run's (a reading starts a full pool anyway), so they can be built side
+// by side, and two runs in one process (two benches) never meet.
 #include "model/LogTracer.h"
 #include "model/RouteIdPool.h"
 

@@ -16,6 +16,8 @@ ErrorContext withRouteCount(ErrorContext port, size_t routes) {
 } // namespace
 
 void Card::generateConfTable(uint16_t eqpPhyNum) {
+    if (tableFailure)
+        std::rethrow_exception(tableFailure);
     if (!isBenchCard()) {
         tableGenerated = true;
         return;
@@ -25,6 +27,7 @@ void Card::generateConfTable(uint16_t eqpPhyNum) {
         inContext([&] { return describe(*this); }, [&] { CardTableBuilder(*this, eqpPhyNum).build(); });
     } catch (...) {
         confTable = ConfTable();
+        tableFailure = std::current_exception();
         throw;
     }
     tableGenerated = true;

@@ -61,6 +61,17 @@ void Card::appendKtbString(std::string& out, uint16_t eqpPhyNum, ConfigTransmitt
     confTable.appendText(out, getKtbTitle(), transmitter);
 }
 
+void System::prepareConfTables() {
+    for (const auto& entry : cardsByKorvanId(*this)) {
+        try {
+            if (!entry.card->tableGenerated)
+                entry.card->generateConfTable(entry.equipment->phyNum);
+        } catch (...) {
+            return;
+        }
+    }
+}
+
 std::string System::getKtb() {
     std::string text;
     appendKtb(text);

@@ -4,6 +4,7 @@
 // With KORVAN_REGENERATE_GOLDEN=1 the test rewrites `expected/` instead (regenerate.sh);
 // review the diff before committing.
 #include "model/PathName.h"
+#include "support/SourceFiles.h"
 #include "model/System.h"
 #include "xml/SystemReader.h"
 #include "xml/XmlValidator.h"
@@ -31,15 +32,6 @@ std::string readFile(const fs::path& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-// Every file under the folder by its relative path.
-std::map<std::string, std::string> tree(const fs::path& folder) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(folder))
-        if (entry.is_regular_file())
-            files[fs::relative(entry.path(), folder).string()] = readFile(entry.path());
-    return files;
 }
 
 mwr::PathName entryPoint(const fs::path& argsFile) {
@@ -78,8 +70,8 @@ TEST_P(GoldenCodegen, GeneratesExactlyTheExpectedFiles) {
         fs::remove_all(fixture / "expected");
         fs::copy(output, fixture / "expected", fs::copy_options::recursive);
     }
-    const auto produced = tree(output);
-    const auto expected = tree(fixture / "expected");
+    const auto produced = mwr_test::readTree(output.string());
+    const auto expected = mwr_test::readTree((fixture / "expected").string());
     for (const auto& [name, text] : expected) {
         auto found = produced.find(name);
         ASSERT_NE(found, produced.end()) << "not generated: " << name;

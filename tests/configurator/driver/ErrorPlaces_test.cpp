@@ -81,16 +81,20 @@ TEST(ErrorPlaces, EachErrorKeepsItsTextAndNamesTheFileTheLineAndTheElement) {
          "  at bench.xml, line 23: port SW1.BS_1.KOR_1, which sends TRAFFIC_ROUTE #1, "
          "TRAFFIC_ROUTE #2\n"},
     };
+    // A verbose run builds the three configurations one after the other, a quiet one side by
+    // side: both report the same error.
     for (const BrokenBench& broken : cases) {
-        SCOPED_TRACE(broken.name);
-        TempFolder folder;
-        writeBrokenBench(folder, broken);
-        std::vector<std::string> arguments = {"-i", "bench.xml"};
-        for (const std::string& argument : splitArguments(broken.extraArguments))
-            arguments.push_back(argument);
-        const ProgramRun run = runMeshwright(arguments, folder.path());
-        EXPECT_EQ(run.status, broken.status);
-        EXPECT_EQ(run.err, broken.message + broken.context);
+        for (const char* verbose : {"", "-V"}) {
+            SCOPED_TRACE(broken.name + " " + verbose);
+            TempFolder folder;
+            writeBrokenBench(folder, broken);
+            std::vector<std::string> arguments = {"-i", "bench.xml"};
+            for (const std::string& argument : splitArguments(broken.extraArguments + " " + verbose))
+                arguments.push_back(argument);
+            const ProgramRun run = runMeshwright(arguments, folder.path());
+            EXPECT_EQ(run.status, broken.status);
+            EXPECT_EQ(run.err, broken.message + broken.context);
+        }
     }
 }
 

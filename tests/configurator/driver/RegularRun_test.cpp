@@ -103,3 +103,20 @@ TEST(RegularRun, TheExampleBenchGivesItsConfigurationAndSources) {
     EXPECT_NE(ktb.find("\n// FLASH NVM\n"), std::string::npos);
     EXPECT_TRUE(fileExists(folder.file("lynkware/FLIGHT_CTRL")));
 }
+
+// A verbose run builds the configurations one after the other, a quiet one side by side: the
+// files they write are the same, byte for byte.
+TEST(RegularRun, VerboseAndQuietRunsWriteTheSameFiles) {
+    TempFolder quiet;
+    TempFolder verbose;
+    const std::vector<std::string> arguments = {"-e", "HOST1.PCI_1", "-m", "lynkware/"};
+    std::vector<std::string> quietArguments = {"-i", writeBench(quiet)};
+    std::vector<std::string> verboseArguments = {"-V", "-i", writeBench(verbose)};
+    quietArguments.insert(quietArguments.end(), arguments.begin(), arguments.end());
+    verboseArguments.insert(verboseArguments.end(), arguments.begin(), arguments.end());
+    ASSERT_EQ(runMeshwright(quietArguments, quiet.path()).status, 0);
+    ASSERT_EQ(runMeshwright(verboseArguments, verbose.path()).status, 0);
+    EXPECT_EQ(readFile(quiet.file("korvanConfiguration.ktb")),
+              readFile(verbose.file("korvanConfiguration.ktb")));
+    EXPECT_EQ(mwr_test::readTree(quiet.file("lynkware")), mwr_test::readTree(verbose.file("lynkware")));
+}

@@ -1,5 +1,6 @@
 #include "support/SourceFiles.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -24,6 +25,15 @@ void writeText(const std::string& path, const std::string& text) {
     out << text;
     if (!out)
         throw std::logic_error("cannot write " + path);
+}
+
+std::map<std::string, std::string> readTree(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            files[fs::relative(entry.path(), folder).string()] = readText(entry.path().string());
+    return files;
 }
 
 } // namespace mwr_test

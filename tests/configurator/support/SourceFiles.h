@@ -1,5 +1,6 @@
 #pragma once
 // Files of the source tree and whole-file reads and writes for tests.
+#include <map>
 #include <string>
 
 namespace mwr_test {
@@ -10,5 +11,7 @@ std::string sourcePath(const std::string& relative);
 std::string readText(const std::string& path);
 // Writes the whole file; throws std::logic_error when it cannot be written.
 void writeText(const std::string& path, const std::string& text);
+// Every regular file below the folder, by its path relative to the folder.
+std::map<std::string, std::string> readTree(const std::string& folder);
 
 } // namespace mwr_test
