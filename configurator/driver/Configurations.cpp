@@ -5,7 +5,6 @@
 #include "xml/DocumentSettle.h"
 #include "xml/SystemReader.h"
 
-
 namespace mwr {
 
 namespace {
@@ -14,13 +13,11 @@ const std::array<TypeSystem, Configurations::COUNT> TYPES = {TypeSystem::RAM, Ty
 } // namespace
 
 Configurations::Configurations(const RunContext& run) {
-    for (size_t index = 0; index < COUNT; ++index) {
-        runs_[index] = run;
-        systems_[index] = std::make_unique<System>(runs_[index]);
-    }
+    for (RunContext& context : runs_)
+        context = run;
 }
 
-// The flash NVM configuration always answers memory-map reads; -z only silences the others.
+// The flash NVM configuration always answers memory-map reads; -z silences the others.
 void Configurations::fillOne(size_t index, const tinyxml2::XMLDocument& document, const PathName& entry,
                              bool responses, bool withTables) {
     System& system = *systems_[index];
@@ -31,7 +28,11 @@ void Configurations::fillOne(size_t index, const tinyxml2::XMLDocument& document
 
 void Configurations::fill(const tinyxml2::XMLDocument& document, const PathName& entry, bool responses,
                           bool withTables) {
-    if (runs_[0].log.isVerbose()) {
+    const bool verbose = runs_[RAM].log.isVerbose();
+    for (size_t index = 0; index < COUNT; ++index)
+        if (index != FLASH_NVM || !responses || verbose)
+            systems_[index] = std::make_unique<System>(runs_[index]);
+    if (verbose) {
         for (size_t index = 0; index < COUNT; ++index)
             fillOne(index, document, entry, responses, false);
         return;
@@ -39,17 +40,19 @@ void Configurations::fill(const tinyxml2::XMLDocument& document, const PathName&
     settleDocumentText(document);
     std::vector<std::function<void()>> pieces;
     for (size_t index = 0; index < COUNT; ++index)
-        pieces.push_back([this, index, responses, withTables, &document, &entry] {
-            fillOne(index, document, entry, responses, withTables);
-        });
+        if (systems_[index] != nullptr)
+            pieces.push_back([this, index, responses, withTables, &document, &entry] {
+                fillOne(index, document, entry, responses, withTables);
+            });
     runSideBySide(pieces);
 }
 
-// Each configuration is a large web of small objects: the three are let go side by side.
+// Each configuration is a large web of small objects: they are let go side by side.
 Configurations::~Configurations() {
     std::vector<std::function<void()>> pieces;
     for (auto& system : systems_)
-        pieces.push_back([&system] { system.reset(); });
+        if (system != nullptr)
+            pieces.push_back([&system] { system.reset(); });
     runSideBySide(pieces);
 }
 

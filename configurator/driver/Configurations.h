@@ -1,8 +1,12 @@
 #pragma once
 // The three configurations a bench document gives, in file order: RAM, flash RAM
 // initialisation, flash NVM. Each is read from the same document into a System of its own,
-// with a run context of its own, so the three are built side by side: nothing is shared
-// between them but the document, which is only read.
+// with a run context of its own, so they are built side by side: nothing is shared between
+// them but the document, which is only read.
+//
+// The flash NVM configuration always answers memory-map reads, and the RAM one too unless -z
+// silences them: then both are read and completed by the same steps from the same document,
+// and one System, built once, serves as both.
 #include "model/PathName.h"
 #include "model/RunContext.h"
 #include "model/System.h"
@@ -19,8 +23,11 @@ namespace mwr {
 class Configurations {
 public:
     static constexpr size_t COUNT = 3;
+    static constexpr size_t RAM = 0;
+    static constexpr size_t FLASH_RAM_INIT = 1;
+    static constexpr size_t FLASH_NVM = 2;
 
-    // Empty configurations, each with a copy of the run's context.
+    // No configuration yet; each will have a copy of the run's context.
     explicit Configurations(const RunContext& run);
     Configurations(const Configurations&) = delete;
     Configurations& operator=(const Configurations&) = delete;
@@ -28,14 +35,20 @@ public:
 
     // Reads and completes the three configurations; with `withTables`, also generates the
     // cards' tables of each. The first error in file order is thrown, as if the three had
-    // been built one after the other. A verbose run builds them one after the other, so its
-    // progress lines keep their order, and leaves the tables to the text.
+    // been built one after the other. A verbose run builds all three one after the other, so
+    // its progress lines are those of each configuration in order, and leaves the tables to
+    // the text.
     void fill(const tinyxml2::XMLDocument& document, const PathName& entry, bool responses, bool withTables);
 
-    System& operator[](size_t index) { return *systems_[index]; }
-    const System& operator[](size_t index) const { return *systems_[index]; }
+    // The configuration at index (RAM, FLASH_RAM_INIT, FLASH_NVM), once filled; the flash
+    // NVM one may be the RAM System itself (see above). A verbose run always builds three.
+    System& operator[](size_t index) { return *systemAt(index); }
+    const System& operator[](size_t index) const { return *systemAt(index); }
 
 private:
+    System* systemAt(size_t index) const {
+        return systems_[index] != nullptr ? systems_[index].get() : systems_[RAM].get();
+    }
     void fillOne(size_t index, const tinyxml2::XMLDocument& document, const PathName& entry, bool responses,
                  bool withTables);
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_set>
 #include <utility>
 
 namespace mwr {
@@ -72,41 +73,66 @@ void OutputSet::addStreamedFile(const std::string& path, FileWriter writer, cons
     d_files.push_back({path, std::string(), owner, std::move(writer)});
 }
 
-bool OutputSet::isPlanned(const std::string& folder) const {
-    const std::string trimmed = withoutTrailingSeparators(folder);
-    for (const Directory& directory : d_directories)
-        if (directory.path == trimmed)
-            return true;
-    return false;
-}
-
-// A folder that exists must be writable; a missing one must be planned, its own parent
-// passing the same check.
-void OutputSet::checkFolder(const std::string& folder, const std::string& owner) const {
-    const std::string trimmed = withoutTrailingSeparators(folder);
-    if (!exists(trimmed) && isPlanned(trimmed)) {
-        checkFolder(parentFolder(trimmed), owner);
-        return;
+// The folders of one check: those the run plans to create, and those already found fit, so
+// that each folder is looked at once however many files go into it.
+class OutputSet::FolderCheck {
+public:
+    explicit FolderCheck(const std::vector<Directory>& directories) {
+        for (const Directory& directory : directories)
+            planned_.insert(directory.path);
     }
-    const std::string problem = folderProblem(trimmed);
-    if (!problem.empty())
-        throw mwr_text_exception(CANNOT_WRITE_FOLDER + trimmed + FOR_THE + owner + REASON_SEPARATOR +
-                                 problem);
-}
+
+    bool isPlanned(const std::string& folder) const {
+        return planned_.count(withoutTrailingSeparators(folder)) != 0;
+    }
+
+    // A folder that exists must be writable; a missing one must be planned, its own parent
+    // passing the same check.
+    void check(const std::string& folder, const std::string& owner) {
+        const std::string trimmed = withoutTrailingSeparators(folder);
+        if (fit_.count(trimmed) != 0)
+            return;
+        if (!exists(trimmed) && planned_.count(trimmed) != 0) {
+            check(parentFolder(trimmed), owner);
+        } else {
+            const std::string problem = folderProblem(trimmed);
+            if (!problem.empty())
+                throw mwr_text_exception(CANNOT_WRITE_FOLDER + trimmed + FOR_THE + owner + REASON_SEPARATOR +
+                                         problem);
+        }
+        fit_.insert(trimmed);
+    }
+
+    // Whether the folder can take a file, without naming why not.
+    bool canTakeFiles(const std::string& folder) {
+        const std::string trimmed = withoutTrailingSeparators(folder);
+        if (fit_.count(trimmed) != 0)
+            return true;
+        if (!folderProblem(trimmed).empty())
+            return false;
+        fit_.insert(trimmed);
+        return true;
+    }
+
+private:
+    std::unordered_set<std::string> planned_;
+    std::unordered_set<std::string> fit_;
+};
 
 void OutputSet::check() const {
+    FolderCheck folders(d_directories);
     for (const Directory& directory : d_directories) {
         if (exists(directory.path)) {
-            checkFolder(directory.path, directory.owner);
+            folders.check(directory.path, directory.owner);
             continue;
         }
-        checkFolder(parentFolder(directory.path), directory.owner);
+        folders.check(parentFolder(directory.path), directory.owner);
     }
     for (const File& file : d_files) {
         const std::string folder = parentFolder(file.path);
-        if (isPlanned(folder))
-            checkFolder(folder, file.owner);
-        else if (!folderProblem(folder).empty())
+        if (folders.isPlanned(folder))
+            folders.check(folder, file.owner);
+        else if (!folders.canTakeFiles(folder))
             throw mwr_text_exception(cannotWriteFileMessage(file.path));
         // A folder in the file's place would refuse the file once others were written.
         if (isDirExists(file.path))
@@ -134,8 +160,10 @@ void OutputSet::write() const {
     const std::vector<std::string> temporaries = writeStreamedTemporaries();
     size_t moved = 0;
     try {
+        std::unordered_set<std::string> made;
         for (const Directory& directory : d_directories)
-            makeDir(directory.path);
+            if (made.insert(directory.path).second)
+                makeDir(directory.path);
         for (const File& file : d_files) {
             if (!file.writer) {
                 writeFullFile(file.path, file.text);

@@ -40,10 +40,10 @@ private:
         FileWriter writer; // set for a streamed file, whose text stays empty
     };
 
+    class FolderCheck;
+
     void check() const;
     std::vector<std::string> writeStreamedTemporaries() const;
-    void checkFolder(const std::string& folder, const std::string& owner) const;
-    bool isPlanned(const std::string& folder) const;
 
     std::vector<Directory> d_directories;
     std::vector<File> d_files;

@@ -28,7 +28,8 @@ const tinyxml2::XMLNode* nextInDocumentOrder(const tinyxml2::XMLNode* node) {
 } // namespace
 
 void settleDocumentText(const tinyxml2::XMLDocument& document) {
-    for (const tinyxml2::XMLNode* node = document.FirstChild(); node != nullptr; node = nextInDocumentOrder(node))
+    for (const tinyxml2::XMLNode* node = document.FirstChild(); node != nullptr;
+         node = nextInDocumentOrder(node))
         settleNode(*node);
 }
 

@@ -104,19 +104,25 @@ TEST(RegularRun, TheExampleBenchGivesItsConfigurationAndSources) {
     EXPECT_TRUE(fileExists(folder.file("lynkware/FLIGHT_CTRL")));
 }
 
-// A verbose run builds the configurations one after the other, a quiet one side by side: the
-// files they write are the same, byte for byte.
+// A verbose run builds the three configurations one after the other; a quiet one builds them
+// side by side, and without -z builds the RAM one once to serve as the flash NVM one too. The
+// files they write are the same, byte for byte, with and without -z.
 TEST(RegularRun, VerboseAndQuietRunsWriteTheSameFiles) {
-    TempFolder quiet;
-    TempFolder verbose;
-    const std::vector<std::string> arguments = {"-e", "HOST1.PCI_1", "-m", "lynkware/"};
-    std::vector<std::string> quietArguments = {"-i", writeBench(quiet)};
-    std::vector<std::string> verboseArguments = {"-V", "-i", writeBench(verbose)};
-    quietArguments.insert(quietArguments.end(), arguments.begin(), arguments.end());
-    verboseArguments.insert(verboseArguments.end(), arguments.begin(), arguments.end());
-    ASSERT_EQ(runMeshwright(quietArguments, quiet.path()).status, 0);
-    ASSERT_EQ(runMeshwright(verboseArguments, verbose.path()).status, 0);
-    EXPECT_EQ(readFile(quiet.file("korvanConfiguration.ktb")),
-              readFile(verbose.file("korvanConfiguration.ktb")));
-    EXPECT_EQ(mwr_test::readTree(quiet.file("lynkware")), mwr_test::readTree(verbose.file("lynkware")));
+    for (const std::vector<std::string>& options :
+         {std::vector<std::string>{}, std::vector<std::string>{"-z"}}) {
+        SCOPED_TRACE(options.empty() ? "answering memory-map reads" : "-z");
+        TempFolder quiet;
+        TempFolder verbose;
+        std::vector<std::string> arguments = {"-e", "HOST1.PCI_1", "-m", "lynkware/"};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        std::vector<std::string> quietArguments = {"-i", writeBench(quiet)};
+        std::vector<std::string> verboseArguments = {"-V", "-i", writeBench(verbose)};
+        quietArguments.insert(quietArguments.end(), arguments.begin(), arguments.end());
+        verboseArguments.insert(verboseArguments.end(), arguments.begin(), arguments.end());
+        ASSERT_EQ(runMeshwright(quietArguments, quiet.path()).status, 0);
+        ASSERT_EQ(runMeshwright(verboseArguments, verbose.path()).status, 0);
+        EXPECT_EQ(readFile(quiet.file("korvanConfiguration.ktb")),
+                  readFile(verbose.file("korvanConfiguration.ktb")));
+        EXPECT_EQ(mwr_test::readTree(quiet.file("lynkware")), mwr_test::readTree(verbose.file("lynkware")));
+    }
 }
