@@ -1,6 +1,7 @@
 // Figures of the runtime's cycle:
 //  - start-time error of the processor-clock schedule at 1 ms and 100 µs periods (median and
-//    99th percentile), next to a bare absolute clock_nanosleep loop in the same process;
+//    99th percentile), next to a bare absolute clock_nanosleep loop in the same process, the two
+//    taking turns in short rounds;
 //  - cost of one cycle reading and writing 1,000 messages through the virtual card.
 #include <fcntl.h>
 #include <unistd.h>
@@ -98,9 +99,23 @@ template <class F> auto quietly(F f) {
 // The runtime's p99 start error may be at most this many times the bare loop's.
 const double kP99Goal = 1.5;
 
+// The machine's own hiccups come in bursts: the two loops take turns in short rounds, so a
+// burst falls on both alike instead of on whichever loop was running then.
+const int kRounds = 20;
+
+void append(std::vector<int64_t> &to, const std::vector<int64_t> &from) {
+    to.insert(to.end(), from.begin(), from.end());
+}
+
 void reportTiming(uint64_t periodUs, int cycles) {
-    const Spread runtime = spread(quietly([&] { return runtimeErrors(periodUs, cycles); }));
-    const Spread bare = spread(bareErrors(periodUs, cycles));
+    std::vector<int64_t> runtimeAll;
+    std::vector<int64_t> bareAll;
+    for (int round = 0; round < kRounds; ++round) {
+        append(runtimeAll, quietly([&] { return runtimeErrors(periodUs, cycles / kRounds); }));
+        append(bareAll, bareErrors(periodUs, cycles / kRounds));
+    }
+    const Spread runtime = spread(runtimeAll);
+    const Spread bare = spread(bareAll);
     std::printf("period %5llu us, %d cycles: runvex start error median %8.1f us  p99 %8.1f us"
                 " | bare clock_nanosleep median %8.1f us  p99 %8.1f us"
                 " | p99 ratio %.2f (goal at most %.1f)\n",
