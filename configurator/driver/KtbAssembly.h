@@ -14,7 +14,8 @@ extern const char* const FLASH_NVM_MARKER;
 std::string assembleKtb(const std::string& ram, const std::string& flashRamInit, const std::string& flashNvm);
 // The same file rendered from the three configurations straight into one text.
 std::string assembleKtb(System& ram, System& flashRamInit, System& flashNvm);
-// The same file written to out piece by piece, never held whole.
+// The same file written to out, never held whole: at most two of its texts are held at a
+// time, while they are rendered side by side.
 void writeKtb(System& ram, System& flashRamInit, System& flashNvm, std::ostream& out);
 
 } // namespace mwr
