@@ -9,7 +9,6 @@
 #include "propagation/CablingCheck.h"
 #include "tables/MemoryReport.h"
 #include "tables/PolicingCheck.h"
-#include "xml/DocumentSettle.h"
 #include "xml/SystemReader.h"
 #include "xml/XmlValidator.h"
 
@@ -53,14 +52,10 @@ std::unique_ptr<tinyxml2::XMLDocument> loadDocument(const std::string& path) {
 }
 
 // The document is loaded while the schema validates it; the validation's error, if any, is
-// the one thrown. Its text is settled at once, as the configurations read it side by side.
+// the one thrown.
 std::unique_ptr<tinyxml2::XMLDocument> loadValidDocument(const std::string& path) {
     std::unique_ptr<tinyxml2::XMLDocument> document;
-    runSideBySide({[&] { validateXML(path); },
-                   [&] {
-                       document = loadDocument(path);
-                       settleDocumentText(*document);
-                   }});
+    runSideBySide({[&] { validateXML(path); }, [&] { document = loadDocument(path); }});
     return document;
 }
 
