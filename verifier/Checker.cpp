@@ -1,5 +1,6 @@
 #include "Checker.h"
 
+#include "KindChecks.h"
 #include "LossDiagnosis.h"
 #include "RouteWalk.h"
 #include "TableChecks.h"
@@ -10,13 +11,21 @@ namespace korvan::verify {
 namespace {
 
 constexpr const char* kKindNotModelled = " routes are not modelled";
-constexpr const char* kBusNotModelled = " routes (bus ports and labels) are not modelled";
 constexpr const char* kNoTransmitter = "routes without a transmitter port are not modelled";
 constexpr const char* kUnknownName = "names what the bench does not have: ";
 constexpr const char* kPciAfdx = "routes through the PCI AFDX port tables are not modelled";
 
-const std::vector<std::string> kModelledKinds = {"traffic", "application"};
-const std::vector<std::string> kModelledTypes = {"KORVAN", "ETH", "A664P7", "TSN"};
+constexpr const char* kTraffic = "traffic";
+constexpr const char* kApplication = "application";
+constexpr const char* kConfiguration = "configuration";
+constexpr const char* kMemoryMapResponse = "memory-map response";
+constexpr const char* kStatusReport = "status report";
+constexpr const char* kClockSync = "clock synchronisation";
+
+const std::vector<std::string> kModelledKinds = {kTraffic,           kApplication,  kConfiguration,
+                                                 kMemoryMapResponse, kStatusReport, kClockSync};
+// Routes of these kinds start at a transmitter the route map names.
+const std::vector<std::string> kTransmittedKinds = {kTraffic, kApplication, kConfiguration, kClockSync};
 
 bool contains(const std::vector<std::string>& list, const std::string& text) {
     return std::find(list.begin(), list.end(), text) != list.end();
@@ -57,23 +66,30 @@ std::set<std::string> cyclicReaderCards(const RouteMap& map, std::uint16_t id) {
     return cards;
 }
 
-RouteVerdict walkOne(const CheckInput& input, const MapRoute& route, RouteVerdict verdict) {
-    const auto receivers = resolveReceivers(input.bench, route);
-    const auto cyclicCards = cyclicReaderCards(input.map, route.id);
-    WalkResult walk = walkRoute(input, route, receivers, cyclicCards);
-    for (const std::string& receiver : receivers) {
-        if (walk.reached.count(receiver)) {
-            verdict.reached.push_back(receiver);
-        } else {
-            const std::string reason = walk.startProblem.empty()
-                                           ? diagnoseLoss(input, route, receiver, cyclicCards)
-                                           : walk.startProblem;
-            verdict.lost.push_back({receiver, reason});
-        }
-    }
-    verdict.leaks = std::move(walk.leaks);
-    verdict.loops = std::move(walk.loops);
+RouteVerdict checkTrafficRoute(const CheckInput& input, const MapRoute& route, RouteVerdict verdict) {
+    WalkSpec spec;
+    spec.routeId = route.id;
+    spec.transmitter = route.transmitter;
+    spec.receivers = resolveReceivers(input.bench, route);
+    spec.cyclicCards = cyclicReaderCards(input.map, route.id);
+    const WalkResult walk = walkRoute(input, spec);
+    recordWalk(verdict, walk, {spec.receivers.begin(), spec.receivers.end()}, "");
+    for (LostReceiver& lost : verdict.lost)
+        if (walk.startProblem.empty())
+            lost.reason = diagnoseLoss(input, route, lost.receiver, spec.cyclicCards);
     return verdict;
+}
+
+RouteVerdict checkRoute(const CheckInput& input, const MapRoute& route, RouteVerdict verdict) {
+    if (route.kind == kConfiguration)
+        return checkConfigurationRoute(input, route, std::move(verdict));
+    if (route.kind == kMemoryMapResponse)
+        return checkMemoryMapResponses(input, route, std::move(verdict));
+    if (route.kind == kStatusReport)
+        return checkStatusReports(input, route, std::move(verdict));
+    if (route.kind == kClockSync)
+        return checkTsnClockRoute(input, route, std::move(verdict));
+    return checkTrafficRoute(input, route, std::move(verdict));
 }
 
 } // namespace
@@ -81,11 +97,9 @@ RouteVerdict walkOne(const CheckInput& input, const MapRoute& route, RouteVerdic
 std::string whyNotModelled(const CheckInput& input, const MapRoute& route) {
     if (!contains(kModelledKinds, route.kind))
         return route.kind + kKindNotModelled;
-    if (!contains(kModelledTypes, route.type))
-        return route.type + kBusNotModelled;
-    if (route.transmitter.empty())
+    if (contains(kTransmittedKinds, route.kind) && route.transmitter.empty())
         return kNoTransmitter;
-    if (!onBench(input.bench, route.transmitter))
+    if (!route.transmitter.empty() && !onBench(input.bench, route.transmitter))
         return kUnknownName + route.transmitter;
     for (const std::string& receiver : route.receivers)
         if (!onBench(input.bench, receiver))
@@ -104,9 +118,11 @@ Verdicts checkConfiguration(const CheckInput& input) {
         verdict.label = route.idText + (route.name.empty() ? "" : " " + route.name);
         verdict.kind = route.kind;
         verdict.notModelled = whyNotModelled(input, route);
-        verdicts.routes.push_back(verdict.modelled() ? walkOne(input, route, std::move(verdict))
+        verdicts.routes.push_back(verdict.modelled() ? checkRoute(input, route, std::move(verdict))
                                                      : std::move(verdict));
     }
+    for (RouteVerdict& chain : checkPtpChains(input))
+        verdicts.routes.push_back(std::move(chain));
     return verdicts;
 }
 

@@ -58,6 +58,28 @@ MapRoute readRoute(const json& object) {
     return route;
 }
 
+MapCard readCard(const json& object) {
+    MapCard card;
+    card.name = object.at("name").get<std::string>();
+    card.type = textOr(object, "type");
+    card.id = parseId(object.at("korvanId"));
+    for (const auto& port : object.value("ports", json::array()))
+        card.ports.push_back({textOr(port, "name"), textOr(port, "type"), port.value("phyNum", 0u)});
+    return card;
+}
+
+void readKtbPages(const json& document, std::vector<MapPage>& pages) {
+    const auto ktb = document.find("ktb");
+    if (ktb == document.end() || !ktb->is_object())
+        return;
+    for (const auto& section : ktb->value("sections", json::array()))
+        for (const auto& card : section.value("cards", json::array()))
+            for (const auto& page : card.value("pages", json::array()))
+                pages.push_back({textOr(section, "name"), parseId(card.at("korvanId")),
+                                 page.value("comset", 0u), textOr(page, "what") == "base station",
+                                 page.value("first", std::size_t{0}), page.value("last", std::size_t{0})});
+}
+
 MapApplication readApplication(const json& object) {
     MapApplication application;
     application.name = textOr(object, "name");
@@ -74,8 +96,11 @@ std::optional<RouteMap> parseRouteMap(const std::string& text, std::string& erro
     try {
         const json document = json::parse(text);
         RouteMap map;
-        for (const auto& card : arrayAt(document, "cards"))
-            map.cardIds[card.at("name").get<std::string>()] = parseId(card.at("korvanId"));
+        for (const auto& card : arrayAt(document, "cards")) {
+            map.cards.push_back(readCard(card));
+            map.cardIds[map.cards.back().name] = map.cards.back().id;
+        }
+        readKtbPages(document, map.ktbPages);
         for (const auto& route : arrayAt(document, "routes"))
             map.routes.push_back(readRoute(route));
         for (const auto& application : document.value("applications", json::array()))

@@ -35,8 +35,34 @@ struct MapApplication {
     std::vector<std::uint16_t> reads;
 };
 
+struct MapPort {
+    std::string name; // EQUIPMENT.CARD.PORT
+    std::string type; // "KORVAN", "NIOS", "SERVITUDE", ...
+    unsigned phyNum = 0;
+};
+
+struct MapCard {
+    std::string name; // EQUIPMENT.CARD
+    std::string type; // "KorvanPCI", "KorvanLS", "KorvanBS", "Extern"
+    std::uint16_t id = 0;
+    std::vector<MapPort> ports; // the configurator's added ports included
+
+    bool isBenchCard() const { return type != "Extern"; }
+};
+
+// One page of the KTB file: a base-station section (comset 0) or a comset of a card.
+struct MapPage {
+    std::string section; // "RAM", "FLASH RAM", "FLASH NVM"
+    std::uint16_t cardId = 0;
+    unsigned comset = 0;
+    bool baseStation = false;
+    std::size_t first = 0, last = 0; // 1-based lines of the KTB file, both included
+};
+
 struct RouteMap {
     std::map<std::string, std::uint16_t> cardIds; // card name -> identifier
+    std::vector<MapCard> cards;                   // in the map's order
+    std::vector<MapPage> ktbPages;                // every page of every section, in file order
     std::vector<MapRoute> routes;
     std::vector<MapApplication> applications;
 };

@@ -13,6 +13,16 @@ constexpr const char* kExternNotReceiver = "into an external card that is not a 
 constexpr const char* kGoesNowhere = "no receiver lies beyond";
 constexpr const char* kTransmitterUnlinked = "the transmitter's port has no cable";
 constexpr const char* kTransmitterUnknown = "the transmitter is not on the bench";
+constexpr const char* kStopNoEntry = ": no entry for the route";
+constexpr const char* kStopNoBit = ": no output bit";
+constexpr const char* kStoppedAt = "the frames stop at ";
+constexpr const char* kNeverThere = "the frames never lead there";
+constexpr const char* kKeptElsewhere = "kept by a card that is not the receiver";
+
+// A configuration entry whose destination is this keeps the frame on its card.
+constexpr std::uint32_t kCardKeeps = 0xFFFF'FFFE;
+constexpr std::uint16_t kMemoryMapIndex = 0x2F;
+constexpr std::uint16_t kServitudeMemoryMapIndex = 0;
 
 struct Edge {
     std::string outPort;
@@ -23,9 +33,10 @@ struct Edge {
 
 // A frame of the route entering a card by one port (or, for the start, emitted there).
 struct State {
-    const BenchPort* in = nullptr;
+    const BenchPort* in = nullptr; // null: the card emits the frames itself
+    std::size_t card = 0;
     bool start = false;
-    bool delivers = false;  // a cyclic reader of the card takes the route here
+    bool delivers = false;  // a cyclic reader, or the card itself, takes the route here
     std::uint32_t mask = 0; // output bits of the route's entries on the port
     std::vector<Edge> edges;
     bool useful = false;
@@ -35,32 +46,40 @@ struct State {
 
 class Walker {
 public:
-    Walker(const CheckInput& input, const MapRoute& route, const std::set<std::string>& receivers,
-           const std::set<std::string>& cyclicCards)
-        : input_(input), route_(route), receivers_(receivers), cyclicCards_(cyclicCards) {
-        for (const std::string& receiver : receivers) {
+    Walker(const CheckInput& input, const WalkSpec& spec) : input_(input), spec_(spec) {
+        for (const std::string& receiver : spec.receivers) {
             if (const BenchPort* port = input.bench.findPort(receiver))
                 receiverCards_.insert(input.bench.cardOf(*port).name);
         }
     }
 
     WalkResult run() {
-        const BenchPort* start = startPort();
-        if (start) {
-            visitFrom(stateFor(*start, true));
+        int first = -1;
+        if (!spec_.transmitter.empty() || spec_.start) {
+            const BenchPort* start = spec_.transmitter.empty() ? spec_.start : startPort();
+            if (start)
+                first = stateFor(*start, true);
+        } else if (spec_.emitter) {
+            first = emitterState();
+        }
+        if (first >= 0) {
+            visitFrom(first);
             markUseful();
             collectLeaks();
+            for (const State& state : states_)
+                if (state.useful)
+                    result_.carryingCards.insert(state.card);
         }
         return std::move(result_);
     }
 
 private:
-    bool isReceiver(const std::string& port) const { return receivers_.count(port) != 0; }
+    bool isReceiver(const std::string& port) const { return spec_.receivers.count(port) != 0; }
 
     const BenchPort* startPort() {
-        const BenchPort* transmitter = input_.bench.findPort(route_.transmitter);
+        const BenchPort* transmitter = input_.bench.findPort(spec_.transmitter);
         if (!transmitter) {
-            const BenchCard* card = input_.bench.findCard(route_.transmitter);
+            const BenchCard* card = input_.bench.findCard(spec_.transmitter);
             transmitter = card ? input_.bench.internalPort(*card) : nullptr;
         }
         if (!transmitter) {
@@ -71,7 +90,7 @@ private:
         if (!card.hasTables())
             return enterFromExtern(*transmitter);
         // A route given to an outside port of a card is emitted by the card's processor.
-        if (entriesAt(*transmitter).empty() && !isProcessorPort(*transmitter)) {
+        if (lookUp(*transmitter).entries.empty() && !isProcessorPort(*transmitter)) {
             if (const BenchPort* internal = input_.bench.internalPort(card))
                 return internal;
         }
@@ -85,7 +104,7 @@ private:
             return nullptr;
         }
         if (isReceiver(peer->name))
-            result_.reached.insert(peer->name);
+            deliver(peer->name);
         if (!input_.bench.cardOf(*peer).hasTables()) {
             result_.startProblem = kExternNotReceiver;
             return nullptr;
@@ -93,8 +112,34 @@ private:
         return peer;
     }
 
-    std::vector<const cardmodel::PortEntry*> entriesAt(const BenchPort& port) const {
-        return input_.entriesOf(port, route_.id);
+    // The route's entries on a port and where they send the frames.
+    struct Lookup {
+        std::vector<const cardmodel::PortEntry*> entries;
+        std::uint32_t mask = 0;
+        bool keeps = false;
+    };
+
+    Lookup lookUp(const BenchPort& port) const {
+        Lookup found;
+        if (spec_.memoryMapResponse) {
+            const cardmodel::CardTable* table = input_.tablesOf(input_.bench.cardOf(port));
+            const cardmodel::PortTable* comset = table ? table->port(port.phyNum) : nullptr;
+            const auto index = port.type == "SERVITUDE" ? kServitudeMemoryMapIndex : kMemoryMapIndex;
+            const auto entry = comset ? comset->entries.find(index) : decltype(comset->entries.end()){};
+            if (comset && entry != comset->entries.end() && entry->second.hasDestination) {
+                found.entries.push_back(&entry->second);
+                found.mask = entry->second.outputMask;
+            }
+            return found;
+        }
+        found.entries = input_.entriesOf(port, spec_.routeId);
+        for (const cardmodel::PortEntry* entry : found.entries) {
+            if (entry->outputMask == kCardKeeps)
+                found.keeps = true;
+            else
+                found.mask |= entry->outputMask;
+        }
+        return found;
     }
 
     int stateFor(const BenchPort& port, bool start) {
@@ -102,20 +147,31 @@ private:
         if (added) {
             states_.emplace_back();
             states_.back().in = &port;
+            states_.back().card = port.card;
             states_.back().start = start;
         }
         return found->second;
     }
 
+    int emitterState() {
+        states_.emplace_back();
+        states_.back().card = static_cast<std::size_t>(spec_.emitter - input_.bench.cards.data());
+        states_.back().start = true;
+        return static_cast<int>(states_.size()) - 1;
+    }
+
     // States are numbered by their place in states_; edges keep -1 for "no state".
     State& stateAt(int index) { return states_[static_cast<size_t>(index)]; }
 
-    void deliver(const std::string& receiver) { result_.reached.insert(receiver); }
+    void deliver(const std::string& receiver) {
+        result_.reached.insert(receiver);
+        ++result_.deliveries[receiver];
+    }
 
     // Cyclic readers take the route from the card's memory: the entry and its storage word.
     void deliverToCyclicReader(int index, const BenchCard& card,
                                const std::vector<const cardmodel::PortEntry*>& entries) {
-        if (!cyclicCards_.count(card.name))
+        if (!spec_.cyclicCards.count(card.name))
             return;
         const BenchPort* internal = input_.bench.internalPort(card);
         const cardmodel::CardTable* table = input_.tablesOf(card);
@@ -144,7 +200,7 @@ private:
             }
             if (!(stateAt(index).mask & (1u << bit)))
                 continue;
-            const int next = addEdge(index, input_.bench.cardOf(*stateAt(index).in), bit);
+            const int next = addEdge(index, input_.bench.cards[stateAt(index).card], bit);
             if (next >= 0) {
                 enter(next);
                 stack.emplace_back(next, 0);
@@ -154,10 +210,41 @@ private:
 
     void enter(int index) {
         stateAt(index).onStack = true;
+        if (!stateAt(index).in) {
+            stateAt(index).mask = spec_.emitMask;
+            return;
+        }
         const BenchPort& in = *stateAt(index).in;
-        const auto entries = entriesAt(in);
-        deliverToCyclicReader(index, input_.bench.cardOf(in), entries);
-        stateAt(index).mask = cardmodel::joinedOutputMask(entries);
+        const BenchCard& card = input_.bench.cardOf(in);
+        Lookup found = lookUp(in);
+        deliverToCyclicReader(index, card, found.entries);
+        if (found.keeps)
+            keep(index, card);
+        stateAt(index).mask = found.mask;
+        if (!found.mask && !found.keeps && !stateAt(index).delivers)
+            result_.stops.push_back(in.name + (found.entries.empty() ? kStopNoEntry : kStopNoBit));
+    }
+
+    // A configuration frame kept by its card: the delivery when the card is the receiver.
+    void keep(int index, const BenchCard& card) {
+        if (spec_.keepingCards.count(card.name)) {
+            deliver(card.name);
+            stateAt(index).delivers = true;
+        } else {
+            Edge edge;
+            edge.outPort = card.name;
+            edge.leakReason = kKeptElsewhere;
+            stateAt(index).edges.push_back(std::move(edge));
+        }
+    }
+
+    // True when one of the card's ports numbered `bit` is a receiver: a card's internal
+    // NIOS port shares its number with a document port.
+    const BenchPort* receiverAt(const BenchCard& card, unsigned bit) const {
+        for (std::size_t port : card.ports)
+            if (input_.bench.ports[port].phyNum == bit && isReceiver(input_.bench.ports[port].name))
+                return &input_.bench.ports[port];
+        return nullptr;
     }
 
     // Records where the frames leaving by one output bit go; returns the state to visit
@@ -167,20 +254,20 @@ private:
         int next = -1;
         edge.outPort = input_.portName(card, bit);
         const BenchPort* out = input_.bench.portByPhyNum(card, bit);
-        if (!out) {
+        const BenchPort* receiver = receiverAt(card, bit);
+        if (stateAt(from).start && out && out == stateAt(from).in) {
+            return -1; // the producer's own copy: neither a delivery nor a leak
+        } else if (receiver) {
+            edge.delivers = true;
+            deliver(receiver->name);
+        } else if (!out) {
             edge.leakReason = kNoSuchPort;
         } else if (isProcessorPort(*out)) {
-            if (isReceiver(out->name)) {
-                edge.delivers = true;
-                deliver(out->name);
-            } else if ((stateAt(from).start && out == stateAt(from).in) || receiverCards_.count(card.name)) {
-                return -1; // the producer's own side, or the processor of a receiving card
+            if (receiverCards_.count(card.name)) {
+                return -1; // the processor of a receiving card
             } else {
                 edge.leakReason = kHostDoesNotRead;
             }
-        } else if (isReceiver(out->name)) {
-            edge.delivers = true;
-            deliver(out->name);
         } else {
             next = followCable(*out, edge);
         }
@@ -194,9 +281,10 @@ private:
             edge.leakReason = kNoCable;
             return -1;
         }
-        if (isReceiver(peer->name)) {
+        const std::string& peerCard = input_.bench.cardOf(*peer).name;
+        if (isReceiver(peer->name) || spec_.cableCards.count(peerCard)) {
             edge.delivers = true;
-            deliver(peer->name);
+            deliver(isReceiver(peer->name) ? peer->name : peerCard);
         }
         if (!input_.bench.cardOf(*peer).hasTables()) {
             if (!edge.delivers)
@@ -246,9 +334,7 @@ private:
     }
 
     const CheckInput& input_;
-    const MapRoute& route_;
-    const std::set<std::string>& receivers_;
-    const std::set<std::string>& cyclicCards_;
+    const WalkSpec& spec_;
     std::set<std::string> receiverCards_;
     std::vector<State> states_;
     std::map<const BenchPort*, int> stateOfPort_;
@@ -257,9 +343,17 @@ private:
 
 } // namespace
 
-WalkResult walkRoute(const CheckInput& input, const MapRoute& route, const std::set<std::string>& receivers,
-                     const std::set<std::string>& cyclicCards) {
-    return Walker(input, route, receivers, cyclicCards).run();
+WalkResult walkRoute(const CheckInput& input, const WalkSpec& spec) { return Walker(input, spec).run(); }
+
+std::string stopReason(const WalkResult& walk) {
+    if (!walk.startProblem.empty())
+        return walk.startProblem;
+    if (walk.stops.empty())
+        return kNeverThere;
+    std::string text = kStoppedAt;
+    for (std::size_t at = 0; at < walk.stops.size(); ++at)
+        text += (at ? ", " : "") + walk.stops[at];
+    return text;
 }
 
 } // namespace korvan::verify

@@ -11,6 +11,13 @@ namespace korvan::verify {
 struct LostReceiver {
     std::string receiver;
     std::string reason;
+    std::string from; // the card whose frames these are ("RACK1.LS_1 0x503"), when a route has one per card
+};
+
+// A configuration path through a card that is loaded after the card it configures.
+struct LoadOrder {
+    std::string card;    // the card configured, "RACK1.LS_1 0x503"
+    std::string crossed; // the later card its frames cross, "SWITCH1.BS_1 0x505"
 };
 
 struct Leak {
@@ -27,6 +34,8 @@ struct RouteVerdict {
     std::vector<LostReceiver> lost;
     std::vector<Leak> leaks;
     std::vector<std::string> loops; // ports a frame came back to
+    std::vector<LoadOrder> loadOrder;
+    std::vector<std::string> twice; // receivers handed every frame twice or more (a warning)
 
     bool modelled() const { return notModelled.empty(); }
 };

@@ -1,6 +1,7 @@
 #include "VerifyCommand.h"
 
 #include "Checker.h"
+#include "InputAgreement.h"
 #include "Report.h"
 
 #include <fstream>
@@ -22,11 +23,15 @@ constexpr const char* kUsage =
     "  --json     print the report as one JSON document\n"
     "  --help     print this help and exit\n"
     "  --version  print the version and exit\n"
-    "Exit status: 0 no fault, 1 a fault was found, 2 unreadable input or bad command line.\n";
+    "Exit status: 0 no fault, 1 a fault was found, 2 unreadable input, inputs that do not\n"
+    "belong together (other cards, identifiers or KTB pages), no route checked, or bad\n"
+    "command line.\n";
 constexpr const char* kProgram = "korvan_verify: ";
 constexpr const char* kUnknownOption = "unknown option ";
 constexpr const char* kWrongArguments = "expected three files: BENCH.xml CONFIG.ktb ROUTES.json";
 constexpr const char* kCannotOpen = "cannot open ";
+constexpr const char* kNotTogether = "the inputs do not belong together: ";
+constexpr const char* kNothingChecked = "no route was checked: the route map has none the checker follows";
 
 struct Options {
     bool json = false, help = false, version = false;
@@ -92,24 +97,35 @@ int runVerify(const std::vector<std::string>& args, std::ostream& out, std::ostr
     const std::string& benchPath = options.files[0];
     const std::string& ktbPath = options.files[1];
     const std::string& mapPath = options.files[2];
-    const auto bench = readBench(benchPath, error);
+    auto bench = readBench(benchPath, error);
     if (!bench)
         return unreadable(err, benchPath, error);
-    std::string text;
-    if (!readWholeFile(ktbPath, text))
+    std::string ktbText, mapText;
+    if (!readWholeFile(ktbPath, ktbText))
         return unreadable(err, ktbPath, kCannotOpen + ktbPath);
-    const auto tables = cardmodel::decodeKtb(text, error, cardmodel::Section::Ram);
+    const auto tables = cardmodel::decodeKtb(ktbText, error, cardmodel::Section::Ram);
     if (!tables)
         return unreadable(err, ktbPath, error);
-    if (!readWholeFile(mapPath, text))
+    if (!readWholeFile(mapPath, mapText))
         return unreadable(err, mapPath, kCannotOpen + mapPath);
-    const auto map = parseRouteMap(text, error);
+    const auto map = parseRouteMap(mapText, error);
     if (!map)
         return unreadable(err, mapPath, error);
+    const std::string apart = disagreement(*bench, *map, tables->ram(), ktbText);
+    if (!apart.empty()) {
+        err << kProgram << kNotTogether << apart << "\n";
+        return kExitUnreadable;
+    }
+    addConfiguratorPorts(*bench, *map);
 
     const Verdicts verdicts = checkConfiguration({*bench, tables->ram(), *map});
+    const Summary summary = summarize(verdicts);
+    if (summary.routes == summary.notModelled) {
+        err << kProgram << kNothingChecked << "\n";
+        return kExitUnreadable;
+    }
     out << (options.json ? renderJson(verdicts) : renderText(verdicts));
-    return summarize(verdicts).faults == 0 ? kExitClean : kExitFault;
+    return summary.faults == 0 ? kExitClean : kExitFault;
 }
 
 } // namespace korvan::verify

@@ -46,28 +46,34 @@ std::string writeTemp(const std::string& name, const std::string& text) {
 TEST(Command, ExampleBenchChecksClean) {
     const CommandRun run = runVerify(exampleArguments());
     EXPECT_EQ(run.status, 0) << run.out;
-    EXPECT_NE(run.out.find("\n15 routes: 6 ok, 0 lost, 0 leaked, 0 looped, 9 not modelled\n"),
+    EXPECT_NE(run.out.find("\n15 routes: 15 ok, 0 lost, 0 leaked, 0 looped, 0 not modelled, 4 twice\n"),
               std::string::npos)
         << run.out;
-    EXPECT_NE(
-        run.out.find("not modelled: 0x1004 TRAFFIC_ROUTE #4: ARINC429 routes (bus ports and labels) are "
-                     "not modelled\n"),
-        std::string::npos);
+    // HOST1.PCI_1 and RACK1.LS_1 are cabled twice (through the switch and AFDX_2 - AFDX_5):
+    // routes recorded along both ways arrive twice, a warning only.
+    EXPECT_NE(run.out.find("twice: 0x1001 TRAFFIC_ROUTE #1: HOST1.PCI_1.PCI_0 is reached along two paths or "
+                           "more: every frame arrives twice\n"),
+              std::string::npos)
+        << run.out;
 }
 
 TEST(Command, JsonReportHoldsTheSameVerdicts) {
     const CommandRun run = runVerify(exampleArguments() + " --json");
     ASSERT_EQ(run.status, 0) << run.out;
     const auto report = nlohmann::json::parse(run.out);
-    EXPECT_EQ(report["summary"]["text"], "15 routes: 6 ok, 0 lost, 0 leaked, 0 looped, 9 not modelled");
+    EXPECT_EQ(report["summary"]["text"],
+              "15 routes: 15 ok, 0 lost, 0 leaked, 0 looped, 0 not modelled, 4 twice");
     EXPECT_TRUE(report["faults"].empty());
+    EXPECT_EQ(report["warnings"].size(), 4u);
+    EXPECT_EQ(report["summary"]["twice"], 4);
     const auto routes = report["routes"];
     const auto route = *std::find_if(routes.begin(), routes.end(), [](const nlohmann::json& entry) {
         return entry["korvanId"] == "0x1002";
     });
     EXPECT_EQ(route["status"], "ok");
     EXPECT_EQ(route["reached"], nlohmann::json::array({"AVIONICS.ADC.AFDX_A"}));
-    EXPECT_EQ(report["routes"][0]["status"], "not modelled");
+    EXPECT_EQ(report["routes"][0]["kind"], "memory-map response");
+    EXPECT_EQ(report["routes"][0]["status"], "ok");
 }
 
 TEST(Command, AFaultGivesStatusOne) {
@@ -80,7 +86,7 @@ TEST(Command, AFaultGivesStatusOne) {
                            "SWITCH1.BS_1.KOR_2\n"),
               std::string::npos)
         << run.out;
-    EXPECT_NE(run.out.find("\n15 routes: 5 ok, 1 lost, 1 leaked, 0 looped, 9 not modelled\n"),
+    EXPECT_NE(run.out.find("\n15 routes: 14 ok, 1 lost, 1 leaked, 0 looped, 0 not modelled, 4 twice\n"),
               std::string::npos);
 }
 
@@ -101,6 +107,22 @@ TEST(Command, OptionsAndUnreadableInputs) {
         writeTemp("wide_id.json", "{\"cards\": [{\"name\": \"A.B\", \"korvanId\": 70000}], \"routes\": []}");
     const std::string noRoutes = writeTemp("no_routes.json", "{\"cards\": [], \"routes\": null}");
     const std::string badBench = writeTemp("bad.xml", "<KORVAN_CONFIGURATION><PHYSICAL_ARCHITECTURE>");
+    const std::string otherBench =
+        std::string(KORVAN_SOURCE_DIR) + "/examples/two-hosts/korvanConfiguration.xml";
+    const std::string ktbText = verifier_test::readFile(ktb);
+    // One padding word more in the first page: every page ends or starts where the map does
+    // not say.
+    std::string padded = ktbText;
+    padded.insert(padded.find('\n') + 1, "0000000000000000\n");
+    const std::string shifted = writeTemp("shifted.ktb", padded);
+    std::string renumbered = ktbText;
+    for (std::size_t at = renumbered.find(" 0x505 "); at != std::string::npos;
+         at = renumbered.find(" 0x505 ", at))
+        renumbered.replace(at, 7, " 0x507 ");
+    const std::string otherIds = writeTemp("other_ids.ktb", renumbered);
+    auto map = nlohmann::json::parse(verifier_test::readFile(routes));
+    map["routes"] = nlohmann::json::array();
+    const std::string noRoute = writeTemp("no_route.json", map.dump());
     const std::vector<Case> cases = {
         {"--help", 0, "usage: korvan_verify BENCH.xml CONFIG.ktb ROUTES.json [--json]\n"},
         {"--help", 0, "  --version  print the version and exit\n"},
@@ -122,6 +144,16 @@ TEST(Command, OptionsAndUnreadableInputs) {
          "korvan_verify: " + wideId + ": not a route map: bad identifier 70000\n"},
         {bench + " " + ktb + " " + noRoutes, 2,
          "korvan_verify: " + noRoutes + ": not a route map: not a list: routes\n"},
+        {otherBench + " " + ktb + " " + routes, 2,
+         "korvan_verify: the inputs do not belong together: the bench has a card the route map does not: "},
+        {bench + " " + otherIds + " " + routes, 2,
+         "korvan_verify: the inputs do not belong together: the route map's card identifier is not in the "
+         "KTB: 0x505 (HOST2.PCI_2)\n"},
+        {bench + " " + shifted + " " + routes, 2,
+         "korvan_verify: the inputs do not belong together: the KTB's page layout differs from the route "
+         "map's ktb ranges: RAM 0x500 base station at lines 1-"},
+        {bench + " " + ktb + " " + noRoute, 2,
+         "korvan_verify: no route was checked: the route map has none the checker follows\n"},
     };
     for (const Case& c : cases) {
         const CommandRun run = runVerify(c.arguments);

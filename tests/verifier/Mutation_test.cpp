@@ -1,10 +1,15 @@
 // Single changes to the example bench's KTB (or to its bench) must each be reported as the
 // right kind of fault on the right route.
 #include "Checker.h"
+#include "InputAgreement.h"
 #include "Report.h"
 #include "verifier_helpers.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
 
 using namespace korvan::verify;
 
@@ -41,6 +46,7 @@ Verdicts check(const std::string& ktbText, const Mutation& mutation) {
         throw std::runtime_error(error);
     if (mutation.cutCable && !bench->cutCable(mutation.cutCable))
         throw std::runtime_error("no cable");
+    addConfiguratorPorts(*bench, *map);
     return checkConfiguration({*bench, tables->ram(), *map});
 }
 
@@ -114,4 +120,205 @@ TEST(Mutation, EachSingleChangeIsReportedOnItsRoute) {
             EXPECT_GT(summarize(verdicts).faults, 0u);
         }
     }
+}
+
+namespace {
+
+// One word of a card's page in the RAM section, picked by what it means rather than by its
+// text: the tests then hold whatever numbering the bench gives its routes and indexes.
+struct WordPick {
+    std::uint16_t card = 0;
+    int comset = -1;         // -1: the card's base station
+    std::uint16_t route = 0; // destination words of the entries mapped to this route...
+    int index = -1;          // ...or the destination word at this index
+    bool ptpHeader = false;  // ...or the port header's PTP state
+};
+
+// Clears the output bits (or the PTP state) of the picked words; throws when none is found.
+std::string clearPicked(const std::string& text, const WordPick& pick) {
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        lines.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    std::vector<std::size_t> page;
+    bool inside = false;
+    auto editPage = [&](std::size_t& cleared) {
+        std::set<unsigned> indexes;
+        if (pick.index >= 0)
+            indexes.insert(static_cast<unsigned>(pick.index));
+        for (std::size_t line : page) {
+            const std::uint64_t word = std::stoull(lines[line], nullptr, 16);
+            if ((word >> 48) >= 0x4000 && (word >> 48) < 0x5000 && (word & 0xFFFF) == pick.route &&
+                pick.route)
+                indexes.insert(static_cast<unsigned>((word >> 48) - 0x4000));
+        }
+        for (std::size_t line : page) {
+            std::uint64_t word = std::stoull(lines[line], nullptr, 16);
+            const auto kind = static_cast<unsigned>(word >> 48);
+            const bool destination = kind >= 0x6000 && kind < 0x7000 && indexes.count(kind - 0x6000);
+            const bool header = pick.ptpHeader && kind == 0x0001 && (word & 0xFF00);
+            if (!destination && !header)
+                continue;
+            word &= destination ? ~0xFFFF'FFFFULL : ~0xFF00ULL;
+            char rendered[17];
+            std::snprintf(rendered, sizeof rendered, "%016llX", static_cast<unsigned long long>(word));
+            lines[line] = rendered;
+            ++cleared;
+        }
+    };
+    // A comset's words may run over several pages, each opened by the same header.
+    std::size_t cleared = 0;
+    for (std::size_t line = 0; line < lines.size() && lines[line] != "// FLASH RAM INIT"; ++line) {
+        unsigned comset = 0, card = 0;
+        if (lines[line].rfind("//", 0) == 0) {
+            const bool base = std::sscanf(lines[line].c_str(), "// INIT BASE STATION 0x%x", &card) == 1;
+            const bool port =
+                std::sscanf(lines[line].c_str(), "// INIT COMSET 0x%x 0x%x", &comset, &card) == 2;
+            inside = card == pick.card && (pick.comset < 0 ? base : port && comset == unsigned(pick.comset));
+        } else if (inside && !lines[line].empty()) {
+            page.push_back(line);
+        }
+    }
+    editPage(cleared);
+    if (!cleared)
+        throw std::runtime_error("no word to clear on card " + std::to_string(pick.card));
+    std::string edited;
+    for (const std::string& line : lines)
+        edited += line + "\n";
+    return edited;
+}
+
+struct KindMutation {
+    const char* what;
+    const char* fixture; // tests/verifier/data file, or nullptr for the example bench
+    const char* entry;
+    WordPick pick;       // card 0: the bench as configured
+    std::uint16_t route; // the verdict concerned (a PTP chain: the synchronising card's id)
+    const char* kind;
+    const char* lost; // the lost receiver, or nullptr for a load-order finding
+    const char* from; // the lost frames' source card, or ""
+};
+
+Verdicts checkKind(const KindMutation& mutation) {
+    std::string document = verifier_test::exampleBench();
+    std::string ktb = verifier_test::exampleKtb(), routes = verifier_test::exampleRoutes();
+    if (mutation.fixture) {
+        const auto& fixture = verifier_test::configuredFixture(mutation.fixture, mutation.entry);
+        document = fixture.document;
+        ktb = fixture.ktb;
+        routes = fixture.routes;
+    }
+    std::string error;
+    auto bench = readBench(document, error);
+    auto map = parseRouteMap(verifier_test::readFile(routes), error);
+    std::string text = verifier_test::readFile(ktb);
+    if (mutation.pick.card)
+        text = clearPicked(text, mutation.pick);
+    auto tables = korvan::cardmodel::decodeKtb(text, error);
+    if (!bench || !map || !tables)
+        throw std::runtime_error(error);
+    addConfiguratorPorts(*bench, *map);
+    return checkConfiguration({*bench, tables->ram(), *map});
+}
+
+const RouteVerdict& verdictOfKind(const Verdicts& verdicts, std::uint16_t id, const std::string& kind) {
+    for (const RouteVerdict& verdict : verdicts.routes)
+        if (verdict.id == id && verdict.kind == kind)
+            return verdict;
+    throw std::runtime_error("no verdict");
+}
+
+} // namespace
+
+TEST(Mutation, EveryRouteKindIsFollowed) {
+    // Example bench: HOST1.PCI_1 0x500 (monitor port KOR_1) - KOR_1 SWITCH1.BS_1 0x501 KOR_2 -
+    // KOR_1 RACK1.LS_1 0x503, and KOR_3 - HOST2.PCI_2 0x505: the switch is an intermediate card.
+    // The rack's servitude port is its port numbered 4, A429_4.
+    // Clock bench: RACK1.LS_1 0x503 synchronises through SWITCH1.BS_1 0x501 (slave port KOR_1)
+    // on HOST1.PCI_1; the TSN grand master RACK2.LS_2 0x505 sends 0x1002 to RACK1.LS_1.
+    const std::vector<KindMutation> mutations = {
+        {"configuration: switch clears the rack's bits",
+         nullptr,
+         nullptr,
+         {0x501, 1, 0x503},
+         0x503,
+         "configuration",
+         "RACK1.LS_1",
+         ""},
+        {"NIOS configuration: switch clears the bits",
+         nullptr,
+         nullptr,
+         {0x501, 1, 0x504},
+         0x504,
+         "configuration",
+         "RACK1.LS_1.INTERNALPORT",
+         ""},
+        {"status report: switch clears 0x401 towards the monitor",
+         nullptr,
+         nullptr,
+         {0x501, 3, 0x401},
+         0x401,
+         "status report",
+         "HOST1.PCI_1.KOR_1",
+         "HOST2.PCI_2 0x505"},
+        {"memory-map response: switch clears index 0x2F",
+         nullptr,
+         nullptr,
+         {0x501, 2, 0, 0x2F},
+         0,
+         "memory-map response",
+         "HOST1.PCI_1.PCI_0",
+         "RACK1.LS_1 0x503 A429_4"},
+        {"PTP chain: the switch's slave port loses its state",
+         "clock_bench.xml",
+         "HOST1.PCI_1",
+         {0x501, 1, 0, -1, true},
+         0x503,
+         "clock synchronisation",
+         "a grand master",
+         "RACK1.LS_1 0x503"},
+        {"TSN clock route: the grand master clears its bits",
+         "clock_bench.xml",
+         "HOST1.PCI_1",
+         {0x505, 0, 0x1002},
+         0x1002,
+         "clock synchronisation",
+         "RACK1.LS_1",
+         ""},
+        {"load order: SW03 configured through the later SW04",
+         "ring_bench.xml",
+         "H0000.CARD_1",
+         {},
+         0x507,
+         "configuration",
+         nullptr,
+         ""},
+    };
+    for (const KindMutation& mutation : mutations) {
+        SCOPED_TRACE(mutation.what);
+        const Verdicts verdicts = checkKind(mutation);
+        const RouteVerdict& verdict = verdictOfKind(verdicts, mutation.route, mutation.kind);
+        EXPECT_GT(summarize(verdicts).faults, 0u) << renderText(verdicts);
+        if (!mutation.lost) {
+            ASSERT_EQ(verdict.loadOrder.size(), 1u) << renderText(verdicts);
+            EXPECT_EQ(verdict.loadOrder[0].card, "SW03.CARD_1 0x507");
+            EXPECT_EQ(verdict.loadOrder[0].crossed, "SW04.CARD_1 0x509");
+            continue;
+        }
+        const bool found =
+            std::any_of(verdict.lost.begin(), verdict.lost.end(), [&](const LostReceiver& lost) {
+                return lost.receiver == mutation.lost && lost.from == mutation.from;
+            });
+        EXPECT_TRUE(found) << renderText(verdicts);
+    }
+}
+
+TEST(Mutation, FixturesCheckCleanBeforeTheyAreBroken) {
+    const Verdicts clock = checkKind({"clock bench", "clock_bench.xml", "HOST1.PCI_1", {}, 0, "", "", ""});
+    EXPECT_EQ(summarize(clock).faults, 0u) << renderText(clock);
+    EXPECT_EQ(summarize(clock).notModelled, 0u);
+    EXPECT_EQ(verdictOfKind(clock, 0x503, "clock synchronisation").reached,
+              std::vector<std::string>{"a grand master"});
 }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 #include <unistd.h>
@@ -31,19 +32,20 @@ struct RunFolder {
     ~RunFolder() { std::filesystem::remove_all(path); }
 };
 
+std::string configure(const std::string& document, const std::string& entry, const std::string& name) {
+    const std::string folder =
+        std::string(KORVAN_BINARY_DIR) + "/tests/verifier/" + name + "_run." + std::to_string(getpid());
+    const std::string command = "rm -rf " + folder + " && mkdir -p " + folder + " && " + KORVAN_BINARY_DIR +
+                                "/configurator/korvan_meshwright -i " + document + " -e " + entry + " -o " +
+                                folder + "/korvanConfiguration.ktb -m " + folder + "/lynkware/ --explore " +
+                                folder + "/explore >" + folder + "/configurator.log 2>&1";
+    if (std::system(command.c_str()) != 0)
+        throw std::runtime_error("configurator failed: " + command);
+    return folder;
+}
+
 const std::string& exampleRun() {
-    static const RunFolder run{[] {
-        const std::string folder =
-            std::string(KORVAN_BINARY_DIR) + "/tests/verifier/example_run." + std::to_string(getpid());
-        const std::string command = "rm -rf " + folder + " && mkdir -p " + folder + " && " +
-                                    KORVAN_BINARY_DIR + "/configurator/korvan_meshwright -i " +
-                                    exampleBench() + " -e HOST1.PCI_1 -o " + folder +
-                                    "/korvanConfiguration.ktb -m " + folder + "/lynkware/ --explore " +
-                                    folder + "/explore >" + folder + "/configurator.log 2>&1";
-        if (std::system(command.c_str()) != 0)
-            throw std::runtime_error("configurator failed: " + command);
-        return folder;
-    }()};
+    static const RunFolder run{configure(exampleBench(), "HOST1.PCI_1", "example")};
     return run.path;
 }
 
@@ -57,6 +59,19 @@ const std::string& exampleKtb() {
 const std::string& exampleRoutes() {
     static const std::string path = exampleRun() + "/explore/routes.json";
     return path;
+}
+
+const ConfiguredBench& configuredFixture(const std::string& name, const std::string& entry) {
+    static std::map<std::string, std::pair<RunFolder, ConfiguredBench>> runs;
+    const auto known = runs.find(name);
+    if (known != runs.end())
+        return known->second.second;
+    const std::string document = std::string(KORVAN_SOURCE_DIR) + "/tests/verifier/data/" + name;
+    const std::string folder = configure(document, entry, name.substr(0, name.find('.')));
+    auto& run = runs[name];
+    run.first.path = folder;
+    run.second = {document, folder + "/korvanConfiguration.ktb", folder + "/explore/routes.json"};
+    return run.second;
 }
 
 } // namespace verifier_test
