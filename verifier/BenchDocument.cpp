@@ -98,6 +98,17 @@ bool readLinks(const tinyxml2::XMLElement& physical, Bench& bench, std::string& 
     return true;
 }
 
+void readPciAfdxRoutes(const tinyxml2::XMLElement& root, Bench& bench) {
+    const auto* logical = root.FirstChildElement("LOGICAL_ARCHITECTURE");
+    const auto* routes = logical ? logical->FirstChildElement("TRAFFIC_ROUTES_LIST") : nullptr;
+    for (auto* route = routes ? routes->FirstChildElement("TRAFFIC_ROUTE") : nullptr; route;
+         route = route->NextSiblingElement("TRAFFIC_ROUTE")) {
+        const auto* parameters = route->FirstChildElement("A664P7_PARAMETERS");
+        if (parameters && std::string(attribute(*parameters, "usePortA664P7")) == "Yes")
+            bench.pciAfdxRouteLines.insert(route->GetLineNum());
+    }
+}
+
 } // namespace
 
 const BenchCard* Bench::findCard(const std::string& name) const {
@@ -167,6 +178,7 @@ std::optional<Bench> readBench(const std::string& path, std::string& error) {
     }
     if (!readLinks(*physical, bench, error))
         return std::nullopt;
+    readPciAfdxRoutes(*root, bench);
     return bench;
 }
 

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,9 @@ struct Bench {
     bool cutCable(const std::string& portName);
 
     std::map<std::string, std::size_t> cardIndex, portIndex;
+    // Document lines of the TRAFFIC_ROUTE elements of A664P7 routes that a host's AFDX end
+    // system sends or receives through its PCI AFDX port tables (usePortA664P7 "Yes").
+    std::set<int> pciAfdxRouteLines;
 };
 
 // Reads the bench document at `path`. On failure returns nothing and sets `error`.

@@ -13,7 +13,6 @@ namespace {
 constexpr const char* kKindNotModelled = " routes are not modelled";
 constexpr const char* kNoTransmitter = "routes without a transmitter port are not modelled";
 constexpr const char* kUnknownName = "names what the bench does not have: ";
-constexpr const char* kPciAfdx = "routes through the PCI AFDX port tables are not modelled";
 
 constexpr const char* kTraffic = "traffic";
 constexpr const char* kApplication = "application";
@@ -72,6 +71,8 @@ RouteVerdict checkTrafficRoute(const CheckInput& input, const MapRoute& route, R
     spec.transmitter = route.transmitter;
     spec.receivers = resolveReceivers(input.bench, route);
     spec.cyclicCards = cyclicReaderCards(input.map, route.id);
+    spec.pciAfdx = route.type == "A664P7" &&
+                   (input.bench.pciAfdxRouteLines.count(route.line) || inPciAfdxTables(input, route.id));
     const WalkResult walk = walkRoute(input, spec);
     recordWalk(verdict, walk, {spec.receivers.begin(), spec.receivers.end()}, "");
     for (LostReceiver& lost : verdict.lost)
@@ -104,8 +105,6 @@ std::string whyNotModelled(const CheckInput& input, const MapRoute& route) {
     for (const std::string& receiver : route.receivers)
         if (!onBench(input.bench, receiver))
             return kUnknownName + receiver;
-    if (route.type == "A664P7" && inPciAfdxTables(input, route.id))
-        return kPciAfdx;
     return {};
 }
 

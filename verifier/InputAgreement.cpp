@@ -95,9 +95,10 @@ bool opensPage(std::string_view line, const MapPage& page) {
 std::string pagesDiffer(const RouteMap& map, std::string_view ktbText) {
     const auto lines = splitLines(ktbText);
     for (const MapPage& page : map.ktbPages) {
-        const std::string where = page.section + " " + hexText(page.cardId) +
-                                  (page.baseStation ? " base station" : " comset " + std::to_string(page.comset)) +
-                                  " at lines " + std::to_string(page.first) + "-" + std::to_string(page.last);
+        const std::string where =
+            page.section + " " + hexText(page.cardId) +
+            (page.baseStation ? " base station" : " comset " + std::to_string(page.comset)) + " at lines " +
+            std::to_string(page.first) + "-" + std::to_string(page.last);
         if (page.first == 0 || page.last < page.first || page.last > lines.size())
             return kPageDiffers + where;
         const std::string_view end = lines[page.last - 1];

@@ -37,7 +37,8 @@ std::vector<RouteVerdict> checkPtpChains(const CheckInput& input);
 // own memory-map responses and status reports.
 std::vector<const BenchCard*> benchCards(const CheckInput& input);
 // Every receiver of the route lost for the frames of one card, for one reason.
-void loseAll(RouteVerdict& verdict, const MapRoute& route, const std::string& reason, const std::string& from);
+void loseAll(RouteVerdict& verdict, const MapRoute& route, const std::string& reason,
+             const std::string& from);
 // A card as the reports name it ("RACK1.LS_1 0x503").
 std::string cardLabel(const CheckInput& input, const BenchCard& card);
 // Adds one walk's outcome to a verdict: reached or lost receivers (lost ones named `from`

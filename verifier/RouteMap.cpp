@@ -46,6 +46,8 @@ MapRoute readRoute(const json& object) {
     route.kind = textOr(object, "kind");
     route.type = textOr(object, "type");
     route.name = textOr(object, "name");
+    const auto line = object.find("line");
+    route.line = line != object.end() && line->is_number_integer() ? line->get<int>() : 0;
     route.transmitter = textOr(object, "transmitter");
     for (const auto& receiver : object.value("receivers", json::array()))
         route.receivers.push_back(receiver.get<std::string>());

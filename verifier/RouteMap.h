@@ -23,6 +23,7 @@ struct MapRoute {
     std::string kind;   // "traffic", "configuration", "application", ...
     std::string type;   // "KORVAN", "ETH", "A664P7", ...
     std::string name;
+    int line = 0;            // the TRAFFIC_ROUTE element's line; 0 for added routes
     std::string transmitter; // empty when the route has no transmitter port
     std::vector<std::string> receivers;
     std::vector<std::vector<MapHop>> paths;

@@ -1,5 +1,6 @@
 #include "RouteWalk.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -17,6 +18,7 @@ constexpr const char* kStopNoEntry = ": no entry for the route";
 constexpr const char* kStopNoBit = ": no output bit";
 constexpr const char* kStoppedAt = "the frames stop at ";
 constexpr const char* kNeverThere = "the frames never lead there";
+constexpr const char* kNotInPciAfdxInput = ": not in the PCI AFDX input table";
 constexpr const char* kKeptElsewhere = "kept by a card that is not the receiver";
 
 // A configuration entry whose destination is this keeps the frame on its card.
@@ -177,6 +179,10 @@ private:
         const cardmodel::CardTable* table = input_.tablesOf(card);
         if (!internal || !isReceiver(internal->name) || !table)
             return;
+        if (spec_.pciAfdx && !inPciAfdxTable(*internal, false)) {
+            result_.stops.push_back(internal->name + kNotInPciAfdxInput);
+            return;
+        }
         for (const cardmodel::PortEntry* entry : entries)
             if (!table->hasStorage(entry->storageIndex))
                 return;
@@ -220,9 +226,29 @@ private:
         deliverToCyclicReader(index, card, found.entries);
         if (found.keeps)
             keep(index, card);
-        stateAt(index).mask = found.mask;
-        if (!found.mask && !found.keeps && !stateAt(index).delivers)
+        stateAt(index).mask = found.mask | pciAfdxOutputMask(in, card);
+        if (!stateAt(index).mask && !found.keeps && !stateAt(index).delivers)
             result_.stops.push_back(in.name + (found.entries.empty() ? kStopNoEntry : kStopNoBit));
+    }
+
+    bool inPciAfdxTable(const BenchPort& port, bool output) const {
+        const cardmodel::CardTable* table = input_.tablesOf(input_.bench.cardOf(port));
+        const cardmodel::PortTable* comset = table ? table->port(port.phyNum) : nullptr;
+        if (!comset)
+            return false;
+        const auto& routes = output ? comset->pciAfdxOutRoutes : comset->pciAfdxInRoutes;
+        return std::find(routes.begin(), routes.end(), spec_.routeId) != routes.end();
+    }
+
+    // The A664P7 ports of the card, when the PCI port's AFDX output table lists the route.
+    std::uint32_t pciAfdxOutputMask(const BenchPort& in, const BenchCard& card) const {
+        if (!spec_.pciAfdx || in.type != "PCI" || !inPciAfdxTable(in, true))
+            return 0;
+        std::uint32_t mask = 0;
+        for (std::size_t index : card.ports)
+            if (input_.bench.ports[index].type == "A664P7")
+                mask |= 1u << (input_.bench.ports[index].phyNum & 31);
+        return mask;
     }
 
     // A configuration frame kept by its card: the delivery when the card is the receiver.
@@ -257,6 +283,10 @@ private:
         const BenchPort* receiver = receiverAt(card, bit);
         if (stateAt(from).start && out && out == stateAt(from).in) {
             return -1; // the producer's own copy: neither a delivery nor a leak
+        } else if (receiver && spec_.pciAfdx && receiver->type == "PCI" &&
+                   !inPciAfdxTable(*receiver, false)) {
+            result_.stops.push_back(receiver->name + kNotInPciAfdxInput);
+            return -1;
         } else if (receiver) {
             edge.delivers = true;
             deliver(receiver->name);

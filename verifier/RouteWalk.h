@@ -18,6 +18,11 @@ struct WalkSpec {
     // Memory-map responses carry no mapping word: the destination word at index 0x2F (index
     // 0 on a servitude port) of each port gives where the responses leave by.
     bool memoryMapResponse = false;
+    // A664P7 routes of a host's AFDX end system (listed in a PCI port's AFDX port tables):
+    // a PCI port whose output table (0x7000+n) lists the route sends it out by the card's
+    // A664P7 ports, which its destination words leave out; a PCI port hands it to the host
+    // only when its input table (0x8000+n) lists it.
+    bool pciAfdx = false;
     // The frames start at the route's transmitter (a port or a card, by name): an outside
     // port of a card or a card-level transmitter is emitted by the card's processor port, a
     // port of an external card enters the bench where its cable leads...

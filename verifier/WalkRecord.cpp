@@ -18,7 +18,8 @@ std::vector<const BenchCard*> benchCards(const CheckInput& input) {
     return cards;
 }
 
-void loseAll(RouteVerdict& verdict, const MapRoute& route, const std::string& reason, const std::string& from) {
+void loseAll(RouteVerdict& verdict, const MapRoute& route, const std::string& reason,
+             const std::string& from) {
     for (const std::string& receiver : route.receivers)
         verdict.lost.push_back({receiver, reason, from});
 }

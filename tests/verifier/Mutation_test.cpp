@@ -194,7 +194,9 @@ struct KindMutation {
     const char* what;
     const char* fixture; // tests/verifier/data file, or nullptr for the example bench
     const char* entry;
-    WordPick pick;       // card 0: the bench as configured
+    WordPick pick;    // card 0: no word cleared
+    const char* find; // a word of the RAM section replaced by `replace`, or ""
+    const char* replace;
     std::uint16_t route; // the verdict concerned (a PTP chain: the synchronising card's id)
     const char* kind;
     const char* lost; // the lost receiver, or nullptr for a load-order finding
@@ -216,6 +218,12 @@ Verdicts checkKind(const KindMutation& mutation) {
     std::string text = verifier_test::readFile(ktb);
     if (mutation.pick.card)
         text = clearPicked(text, mutation.pick);
+    if (*mutation.find) {
+        const std::size_t at = text.find(std::string(mutation.find) + "\n");
+        if (at == std::string::npos || at > text.find("// FLASH RAM INIT"))
+            throw std::runtime_error(std::string("no word ") + mutation.find);
+        text.replace(at, 16, mutation.replace);
+    }
     auto tables = korvan::cardmodel::decodeKtb(text, error);
     if (!bench || !map || !tables)
         throw std::runtime_error(error);
@@ -238,64 +246,31 @@ TEST(Mutation, EveryRouteKindIsFollowed) {
     // The rack's servitude port is its port numbered 4, A429_4.
     // Clock bench: RACK1.LS_1 0x503 synchronises through SWITCH1.BS_1 0x501 (slave port KOR_1)
     // on HOST1.PCI_1; the TSN grand master RACK2.LS_2 0x505 sends 0x1002 to RACK1.LS_1.
+    // clang-format off
     const std::vector<KindMutation> mutations = {
-        {"configuration: switch clears the rack's bits",
-         nullptr,
-         nullptr,
-         {0x501, 1, 0x503},
-         0x503,
-         "configuration",
-         "RACK1.LS_1",
-         ""},
-        {"NIOS configuration: switch clears the bits",
-         nullptr,
-         nullptr,
-         {0x501, 1, 0x504},
-         0x504,
-         "configuration",
-         "RACK1.LS_1.INTERNALPORT",
-         ""},
-        {"status report: switch clears 0x401 towards the monitor",
-         nullptr,
-         nullptr,
-         {0x501, 3, 0x401},
-         0x401,
-         "status report",
-         "HOST1.PCI_1.KOR_1",
-         "HOST2.PCI_2 0x505"},
-        {"memory-map response: switch clears index 0x2F",
-         nullptr,
-         nullptr,
-         {0x501, 2, 0, 0x2F},
-         0,
-         "memory-map response",
-         "HOST1.PCI_1.PCI_0",
-         "RACK1.LS_1 0x503 A429_4"},
-        {"PTP chain: the switch's slave port loses its state",
-         "clock_bench.xml",
-         "HOST1.PCI_1",
-         {0x501, 1, 0, -1, true},
-         0x503,
-         "clock synchronisation",
-         "a grand master",
-         "RACK1.LS_1 0x503"},
-        {"TSN clock route: the grand master clears its bits",
-         "clock_bench.xml",
-         "HOST1.PCI_1",
-         {0x505, 0, 0x1002},
-         0x1002,
-         "clock synchronisation",
-         "RACK1.LS_1",
-         ""},
-        {"load order: SW03 configured through the later SW04",
-         "ring_bench.xml",
-         "H0000.CARD_1",
-         {},
-         0x507,
-         "configuration",
-         nullptr,
-         ""},
+        {"configuration: switch clears the rack's bits", nullptr, nullptr, {0x501, 1, 0x503}, "", "",
+         0x503, "configuration", "RACK1.LS_1", ""},
+        {"NIOS configuration: switch clears the bits", nullptr, nullptr, {0x501, 1, 0x504}, "", "",
+         0x504, "configuration", "RACK1.LS_1.INTERNALPORT", ""},
+        {"status report: switch clears 0x401 towards the monitor", nullptr, nullptr, {0x501, 3, 0x401}, "", "",
+         0x401, "status report", "HOST1.PCI_1.KOR_1", "HOST2.PCI_2 0x505"},
+        {"memory-map response: switch clears index 0x2F", nullptr, nullptr, {0x501, 2, 0, 0x2F}, "", "",
+         0, "memory-map response", "HOST1.PCI_1.PCI_0", "RACK1.LS_1 0x503 A429_4"},
+        {"PTP chain: the switch's slave port loses its state", "clock_bench.xml", "HOST1.PCI_1",
+         {0x501, 1, 0, -1, true}, "", "", 0x503, "clock synchronisation", "a grand master", "RACK1.LS_1 0x503"},
+        {"TSN clock route: the grand master clears its bits", "clock_bench.xml", "HOST1.PCI_1",
+         {0x505, 0, 0x1002}, "", "", 0x1002, "clock synchronisation", "RACK1.LS_1", ""},
+        {"load order: SW03 configured through the later SW04", "ring_bench.xml", "H0000.CARD_1", {}, "", "",
+         0x507, "configuration", nullptr, ""},
+        // HOST1.PCI_1.PCI_0 lists 0x1001 in its AFDX input table (word 0x8000 + 0) and 0x1002 in
+        // its output table (0x7000 + 0); its destination words leave AFDX_2 out, and the route's
+        // other way, through the switch, is cleared too.
+        {"PCI AFDX input: the host's table drops the route", "afdx_bench.xml", "HOST1.PCI_1", {},
+         "8000000000001001", "800000000000FFFF", 0x1001, "traffic", "HOST1.PCI_1.PCI_0", ""},
+        {"PCI AFDX output: the host's table drops the route", "afdx_bench.xml", "HOST1.PCI_1", {0x501, 1, 0x1002},
+         "7000000000001002", "700000000000FFFF", 0x1002, "traffic", "AVIONICS.ADC.AFDX_A", ""},
     };
+    // clang-format on
     for (const KindMutation& mutation : mutations) {
         SCOPED_TRACE(mutation.what);
         const Verdicts verdicts = checkKind(mutation);
@@ -316,9 +291,14 @@ TEST(Mutation, EveryRouteKindIsFollowed) {
 }
 
 TEST(Mutation, FixturesCheckCleanBeforeTheyAreBroken) {
-    const Verdicts clock = checkKind({"clock bench", "clock_bench.xml", "HOST1.PCI_1", {}, 0, "", "", ""});
+    const Verdicts clock =
+        checkKind({"clock bench", "clock_bench.xml", "HOST1.PCI_1", {}, "", "", 0, "", "", ""});
     EXPECT_EQ(summarize(clock).faults, 0u) << renderText(clock);
     EXPECT_EQ(summarize(clock).notModelled, 0u);
+    const Verdicts afdx =
+        checkKind({"afdx bench", "afdx_bench.xml", "HOST1.PCI_1", {}, "", "", 0, "", "", ""});
+    EXPECT_EQ(summarize(afdx).faults, 0u) << renderText(afdx);
+    EXPECT_EQ(summarize(afdx).notModelled, 0u);
     EXPECT_EQ(verdictOfKind(clock, 0x503, "clock synchronisation").reached,
               std::vector<std::string>{"a grand master"});
 }
