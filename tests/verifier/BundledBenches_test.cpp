@@ -1,4 +1,5 @@
-// Every bundled bench document, configured with its route map, checks clean.
+// Every bundled bench document, configured with its route map, checks without fault and
+// with every route modelled (docs/verifier.md explains their `twice` warnings).
 #include "verifier_helpers.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@ struct BundledBench {
 const std::vector<BundledBench> kBenches = {
     {"examples/bench/korvanConfiguration.xml", "HOST1.PCI_1"},
     {"examples/two-hosts/korvanConfiguration.xml", "HOST1.PCI_1"},
+    {"examples/policing/korvanConfiguration.xml", "HOST1.PCI_1"},
     {"tests/configurator/driver/data/two_cards.xml", "HOST1.PCI_1"},
     {"tests/configurator/codegen_golden/overseer/input.xml", "H1.P1"},
     {"tests/configurator/codegen_golden/partitioned/input.xml", "H1.P1"},
@@ -45,5 +47,8 @@ TEST(BundledBenches, CheckClean) {
         const std::string check = build + "/verifier/korvan_verify " + document + " " + dir + "/bench.ktb " +
                                   dir + "/explore/routes.json >" + dir + "/verify.log 2>&1";
         EXPECT_EQ(run(check), 0) << verifier_test::readFile(dir + "/verify.log");
+        EXPECT_NE(verifier_test::readFile(dir + "/verify.log").find(" looped, 0 not modelled"),
+                  std::string::npos)
+            << verifier_test::readFile(dir + "/verify.log");
     }
 }
