@@ -121,19 +121,26 @@ private:
         bool keeps = false;
     };
 
-    Lookup lookUp(const BenchPort& port) const {
+    // A memory-map response leaves a port by the one destination word of its index there.
+    Lookup memoryMapLookup(const BenchPort& port) const {
         Lookup found;
-        if (spec_.memoryMapResponse) {
-            const cardmodel::CardTable* table = input_.tablesOf(input_.bench.cardOf(port));
-            const cardmodel::PortTable* comset = table ? table->port(port.phyNum) : nullptr;
-            const auto index = port.type == "SERVITUDE" ? kServitudeMemoryMapIndex : kMemoryMapIndex;
-            const auto entry = comset ? comset->entries.find(index) : decltype(comset->entries.end()){};
-            if (comset && entry != comset->entries.end() && entry->second.hasDestination) {
-                found.entries.push_back(&entry->second);
-                found.mask = entry->second.outputMask;
-            }
+        const cardmodel::CardTable* table = input_.tablesOf(input_.bench.cardOf(port));
+        const cardmodel::PortTable* comset = table ? table->port(port.phyNum) : nullptr;
+        if (!comset)
             return found;
+        const auto entry =
+            comset->entries.find(port.type == "SERVITUDE" ? kServitudeMemoryMapIndex : kMemoryMapIndex);
+        if (entry != comset->entries.end() && entry->second.hasDestination) {
+            found.entries.push_back(&entry->second);
+            found.mask = entry->second.outputMask;
         }
+        return found;
+    }
+
+    Lookup lookUp(const BenchPort& port) const {
+        if (spec_.memoryMapResponse)
+            return memoryMapLookup(port);
+        Lookup found;
         found.entries = input_.entriesOf(port, spec_.routeId);
         for (const cardmodel::PortEntry* entry : found.entries) {
             if (entry->outputMask == kCardKeeps)
