@@ -70,8 +70,11 @@ TEST(Command, JsonReportHoldsTheSameVerdicts) {
     const auto route = *std::find_if(routes.begin(), routes.end(), [](const nlohmann::json& entry) {
         return entry["korvanId"] == "0x1002";
     });
+    // 0x1002's entry on HOST1.PCI_1.PCI_0 also sets the bit of PCI_0, the sender's own copy:
+    // neither a delivery nor a leak.
     EXPECT_EQ(route["status"], "ok");
     EXPECT_EQ(route["reached"], nlohmann::json::array({"AVIONICS.ADC.AFDX_A"}));
+    EXPECT_TRUE(route["leaks"].empty());
     EXPECT_EQ(report["routes"][0]["kind"], "memory-map response");
     EXPECT_EQ(report["routes"][0]["status"], "ok");
 }
