@@ -126,11 +126,13 @@ void addConfiguratorPorts(Bench& bench, const RouteMap& map) {
         if (card == bench.cardIndex.end())
             continue;
         for (const MapPort& port : mapCard.ports) {
-            if ((port.type != "NIOS" && port.type != "SERVITUDE") || bench.portIndex.count(port.name))
+            const std::string prefix = mapCard.name + ".";
+            if ((port.type != "NIOS" && port.type != "SERVITUDE") || bench.portIndex.count(port.name) ||
+                port.name.compare(0, prefix.size(), prefix) != 0 || port.name.size() == prefix.size())
                 continue;
             BenchPort added;
             added.name = port.name;
-            added.bareName = port.name.substr(mapCard.name.size() + 1);
+            added.bareName = port.name.substr(prefix.size());
             added.type = port.type;
             added.phyNum = port.phyNum;
             added.card = card->second;
