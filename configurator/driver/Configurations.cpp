@@ -5,14 +5,31 @@
 #include "xml/DocumentSettle.h"
 #include "xml/SystemReader.h"
 
+#include <utility>
+
 namespace mwr {
 
 namespace {
 const std::array<TypeSystem, Configurations::COUNT> TYPES = {TypeSystem::RAM, TypeSystem::FLASH_RAM_INIT,
                                                              TypeSystem::FLASH_NVM};
+
+// The tables are made while the other configurations are still read, but an error in them
+// belongs to the configuration file, which a run reaches only once all three are read and
+// the reports are rendered: it is kept by the card and met again there (prepareKtb).
+void prepareTablesAhead(System& system) {
+    try {
+        system.prepareConfTables();
+    } catch (...) {
+    }
+}
 } // namespace
 
-Configurations::Configurations(const RunContext& run) {
+Configurations::Configurations(const RunContext& run)
+    : Configurations(run, [](System& system, const tinyxml2::XMLDocument& document, const PathName& entry,
+                             TypeSystem type,
+                             bool responses) { fill_system(system, document, entry, type, responses); }) {}
+
+Configurations::Configurations(const RunContext& run, Reader read) : read_(std::move(read)) {
     for (RunContext& context : runs_)
         context = run;
 }
@@ -21,9 +38,9 @@ Configurations::Configurations(const RunContext& run) {
 void Configurations::fillOne(size_t index, const tinyxml2::XMLDocument& document, const PathName& entry,
                              bool responses, bool withTables) {
     System& system = *systems_[index];
-    fill_system(system, document, entry, TYPES[index], TYPES[index] == TypeSystem::FLASH_NVM || responses);
+    read_(system, document, entry, TYPES[index], TYPES[index] == TypeSystem::FLASH_NVM || responses);
     if (withTables)
-        system.prepareConfTables();
+        prepareTablesAhead(system);
 }
 
 void Configurations::fill(const tinyxml2::XMLDocument& document, const PathName& entry, bool responses,

@@ -12,6 +12,7 @@
 #include "model/System.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 
 namespace tinyxml2 {
@@ -27,15 +28,22 @@ public:
     static constexpr size_t FLASH_RAM_INIT = 1;
     static constexpr size_t FLASH_NVM = 2;
 
+    // How one configuration is read from the document and completed: by fill_system, or by
+    // a reader of the caller's (a tool or a test that reads configurations its own way).
+    using Reader = std::function<void(System& system, const tinyxml2::XMLDocument& document,
+                                      const PathName& entry, TypeSystem type, bool responses)>;
+
     // No configuration yet; each will have a copy of the run's context.
     explicit Configurations(const RunContext& run);
+    Configurations(const RunContext& run, Reader read);
     Configurations(const Configurations&) = delete;
     Configurations& operator=(const Configurations&) = delete;
     ~Configurations();
 
     // Reads and completes the three configurations; with `withTables`, also generates the
     // cards' tables of each. The first error in file order is thrown, as if the three had
-    // been built one after the other. A verbose run builds all three one after the other, so
+    // been built one after the other; an error of the tables is not thrown here but kept by
+    // its card for the configuration file (prepareKtb), which a run reaches later. A verbose run builds all three one after the other, so
     // its progress lines are those of each configuration in order, and leaves the tables to
     // the text.
     void fill(const tinyxml2::XMLDocument& document, const PathName& entry, bool responses, bool withTables);
@@ -52,6 +60,7 @@ private:
     void fillOne(size_t index, const tinyxml2::XMLDocument& document, const PathName& entry, bool responses,
                  bool withTables);
 
+    Reader read_;
     std::array<RunContext, COUNT> runs_;
     std::array<std::unique_ptr<System>, COUNT> systems_;
 };

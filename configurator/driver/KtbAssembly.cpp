@@ -4,7 +4,10 @@
 #include "driver/SideBySide.h"
 #include "model/System.h"
 
+#include <algorithm>
+#include <functional>
 #include <ostream>
+#include <vector>
 
 namespace mwr {
 
@@ -54,6 +57,20 @@ void eachPart(System& ram, System& flashRamInit, System& flashNvm, HandOnConfigu
         inFileOrder(ram, flashRamInit, flashNvm, handOnConfiguration, handOnText);
 }
 } // namespace
+
+// Tables a quiet run made while reading cost nothing here; a System serving as two
+// configurations is prepared once.
+void prepareKtb(System& ram, System& flashRamInit, System& flashNvm) {
+    std::vector<System*> distinct;
+    std::vector<std::function<void()>> pieces;
+    for (System* configuration : {&ram, &flashRamInit, &flashNvm}) {
+        if (std::find(distinct.begin(), distinct.end(), configuration) != distinct.end())
+            continue;
+        distinct.push_back(configuration);
+        pieces.push_back([configuration] { configuration->prepareConfTables(); });
+    }
+    runSideBySide(pieces);
+}
 
 std::string assembleKtb(const std::string& ram, const std::string& flashRamInit,
                         const std::string& flashNvm) {

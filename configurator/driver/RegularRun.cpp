@@ -84,7 +84,9 @@ std::string addConfigurationFile(Configurations& systems, const std::string& pat
 }
 
 // Every output is rendered before the first is written: an error in any of them, or a folder
-// that cannot be written, leaves every earlier file as it was.
+// that cannot be written, leaves every earlier file as it was. They are rendered in the run's
+// order of stages (reports, configuration file, sources, extra outputs), so the error reported
+// is the first one that order meets, whatever work ran ahead on helper threads.
 OutputSet renderOutputs(Configurations& systems, const DriverSettings& settings,
                         const tinyxml2::XMLDocument& document, const std::vector<std::string>& warnings,
                         RunOutput* extra) {
@@ -95,6 +97,9 @@ OutputSet renderOutputs(Configurations& systems, const DriverSettings& settings,
         outputs.addFile(settings.memoryReportPath, memoryReport(systems[0]), MEMORY_OWNER);
     std::string ktb;
     if (settings.entryPointGiven) {
+        // The file's text may be rendered only as it is written, after every other output:
+        // its errors are met here, in their place.
+        prepareKtb(systems[0], systems[1], systems[2]);
         ktb = addConfigurationFile(systems, settings.ktbPath, extra != nullptr, outputs);
         // Sources are generated from the flash NVM configuration, the one a bench keeps.
         systems[2].generateApps(settings.middlewareDir, outputs);

@@ -14,7 +14,9 @@ namespace mwr {
 namespace {
 const char* const CANNOT_WRITE = "Error - cannot write the file ";
 const char* const CANNOT_CREATE_DIR = "Error while creating the directory for the specific app";
-const char* const TEMPORARY_SUFFIX = ".tmp";
+const char* const CANNOT_WRITE_FOLDER = "Error - cannot write in the folder ";
+const char* const FOR_THE = " for the ";
+const char* const REASON_SEPARATOR = " : ";
 } // namespace
 
 std::string readFullFile(const std::string& path) {
@@ -28,6 +30,11 @@ std::string readFullFile(const std::string& path) {
 
 std::string cannotWriteFileMessage(const std::string& path) { return CANNOT_WRITE + path; }
 
+std::string cannotWriteFolderMessage(const std::string& folder, const std::string& owner,
+                                     const std::string& reason) {
+    return CANNOT_WRITE_FOLDER + folder + FOR_THE + owner + REASON_SEPARATOR + reason;
+}
+
 void writeFullFile(const std::string& path, const std::string& text) {
     const std::string temporary = writeTemporaryFile(path, [&](std::ostream& out) { out << text; });
     if (!temporary.empty())
@@ -35,8 +42,7 @@ void writeFullFile(const std::string& path, const std::string& text) {
 }
 
 std::string writeTemporaryFile(const std::string& path, const FileWriter& writer) {
-    const std::string temporary = path + TEMPORARY_SUFFIX;
-    RewriteBuffer buffer(path, temporary);
+    RewriteBuffer buffer(path);
     std::ostream out(&buffer);
     try {
         writer(out);
@@ -44,7 +50,7 @@ std::string writeTemporaryFile(const std::string& path, const FileWriter& writer
         buffer.abandon();
         throw;
     }
-    return buffer.finish() ? temporary : std::string();
+    return buffer.finish() ? buffer.temporary() : std::string();
 }
 
 void moveIntoPlace(const std::string& temporary, const std::string& path) {

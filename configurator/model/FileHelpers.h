@@ -9,8 +9,8 @@ namespace mwr {
 // The whole file as one text; a file that cannot be opened gives an empty text.
 std::string readFullFile(const std::string& path);
 
-// Replaces the file with the text. The text goes to a temporary file beside the target,
-// which is then renamed over it, so a reader never sees half a file and a failed write
+// Replaces the file with the text. The text goes to a temporary file beside the target, of a
+// name no other writer uses (createTemporaryBeside), which is then renamed over it, so a reader never sees half a file and a failed write
 // leaves the older file in place. A file that already holds exactly the text is left as it
 // is, its time included. A file that cannot be written is an error: it throws
 // the text "Error - cannot write the file " followed by the path.
@@ -28,6 +28,11 @@ std::string writeTemporaryFile(const std::string& path, const FileWriter& writer
 void moveIntoPlace(const std::string& temporary, const std::string& path);
 // The error text of a file that cannot be written.
 std::string cannotWriteFileMessage(const std::string& path);
+// The error text of a folder that cannot take a run's files, owner naming what they are for (as
+// "application APP1") and reason why not (the system's reason where a call failed):
+// "Error - cannot write in the folder " + folder + " for the " + owner + " : " + reason.
+std::string cannotWriteFolderMessage(const std::string& folder, const std::string& owner,
+                                     const std::string& reason);
 
 bool isDirExists(const std::string& path);
 

@@ -2,6 +2,7 @@
 
 #include "model/Exceptions.h"
 #include "model/FileHelpers.h"
+#include "model/FolderLock.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -14,10 +15,6 @@
 namespace mwr {
 
 namespace {
-const char* const CANNOT_WRITE_FOLDER = "Error - cannot write in the folder ";
-const char* const FOR_THE = " for the ";
-const char* const REASON_SEPARATOR = " : ";
-const char* const NOT_A_FOLDER = "it is not a folder";
 
 std::string withoutTrailingSeparators(const std::string& path) {
     std::string trimmed = path;
@@ -32,7 +29,7 @@ std::string folderProblem(const std::string& folder) {
     if (stat(folder.c_str(), &info) != 0)
         return std::strerror(errno);
     if (!S_ISDIR(info.st_mode))
-        return NOT_A_FOLDER;
+        return std::strerror(ENOTDIR);
     if (access(folder.c_str(), W_OK | X_OK) != 0)
         return std::strerror(errno);
     return std::string();
@@ -97,8 +94,7 @@ public:
         } else {
             const std::string problem = folderProblem(trimmed);
             if (!problem.empty())
-                throw mwr_text_exception(CANNOT_WRITE_FOLDER + trimmed + FOR_THE + owner + REASON_SEPARATOR +
-                                         problem);
+                throw mwr_text_exception(cannotWriteFolderMessage(trimmed, owner, problem));
         }
         fit_.insert(trimmed);
     }
@@ -155,8 +151,33 @@ std::vector<std::string> OutputSet::writeStreamedTemporaries() const {
     return temporaries;
 }
 
+// The folders this run's locks are taken in: the one each file goes into, or for a folder the
+// run makes, the first folder above it that the run does not make (it exists once the check
+// passed). They follow from the run's own paths, not from what exists yet, so two runs
+// writing into one folder take one lock even when one of them made the folder meanwhile.
+std::vector<FolderLocks::Folder> OutputSet::lockedFolders() const {
+    const FolderCheck folders(d_directories);
+    auto madeBefore = [&folders](std::string folder) {
+        while (folders.isPlanned(folder)) {
+            const std::string above = parentFolder(folder);
+            if (above == folder)
+                break;
+            folder = above;
+        }
+        return folder;
+    };
+    std::vector<FolderLocks::Folder> locked;
+    for (const Directory& directory : d_directories)
+        locked.push_back({madeBefore(directory.path), directory.owner});
+    for (const File& file : d_files)
+        locked.push_back({madeBefore(parentFolder(file.path)), file.owner});
+    return locked;
+}
+
 void OutputSet::write() const {
     check();
+    // Held until every file is in place: another run writing into these folders waits.
+    const FolderLocks locks(lockedFolders(), FOLDER_LOCK_WAIT);
     const std::vector<std::string> temporaries = writeStreamedTemporaries();
     size_t moved = 0;
     try {

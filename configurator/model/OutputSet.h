@@ -3,6 +3,7 @@
 // its outputs or none: the folders are checked first, so a folder that cannot be created or
 // written stops the run before any file is touched.
 #include "model/FileHelpers.h"
+#include "model/FolderLock.h"
 
 #include <string>
 #include <vector>
@@ -21,8 +22,9 @@ public:
     // every file as it was.
     void addStreamedFile(const std::string& path, FileWriter writer, const std::string& owner);
 
-    // Checks that every folder exists or can be created and can be written, then creates the
-    // folders and writes the files. A folder to create that fails the check throws the text
+    // Checks that every folder exists or can be created and can be written, then, holding the
+    // lock of the folders it writes into (FolderLocks: a second run writing there waits for
+    // this one), creates the folders and writes the files. A folder to create that fails the check throws the text
     // "Error - cannot write in the folder " + folder + " for the " + owner + " : " + reason,
     // a file whose folder fails it "Error - cannot write the file " + path, before anything
     // is created or written.
@@ -43,6 +45,7 @@ private:
     class FolderCheck;
 
     void check() const;
+    std::vector<FolderLocks::Folder> lockedFolders() const;
     std::vector<std::string> writeStreamedTemporaries() const;
 
     std::vector<Directory> d_directories;

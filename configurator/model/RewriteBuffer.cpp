@@ -2,11 +2,11 @@
 
 #include "model/Exceptions.h"
 #include "model/FileHelpers.h"
+#include "model/TemporaryFile.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <utility>
 
 namespace mwr {
 
@@ -15,8 +15,7 @@ namespace {
 const std::streamsize PIECE_BYTES = 1 << 16;
 } // namespace
 
-RewriteBuffer::RewriteBuffer(const std::string& path, std::string temporary)
-    : d_path(path), d_temporary(std::move(temporary)), d_present(path, std::ios::binary) {
+RewriteBuffer::RewriteBuffer(const std::string& path) : d_path(path), d_present(path, std::ios::binary) {
     if (!d_present)
         startTemporary();
 }
@@ -39,6 +38,12 @@ bool RewriteBuffer::matchesPresent(const char* text, std::streamsize count) {
 // The temporary starts with the part of the present file the new text matched so far.
 void RewriteBuffer::startTemporary() {
     d_started = true;
+    d_temporary = createTemporaryBeside(d_path);
+    if (d_temporary.empty()) {
+        // Nothing can be written: finish() says so.
+        d_written.setstate(std::ios::failbit);
+        return;
+    }
     d_written.open(d_temporary, std::ios::binary | std::ios::trunc);
     if (d_matched == 0)
         return;
@@ -94,7 +99,8 @@ void RewriteBuffer::abandon() {
     if (!d_started)
         return;
     d_written.close();
-    std::remove(d_temporary.c_str());
+    if (!d_temporary.empty())
+        std::remove(d_temporary.c_str());
 }
 
 } // namespace mwr

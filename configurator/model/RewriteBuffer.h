@@ -1,6 +1,7 @@
 #pragma once
 // The stream buffer that writes a file's new text to a temporary beside the file, and only
-// where that text differs from what the file already holds.
+// where that text differs from what the file already holds. The temporary's name is the
+// buffer's own (createTemporaryBeside), so runs writing one file at once never share one.
 #include <fstream>
 #include <streambuf>
 #include <string>
@@ -16,7 +17,7 @@ namespace mwr {
 // whole text in the temporary at once.
 class RewriteBuffer : public std::streambuf {
 public:
-    RewriteBuffer(const std::string& path, std::string temporary);
+    explicit RewriteBuffer(const std::string& path);
 
     // Ends the text: true when the temporary holds it, false when the file already did (no
     // temporary exists then). A temporary that could not be written fully is removed and
@@ -24,6 +25,8 @@ public:
     bool finish();
     // Removes the temporary, if one was started, after a writer failed.
     void abandon();
+    // The temporary's name once finish() said it holds the text.
+    const std::string& temporary() const { return d_temporary; }
 
 protected:
     std::streamsize xsputn(const char* text, std::streamsize count) override;

@@ -146,8 +146,9 @@ public:
     // The same text written to out piece by piece, so a large bench's text is never held
     // whole in memory.
     void writeKtb(std::ostream& out);
-    // Generates the cards' tables ahead of the text, in text order, up to the first card
-    // whose table fails: the text meets that card's error again, at its own place.
+    // Generates the cards' tables ahead of the text, in text order, and throws the first
+    // error the text would meet (the entry card, then each card's tables); a card whose
+    // table failed keeps its error, so the text meets it again at its own place.
     void prepareConfTables();
     // Writes the policing report of the switch cards at path (tables/PolicingReport.cpp).
     void checkPolicing(const std::string& reportPath);

@@ -62,14 +62,10 @@ void Card::appendKtbString(std::string& out, uint16_t eqpPhyNum, ConfigTransmitt
 }
 
 void System::prepareConfTables() {
-    for (const auto& entry : cardsByKorvanId(*this)) {
-        try {
-            if (!entry.card->tableGenerated)
-                entry.card->generateConfTable(entry.equipment->phyNum);
-        } catch (...) {
-            return;
-        }
-    }
+    entryCard(*this);
+    for (const auto& entry : cardsByKorvanId(*this))
+        if (!entry.card->tableGenerated)
+            entry.card->generateConfTable(entry.equipment->phyNum);
 }
 
 std::string System::getKtb() {

@@ -88,7 +88,8 @@ TEST(ConfigurationOutput, AFailingOutputLeavesEveryOtherOutputAsItWas) {
          {},
          "no/such/sources/",
          {"APP1", "no/such", "No such file or directory"}},
-        {"setup folder is a plain file", {}, "plain", {"APP1", "plain", "not a folder"}},
+        {"setup folder is a plain file", {}, "plain", {"APP1", "plain", "Not a directory"}},
+        {"setup folder under a plain file", {}, "plain/sources/", {"APP1", "plain", "Not a directory"}},
         {"memory report in a missing folder",
          {"-M", "missing/memory.vlmi"},
          "sources/",
@@ -111,7 +112,7 @@ TEST(ConfigurationOutput, AFailingOutputLeavesEveryOtherOutputAsItWas) {
         EXPECT_EQ(readFile(folder.file("plain")), "a file, not a folder\n");
         EXPECT_FALSE(fileExists(folder.file("no")));
         EXPECT_FALSE(fileExists(folder.file("sources")));
-        EXPECT_FALSE(fileExists(folder.file("bench.ktb.tmp")));
+        EXPECT_EQ(mwr_test::writersLeftovers(folder.path()), std::vector<std::string>());
     }
 }
 

@@ -43,6 +43,13 @@ ProgramRun runMeshwright(const std::vector<std::string>& arguments, const std::s
     const std::string program = KORVAN_BINARY_DIR "/configurator/korvan_meshwright";
     // Captures live beside the folder so that the folder holds only what the program wrote.
     const std::string outPath = workDir + ".stdout", errPath = workDir + ".stderr";
+    // Made before the fork: the child only opens, moves and executes, so several threads may
+    // start runs at once.
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
     pid_t child = fork();
     if (child == 0) {
         int outFd = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -51,11 +58,6 @@ ProgramRun runMeshwright(const std::vector<std::string>& arguments, const std::s
             _exit(127);
         dup2(outFd, STDOUT_FILENO);
         dup2(errFd, STDERR_FILENO);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(program.c_str()));
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
         execv(program.c_str(), argv.data());
         _exit(127);
     }

@@ -2,6 +2,7 @@
 // keeps its inode and time, a changed one gets exactly the new text, and a writer that fails
 // leaves the file as it was with no temporary beside it.
 #include "model/FileHelpers.h"
+#include "support/SourceFiles.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -78,7 +79,7 @@ TEST(FileRewrite, OnlyAChangedTextReplacesTheFile) {
             moveIntoPlace(temporary, path);
         EXPECT_EQ(readFullFile(path), c.text);
         EXPECT_EQ(inodeOf(path) != before, c.replaced);
-        EXPECT_FALSE(std::ifstream(path + ".tmp").good());
+        EXPECT_EQ(mwr_test::writersLeftovers(folder.path()), std::vector<std::string>());
     }
 }
 
@@ -103,6 +104,6 @@ TEST(FileRewrite, AFailingWriterLeavesTheFileAsItWas) {
                      std::string);
         EXPECT_EQ(readFullFile(path), big);
         EXPECT_EQ(inodeOf(path), before);
-        EXPECT_FALSE(std::ifstream(path + ".tmp").good());
+        EXPECT_EQ(mwr_test::writersLeftovers(folder.path()), std::vector<std::string>());
     }
 }

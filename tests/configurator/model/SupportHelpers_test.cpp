@@ -1,4 +1,5 @@
 #include "support/ThrownText.h"
+#include "support/SourceFiles.h"
 #include "support/TempFolder.h"
 #include "model/Exceptions.h"
 #include "model/FileHelpers.h"
@@ -80,11 +81,11 @@ TEST_F(Files, AStreamedFileIsWrittenWithTheOthersOrNotAtAll) {
     }
     EXPECT_EQ(readFullFile(plain), "old report\n");
     EXPECT_EQ(readFullFile(streamed), "old words\n");
-    EXPECT_FALSE(std::ifstream(streamed + ".tmp").good());
+    EXPECT_EQ(mwr_test::writersLeftovers(dir), std::vector<std::string>());
     outputs(false).write();
     EXPECT_EQ(readFullFile(plain), "new report\n");
     EXPECT_EQ(readFullFile(streamed), "new words\n");
-    EXPECT_FALSE(std::ifstream(streamed + ".tmp").good());
+    EXPECT_EQ(mwr_test::writersLeftovers(dir), std::vector<std::string>());
 }
 
 TEST_F(Files, DirectoriesAreMadeOnce) {

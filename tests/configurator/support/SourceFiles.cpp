@@ -37,3 +37,18 @@ std::map<std::string, std::string> readTree(const std::string& folder) {
 }
 
 } // namespace mwr_test
+
+namespace mwr_test {
+
+std::vector<std::string> writersLeftovers(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> left;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find(".tmp.") != std::string::npos || name == ".korvan_meshwright.lock")
+            left.push_back(fs::relative(entry.path(), folder).string());
+    }
+    return left;
+}
+
+} // namespace mwr_test
