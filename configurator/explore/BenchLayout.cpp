@@ -5,6 +5,7 @@
 #include "explore/HostFolding.h"
 #include "model/System.h"
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <set>
@@ -19,6 +20,8 @@ const char* const PLACED_ENGINE = "nop2";
 // Folded cards stay out of sight in the picture alone; the page shows them on a click.
 const char* const FOLDED_HIDDEN = "\n<style>.folded { display: none; }</style>";
 const char* const FOLDED_CLASS = "folded";
+// Points between a ring card and the leaves moved out of it.
+const double LEAF_GAP = 10;
 
 struct Place {
     double x;
@@ -50,7 +53,7 @@ void setEngineAttributes(Agraph_t* frame, const char* engine) {
     } else if (name == "dot") {
         setAttribute(frame, "nodesep", "0.3");
     } else {
-        setAttribute(frame, "mindist", "0.6");
+        setAttribute(frame, "mindist", "0.5");
     }
 }
 
@@ -84,8 +87,41 @@ Agraph_t* buildFrame(const System& system, Agraph_t* bench, const HostFolding& f
     return frame;
 }
 
+// Half the diagonal of the node's box, in points: no box of that size around it overlaps
+// another one beyond the sum of the two.
+double reachOf(Agnode_t* node) { return std::hypot(ND_width(node), ND_height(node)) * POINTS_PER_INCH / 2; }
+
+// circo sets the leaves of a ring card (its fold, its Extern devices) close to it, where wide
+// boxes overlap; they go straight out from the ring's middle instead, one after the other.
+void moveLeavesOutwards(Agraph_t* frame, const std::set<std::string>& ringCards, Places& places) {
+    Place middle{0, 0};
+    for (const std::string& card : ringCards) {
+        middle.x += places.at(card).x / static_cast<double>(ringCards.size());
+        middle.y += places.at(card).y / static_cast<double>(ringCards.size());
+    }
+    std::map<std::string, double> reached; // from a ring card's middle to its outermost leaf
+    for (Agnode_t* node = agfstnode(frame); node != nullptr; node = agnxtnode(frame, node)) {
+        Agedge_t* edge = agfstedge(frame, node);
+        if (ringCards.count(agnameof(node)) != 0 || edge == nullptr || agdegree(frame, node, 1, 1) != 1)
+            continue;
+        Agnode_t* card = aghead(edge) == node ? agtail(edge) : aghead(edge);
+        if (ringCards.count(agnameof(card)) == 0)
+            continue;
+        const Place at = places.at(agnameof(card));
+        const double length = std::hypot(at.x - middle.x, at.y - middle.y);
+        const Place outwards =
+            length > 0 ? Place{(at.x - middle.x) / length, (at.y - middle.y) / length} : Place{0, 1};
+        double& out = reached.emplace(agnameof(card), reachOf(card)).first->second;
+        const double distance = out + LEAF_GAP + reachOf(node);
+        places[agnameof(node)] = {at.x + outwards.x * distance, at.y + outwards.y * distance};
+        out = distance + reachOf(node);
+    }
+}
+
 Places placeFrame(GVC_t* context, const System& system, Agraph_t* bench, const HostFolding& folding) {
-    const char* engine = layoutEngineFor(shapeOf(switchingNetworkOf(system)));
+    const SwitchingNetwork network = switchingNetworkOf(system);
+    const BenchShape shape = shapeOf(network);
+    const char* engine = layoutEngineFor(shape);
     std::unique_ptr<Agraph_t, GraphClose> frame(buildFrame(system, bench, folding));
     setEngineAttributes(frame.get(), engine);
     layOut(context, frame.get(), engine);
@@ -93,6 +129,8 @@ Places placeFrame(GVC_t* context, const System& system, Agraph_t* bench, const H
     Places places;
     for (Agnode_t* node = agfstnode(frame.get()); node != nullptr; node = agnxtnode(frame.get(), node))
         places[agnameof(node)] = {ND_coord(node).x, ND_coord(node).y};
+    if (shape == BenchShape::Ring)
+        moveLeavesOutwards(frame.get(), {network.cards.begin(), network.cards.end()}, places);
     return places;
 }
 

@@ -36,6 +36,8 @@ const benchPicture = (function () {
     return { x: left, y: top, width: right - left, height: bottom - top };
   }
 
+  function within(value, low, high) { return Math.max(low, Math.min(value, high)); }
+
   // The fold's hosts in a grid under the fold (over it when the fold is in the picture's
   // lower half), drawn over everything else on a panel of their own.
   function openFold(fold) {
@@ -51,8 +53,10 @@ const benchPicture = (function () {
     const foldBox = fold.getBBox();
     const whole = layer.getBBox();
     const below = foldBox.y + foldBox.height / 2 < whole.y + whole.height / 2;
-    const left = foldBox.x + foldBox.width / 2 - (columns * cellWidth) / 2;
-    const top = below ? foldBox.y + foldBox.height + PANEL_GAP : foldBox.y - PANEL_GAP - rows * cellHeight;
+    // Kept inside the picture, whose size is fixed.
+    const left = within(foldBox.x + foldBox.width / 2 - (columns * cellWidth) / 2, whole.x, whole.x + whole.width - columns * cellWidth);
+    const top = within(below ? foldBox.y + foldBox.height + PANEL_GAP : foldBox.y - PANEL_GAP - rows * cellHeight,
+                       whole.y, whole.y + whole.height - rows * cellHeight);
     const panel = document.createElementNS('http://www.w3.org/2000/svg', 'rect');
     panel.setAttribute('class', 'fold-panel ' + token);
     panel.setAttribute('x', left - PANEL_GAP / 2);
