@@ -38,8 +38,29 @@ const benchPicture = (function () {
 
   function within(value, low, high) { return Math.max(low, Math.min(value, high)); }
 
-  // The fold's hosts in a grid under the fold (over it when the fold is in the picture's
-  // lower half), drawn over everything else on a panel of their own.
+  function centre(box) { return { x: box.x + box.width / 2, y: box.y + box.height / 2 }; }
+
+  // Where a grid of the given size goes: on the far side of the fold from its switching card,
+  // kept inside the picture, whose size is fixed.
+  function gridPlace(fold, width, height) {
+    const foldBox = fold.getBBox();
+    const at = centre(foldBox);
+    const card = document.getElementById('card:' + fold.id.slice('fold:'.length));
+    const from = card ? centre(card.getBBox()) : { x: at.x, y: at.y - 1 };
+    const dx = at.x - from.x;
+    const dy = at.y - from.y;
+    let left = at.x - width / 2;
+    let top = at.y - height / 2;
+    if (Math.abs(dx) >= Math.abs(dy))
+      left = dx >= 0 ? foldBox.x + foldBox.width + PANEL_GAP : foldBox.x - PANEL_GAP - width;
+    else
+      top = dy >= 0 ? foldBox.y + foldBox.height + PANEL_GAP : foldBox.y - PANEL_GAP - height;
+    const whole = fold.parentNode.getBBox();
+    return { left: within(left, whole.x, whole.x + whole.width - width),
+             top: within(top, whole.y, whole.y + whole.height - height) };
+  }
+
+  // The fold's hosts in a grid beside it, drawn over everything else on a panel of their own.
   function openFold(fold) {
     const token = foldToken(fold);
     const members = Array.from(svg.querySelectorAll('g.node.folded.' + token));
@@ -50,13 +71,7 @@ const benchPicture = (function () {
     const cellHeight = Math.max(...boxes.map((b) => b.height)) + PANEL_GAP;
     const columns = Math.ceil(Math.sqrt(members.length));
     const rows = Math.ceil(members.length / columns);
-    const foldBox = fold.getBBox();
-    const whole = layer.getBBox();
-    const below = foldBox.y + foldBox.height / 2 < whole.y + whole.height / 2;
-    // Kept inside the picture, whose size is fixed.
-    const left = within(foldBox.x + foldBox.width / 2 - (columns * cellWidth) / 2, whole.x, whole.x + whole.width - columns * cellWidth);
-    const top = within(below ? foldBox.y + foldBox.height + PANEL_GAP : foldBox.y - PANEL_GAP - rows * cellHeight,
-                       whole.y, whole.y + whole.height - rows * cellHeight);
+    const { left, top } = gridPlace(fold, columns * cellWidth, rows * cellHeight);
     const panel = document.createElementNS('http://www.w3.org/2000/svg', 'rect');
     panel.setAttribute('class', 'fold-panel ' + token);
     panel.setAttribute('x', left - PANEL_GAP / 2);
