@@ -1,5 +1,6 @@
 #include "explore/BenchLayout.h"
 
+#include "explore/BenchGraph.h"
 #include "explore/BenchShape.h"
 #include "explore/GraphvizGraph.h"
 #include "explore/HostFolding.h"
@@ -121,8 +122,9 @@ void moveLeavesOutwards(Agraph_t* frame, const std::set<std::string>& ringCards,
 Places placeFrame(GVC_t* context, const System& system, Agraph_t* bench, const HostFolding& folding) {
     const SwitchingNetwork network = switchingNetworkOf(system);
     const BenchShape shape = shapeOf(network);
-    const char* engine = layoutEngineFor(shape);
     std::unique_ptr<Agraph_t, GraphClose> frame(buildFrame(system, bench, folding));
+    const char* engine =
+        layoutEngineFor(shape, static_cast<size_t>(agnnodes(frame.get())), LAYERED_LAYOUT_MAX_CARDS);
     setEngineAttributes(frame.get(), engine);
     layOut(context, frame.get(), engine);
     const LayoutHold layout(context, frame.get());

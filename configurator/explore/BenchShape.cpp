@@ -82,12 +82,12 @@ BenchShape shapeOf(const SwitchingNetwork& network) {
     return BenchShape::Mesh;
 }
 
-const char* layoutEngineFor(BenchShape shape) {
+const char* layoutEngineFor(BenchShape shape, size_t nodes, size_t layeredMaxNodes) {
     switch (shape) {
     case BenchShape::Ring:
         return RING_ENGINE;
     case BenchShape::Tree:
-        return TREE_ENGINE;
+        return nodes <= layeredMaxNodes ? TREE_ENGINE : MESH_ENGINE;
     case BenchShape::Mesh:
         break;
     }

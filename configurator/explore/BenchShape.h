@@ -44,6 +44,8 @@ SwitchingNetwork switchingNetworkOf(const System& system);
 BenchShape shapeOf(const SwitchingNetwork& network);
 
 // circo draws rings as circles, dot trees as layers, neato meshes by their cable lengths.
-const char* layoutEngineFor(BenchShape shape);
+// Layers of more than `layeredMaxNodes` nodes take dot seconds: such a tree is drawn by
+// neato too.
+const char* layoutEngineFor(BenchShape shape, size_t nodes, size_t layeredMaxNodes);
 
 } // namespace mwr

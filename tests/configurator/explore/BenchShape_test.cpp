@@ -1,5 +1,6 @@
 // The shape of the switching network picks the layout engine: rings (one or several) as
-// circles, networks without a loop as layers, anything else by cable lengths.
+// circles, networks without a loop as layers (while small enough), anything else by cable
+// lengths.
 #include "explore/BenchShape.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,8 @@ mwr::SwitchingNetwork network(size_t cards, const std::vector<std::pair<size_t, 
     result.cables.insert(cables.begin(), cables.end());
     return result;
 }
+
+const size_t LAYERED_MAX = 10;
 
 TEST(BenchShape, ShapeOfTheSwitchingNetworkPicksTheEngine) {
     struct Case {
@@ -36,8 +39,13 @@ TEST(BenchShape, ShapeOfTheSwitchingNetworkPicksTheEngine) {
     };
     for (const Case& bench : cases) {
         EXPECT_EQ(mwr::shapeOf(bench.network), bench.shape) << bench.name;
-        EXPECT_STREQ(mwr::layoutEngineFor(mwr::shapeOf(bench.network)), bench.engine) << bench.name;
+        EXPECT_STREQ(
+            mwr::layoutEngineFor(mwr::shapeOf(bench.network), bench.network.cards.size(), LAYERED_MAX),
+            bench.engine)
+            << bench.name;
     }
+    // A tree too large for layers is drawn by cable lengths.
+    EXPECT_STREQ(mwr::layoutEngineFor(mwr::BenchShape::Tree, LAYERED_MAX + 1, LAYERED_MAX), "neato");
 }
 
 } // namespace
