@@ -5,7 +5,7 @@
 // reach, and the centring of the picture on what the tables choose.
 const benchPicture = (function () {
   const FOCUS_MARGIN = 40;  // pixels kept around what the picture centres on
-  const FOCUS_MAX_ZOOM = 1.5;
+  const FOCUS_MAX_ZOOM = 1;
   const PANEL_GAP = 8;      // points between a fold and its opened hosts
   let picture = null;
   let svg = null;

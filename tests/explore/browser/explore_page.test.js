@@ -193,6 +193,24 @@ async function main() {
     });
     if (unseen.length > 0) fail('lit cards not marked or out of view: ' + JSON.stringify(unseen));
 
+    // Choosing a card in the card filter brings it (or its fold) to the middle of the picture.
+    const chosen = map.cards[map.cards.length - 1].name;
+    await page.select('#filter-card', chosen);
+    const offCentre = await page.evaluate((name) => {
+      let node = document.getElementById('card:' + name);
+      if (getComputedStyle(node).display === 'none') {
+        const token = [...node.classList].find((item) => /^fold-\d+$/.test(item));
+        node = document.querySelector('#picture g.node.fold.' + token);
+      }
+      const panel = document.getElementById('picture').getBoundingClientRect();
+      const box = node.getBoundingClientRect();
+      return { x: Math.abs(box.left + box.width / 2 - (panel.left + panel.width / 2)) / panel.width,
+               y: Math.abs(box.top + box.height / 2 - (panel.top + panel.height / 2)) / panel.height };
+    }, chosen);
+    // A card near the picture's edge cannot be scrolled to the very middle.
+    if (offCentre.x > 0.35 || offCentre.y > 0.35) fail('choosing ' + chosen + ' leaves it off the middle: ' + JSON.stringify(offCentre));
+    await page.select('#filter-card', '');
+
     // The card view of the route's first card: one row per port.
     const card = map.cards.find((entry) => entry.name === route.paths[0][0].card);
     await revealCard(page, card.name);
@@ -200,6 +218,7 @@ async function main() {
     const portRows = await page.$$eval('#card-view tr[data-port]', (all) => all.length);
     if (portRows !== card.ports.length) fail('card view of ' + card.name + ' shows ' + portRows + ' ports');
 
+    await page.click('#zoom-fit');
     await page.screenshot({ path: screenshotPath, fullPage: true });
   } finally {
     await browser.close();
