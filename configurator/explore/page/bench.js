@@ -2,6 +2,7 @@
 // The bench explorer: the route map of the page drives the route table, the card view and
 // the highlight of a route's hops on the picture. Card nodes are the SVG groups with the id
 // "card:EQUIPMENT.CARD", links the groups with the id "link:N" (N: position in the map's links).
+// The picture's folds, fading and centring are picture.js's (benchPicture), loaded first.
 (function () {
   const PAGE_SIZE = 50;
   const map = JSON.parse(document.getElementById('route-map').textContent);
