@@ -73,6 +73,30 @@ void BenchPicture(benchmark::State& state) {
 }
 BENCHMARK(BenchPicture)->Unit(benchmark::kMillisecond);
 
+// The picture of a 24-switch bench by the shape of its switching network: 0 ring, 1 mesh (the
+// ring with chords), 2 tree (a line); each read once, its RAM configuration only.
+const System& shapeBench(size_t shape) {
+    static const std::array<std::unique_ptr<System>, 3> benches = [] {
+        const char* const documents[] = {LARGE_BENCH_DOCUMENT, MESH_BENCH_DOCUMENT, TREE_BENCH_DOCUMENT};
+        std::array<std::unique_ptr<System>, 3> read;
+        for (size_t i = 0; i < read.size(); ++i) {
+            tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
+            document.LoadFile(documents[i]);
+            read[i] = std::make_unique<System>();
+            fill_system(*read[i], document, PathName(std::string(LARGE_BENCH_ENTRY)), TypeSystem::RAM, true);
+        }
+        return read;
+    }();
+    return *benches.at(shape);
+}
+
+void BenchPictureByShape(benchmark::State& state) {
+    const System& system = shapeBench(static_cast<size_t>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(renderBenchSvg(system));
+}
+BENCHMARK(BenchPictureByShape)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
 // Everything --explore renders, as the run calls it.
 void WholeExplorer(benchmark::State& state) {
     const LargeBench& bench = largeBench();

@@ -1,13 +1,11 @@
 #include "explore/BenchGraph.h"
 
+#include "explore/BenchLayout.h"
+#include "explore/GraphvizGraph.h"
 #include "explore/GraphvizPlugins.h"
 #include "model/RouteDescription.h"
 #include "explore/RouteMap.h"
-#include "model/Exceptions.h"
 #include "model/System.h"
-
-#include <graphviz/cgraph.h>
-#include <graphviz/gvc.h>
 
 #include <map>
 #include <memory>
@@ -26,34 +24,11 @@ namespace mwr {
 
 namespace {
 
-const char* const LAYOUT_FAILED = "Error - the bench picture could not be laid out";
-const char* const RENDER_FAILED = "Error - the bench picture could not be rendered";
 const char* const LAYERED_ENGINE = "dot";
-const char* const PACKED_ENGINE = "osage";
 
-struct ContextFree {
-    void operator()(GVC_t* context) const { gvFreeContext(context); }
-};
-struct GraphClose {
-    void operator()(Agraph_t* graph) const { agclose(graph); }
-};
-
-void set(void* object, const char* name, const std::string& value) {
-    agsafeset(object, const_cast<char*>(name), const_cast<char*>(value.c_str()), const_cast<char*>(""));
-}
-
-// Graphviz reads backslashes in labels as escapes; names are shown as written.
-std::string labelText(const std::string& text) {
-    std::string escaped;
-    for (char c : text) {
-        if (c == '\\')
-            escaped += '\\';
-        escaped += c;
-    }
-    return escaped;
-}
-
-char* text(const std::string& value) { return const_cast<char*>(value.c_str()); }
+// Short names for the builder's many settings.
+const auto set = setAttribute;
+const auto text = graphText;
 
 class GraphBuilder {
 public:
@@ -72,6 +47,7 @@ public:
             set(graph, "rankdir", "LR");
         else
             set(graph, "splines", "false");
+        layered_ = layered;
         addEquipments(graph);
         addLinks(graph);
         return graph;
@@ -81,14 +57,19 @@ private:
     void addEquipments(Agraph_t* graph) {
         size_t index = 0;
         for (const auto& equipment : system_.equipments) {
-            const std::string clusterName = "cluster_" + std::to_string(index++);
-            Agraph_t* cluster = agsubg(graph, text(clusterName), 1);
-            set(cluster, "label", labelText(equipment->name));
-            set(cluster, "id", "equipment:" + equipment->name);
-            set(cluster, "style", "rounded");
+            Agraph_t* holder = layered_ ? addCluster(graph, index++, equipment->name) : graph;
             for (const auto& card : equipment->cards)
-                addCard(cluster, equipment->name + "." + card->name, *card);
+                addCard(holder, equipment->name + "." + card->name, *card);
         }
+    }
+
+    Agraph_t* addCluster(Agraph_t* graph, size_t index, const std::string& equipment) {
+        const std::string clusterName = "cluster_" + std::to_string(index);
+        Agraph_t* cluster = agsubg(graph, text(clusterName), 1);
+        set(cluster, "label", labelText(equipment));
+        set(cluster, "id", "equipment:" + equipment);
+        set(cluster, "style", "rounded");
+        return cluster;
     }
 
     void addCard(Agraph_t* cluster, const std::string& name, const Card& card) {
@@ -125,6 +106,7 @@ private:
     }
 
     const System& system_;
+    bool layered_ = true;
     std::map<std::string, Agnode_t*> nodes_;
 };
 
@@ -135,35 +117,22 @@ size_t cardCount(const System& system) {
     return count;
 }
 
-// Graphviz writes an XML prologue and comments before the picture; the page inlines the
-// picture itself.
-std::string fromSvgElement(const char* data, unsigned int length) {
-    std::string svg(data, length);
-    const size_t start = svg.find("<svg");
-    return start == std::string::npos ? svg : svg.substr(start);
-}
-
 } // namespace
 
 std::string cardNodeId(const std::string& cardName) { return "card:" + cardName; }
 
 std::string linkEdgeId(size_t linkIndex) { return "link:" + std::to_string(linkIndex); }
 
+Agraph_t* buildBenchGraph(const System& system, bool layered) { return GraphBuilder(system).build(layered); }
+
 std::string renderBenchSvg(const System& system) {
-    const bool layered = cardCount(system) <= LAYERED_LAYOUT_MAX_CARDS;
     std::unique_ptr<GVC_t, ContextFree> context(gvContextPlugins(graphvizPlugins(), 0));
-    std::unique_ptr<Agraph_t, GraphClose> graph(GraphBuilder(system).build(layered));
-    if (gvLayout(context.get(), graph.get(), layered ? LAYERED_ENGINE : PACKED_ENGINE) != 0)
-        throw mwr_text_exception(LAYOUT_FAILED);
-    char* data = nullptr;
-    unsigned int length = 0;
-    const int rendered = gvRenderData(context.get(), graph.get(), "svg", &data, &length);
-    std::string svg = rendered == 0 && data != nullptr ? fromSvgElement(data, length) : "";
-    gvFreeRenderData(data);
-    gvFreeLayout(context.get(), graph.get());
-    if (svg.empty())
-        throw mwr_text_exception(RENDER_FAILED);
-    return svg;
+    if (cardCount(system) > LAYERED_LAYOUT_MAX_CARDS)
+        return renderStructureSvg(context.get(), system);
+    std::unique_ptr<Agraph_t, GraphClose> graph(buildBenchGraph(system, true));
+    layOut(context.get(), graph.get(), LAYERED_ENGINE);
+    const LayoutHold layout(context.get(), graph.get());
+    return renderSvgElement(context.get(), graph.get());
 }
 
 } // namespace mwr

@@ -1,8 +1,8 @@
 #pragma once
-// The Graphviz plugins the bench picture needs: the SVG renderer and the layered and packed
-// layouts, loaded once from Graphviz's own plugin folder. Only these are given to Graphviz:
-// no plugin configuration or font library is read, and text widths are Graphviz's own
-// estimates, the same on every machine.
+// The Graphviz plugins the bench picture needs: the SVG renderer, the layered layout and the
+// others (circle, spring, placed), loaded once from Graphviz's own plugin folder. Only these
+// are given to Graphviz: no plugin configuration or font library is read, and text widths
+// are Graphviz's own estimates, the same on every machine.
 #include <graphviz/gvcext.h>
 
 namespace mwr {

@@ -2,6 +2,7 @@
 // The bench explorer: the route map of the page drives the route table, the card view and
 // the highlight of a route's hops on the picture. Card nodes are the SVG groups with the id
 // "card:EQUIPMENT.CARD", links the groups with the id "link:N" (N: position in the map's links).
+// The picture's folds, fading and centring are picture.js's (benchPicture), loaded first.
 (function () {
   const PAGE_SIZE = 50;
   const map = JSON.parse(document.getElementById('route-map').textContent);
@@ -107,6 +108,7 @@
     for (const row of document.querySelectorAll('#routes tr.selected')) row.classList.remove('selected');
     document.getElementById('highlight-info').textContent = '';
     state.selectedRoute = -1;
+    benchPicture.clearRoute();
   }
 
   // The cards a route crosses and the links between consecutive hops of its paths.
@@ -132,6 +134,9 @@
     const hops = hopsOf(route);
     for (const card of hops.cards) { const node = nodeOfCard(card); if (node) node.classList.add('hl'); }
     for (const link of hops.links) { const edge = edgeOfLink(link); if (edge) edge.classList.add('hl'); }
+    const lit = Array.from(document.querySelectorAll('#picture g.node.hl'));
+    benchPicture.showRoute(lit);
+    benchPicture.focus(lit);
     const row = document.querySelector('#routes tr[data-route="' + index + '"]');
     if (row) row.classList.add('selected');
     document.getElementById('highlight-info').textContent =
@@ -246,7 +251,13 @@
     document.getElementById('zoom-in').addEventListener('click', () => setZoom(state.zoom * 1.25));
     document.getElementById('zoom-out').addEventListener('click', () => setZoom(state.zoom / 1.25));
     document.getElementById('zoom-fit').addEventListener('click', fitZoom);
+    benchPicture.init(document.getElementById('picture'), { get: () => state.zoom, set: setZoom });
     fitZoom();
+  }
+
+  function focusFilterCard() {
+    const node = nodeOfCard(document.getElementById('filter-card').value);
+    if (node) benchPicture.focus([node]);
   }
 
   function init() {
@@ -256,6 +267,7 @@
     fillSelect('filter-card', map.cards.map((card) => card.name));
     for (const id of ['filter-name', 'filter-port']) document.getElementById(id).addEventListener('input', applyFilter);
     for (const id of ['filter-type', 'filter-card']) document.getElementById(id).addEventListener('change', applyFilter);
+    document.getElementById('filter-card').addEventListener('change', focusFilterCard);
     document.getElementById('page-prev').addEventListener('click', () => { state.page = Math.max(0, state.page - 1); renderPage(); });
     document.getElementById('page-next').addEventListener('click', () => { state.page += 1; renderPage(); });
     document.getElementById('clear-highlight').addEventListener('click', clearHighlight);

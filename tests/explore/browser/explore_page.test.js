@@ -1,6 +1,8 @@
 // Loads the bench explorer page in headless Chromium and checks it as a user would see it:
-// no console error and nothing fetched, one node per card and one edge per link, a click on
-// a route highlights exactly its hops, and a screenshot of the result.
+// no console error and nothing fetched, one node per card and one edge per link (besides the
+// folds of a large bench's hosts), switching cards drawn next to their ring neighbours on the
+// page and in bench.svg, a click on a route highlights exactly its hops, marks the folds it
+// reaches and brings them into view, and a screenshot of the result.
 //   node explore_page.test.js BENCH_HTML ROUTES_JSON SCREENSHOT_PNG
 // Exits 0 when the page is right, 1 when it is not, 77 (skipped) when Chromium or
 // puppeteer-core is missing, except under CI=true, where a missing piece is a failure.
@@ -58,6 +60,62 @@ function routeToClick(map) {
 
 function sameList(a, b) { return JSON.stringify(a) === JSON.stringify(b); }
 
+const SWITCHING_TYPES = ['KorvanBS', 'KorvanLS'];
+
+// Each switching card cabled to exactly two others, with those two.
+function ringNeighbours(map) {
+  const cardOfPort = new Map();
+  for (const card of map.cards) for (const port of card.ports) cardOfPort.set(port.name, card);
+  const neighbours = new Map();
+  for (const card of map.cards) if (SWITCHING_TYPES.includes(card.type)) neighbours.set(card.name, new Set());
+  for (const link of map.links) {
+    const a = cardOfPort.get(link.a);
+    const b = cardOfPort.get(link.b);
+    if (!a || !b || a === b || !neighbours.has(a.name) || !neighbours.has(b.name)) continue;
+    neighbours.get(a.name).add(b.name);
+    neighbours.get(b.name).add(a.name);
+  }
+  return [...neighbours].filter(([, near]) => near.size === 2).map(([name, near]) => ({ name, near: [...near] }));
+}
+
+// The centres of the switching cards drawn on the loaded document (page or picture alone).
+function switchingCentres(page, names) {
+  return page.evaluate((all) => {
+    const centres = {};
+    for (const name of all) {
+      const node = document.getElementById('card:' + name);
+      if (!node) continue;
+      const box = node.getBBox();
+      centres[name] = { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+    }
+    return centres;
+  }, names);
+}
+
+// Each ring card's two neighbours are among the three switching cards drawn nearest to it.
+function checkRing(where, rings, centres, fail) {
+  for (const ring of rings) {
+    const at = centres[ring.name];
+    if (!at) { fail(where + ': no node for ' + ring.name); continue; }
+    const nearest = Object.keys(centres).filter((name) => name !== ring.name)
+      .sort((a, b) => Math.hypot(centres[a].x - at.x, centres[a].y - at.y) - Math.hypot(centres[b].x - at.x, centres[b].y - at.y))
+      .slice(0, 3);
+    for (const neighbour of ring.near)
+      if (!nearest.includes(neighbour))
+        fail(where + ': ' + neighbour + ' is not among the cards drawn nearest to ' + ring.name + ' ' + JSON.stringify(nearest));
+  }
+}
+
+// A card's node, once the fold holding it (if any) is open.
+async function revealCard(page, name) {
+  await page.evaluate((card) => {
+    const node = document.getElementById('card:' + card);
+    if (getComputedStyle(node).display !== 'none') return;
+    const token = [...node.classList].find((item) => /^fold-\d+$/.test(item));
+    document.querySelector('#picture g.node.fold.' + token).dispatchEvent(new MouseEvent('click', { bubbles: true }));
+  }, name);
+}
+
 async function main() {
   const [pagePath, mapPath, screenshotPath] = process.argv.slice(2);
   if (!pagePath || !mapPath || !screenshotPath) {
@@ -87,12 +145,22 @@ async function main() {
     });
     await page.goto(pageUrl, { waitUntil: 'load' });
 
-    const nodes = await page.$$eval('#picture svg g.node', (all) => all.map((node) => node.id).sort());
+    const allNodes = await page.$$eval('#picture svg g.node', (all) => all.map((node) => node.id).sort());
+    const nodes = allNodes.filter((id) => !id.startsWith('fold:'));
     const cards = map.cards.map((card) => 'card:' + card.name).sort();
     if (!sameList(nodes, cards)) fail('card nodes ' + JSON.stringify(nodes) + ' instead of ' + JSON.stringify(cards));
-    const edges = await page.$$eval('#picture svg g.edge', (all) => all.map((edge) => edge.id).sort());
+    const allEdges = await page.$$eval('#picture svg g.edge', (all) => all.map((edge) => edge.id).sort());
+    const edges = allEdges.filter((id) => !id.startsWith('fold-edge:'));
     const links = map.links.map((link, index) => 'link:' + index).sort();
     if (!sameList(edges, links)) fail('link edges ' + JSON.stringify(edges) + ' instead of ' + JSON.stringify(links));
+
+    const rings = ringNeighbours(map);
+    const switching = map.cards.filter((card) => SWITCHING_TYPES.includes(card.type)).map((card) => card.name);
+    checkRing('page', rings, await switchingCentres(page, switching), fail);
+    const picture = await browser.newPage();
+    await picture.goto('file://' + path.resolve(path.dirname(pagePath), 'bench.svg'), { waitUntil: 'load' });
+    checkRing('bench.svg', rings, await switchingCentres(picture, switching), fail);
+    await picture.close();
 
     const route = routeToClick(map);
     const index = map.routes.indexOf(route);
@@ -106,13 +174,51 @@ async function main() {
     if (!sameList(lit, want))
       fail('route ' + route.korvanId + ' highlights ' + JSON.stringify(lit) + ' instead of ' + JSON.stringify(want));
     if (expected.links.length === 0) fail('route ' + route.korvanId + ' crosses no link: nothing to check');
+    // What stands for each lit card (the card, or its closed fold) is marked and in view.
+    const unseen = await page.evaluate(() => {
+      const panel = document.getElementById('picture').getBoundingClientRect();
+      const missed = [];
+      for (const node of document.querySelectorAll('#picture g.node.hl')) {
+        let shown = node;
+        if (getComputedStyle(node).display === 'none') {
+          const token = [...node.classList].find((item) => /^fold-\d+$/.test(item));
+          shown = document.querySelector('#picture g.node.fold.reached.' + token);
+        }
+        const box = shown ? shown.getBoundingClientRect() : null;
+        const x = box ? box.left + box.width / 2 : -1;
+        const y = box ? box.top + box.height / 2 : -1;
+        if (x < panel.left || x > panel.right || y < panel.top || y > panel.bottom) missed.push(node.id);
+      }
+      return missed;
+    });
+    if (unseen.length > 0) fail('lit cards not marked or out of view: ' + JSON.stringify(unseen));
+
+    // Choosing a card in the card filter brings it (or its fold) to the middle of the picture.
+    const chosen = map.cards[map.cards.length - 1].name;
+    await page.select('#filter-card', chosen);
+    const offCentre = await page.evaluate((name) => {
+      let node = document.getElementById('card:' + name);
+      if (getComputedStyle(node).display === 'none') {
+        const token = [...node.classList].find((item) => /^fold-\d+$/.test(item));
+        node = document.querySelector('#picture g.node.fold.' + token);
+      }
+      const panel = document.getElementById('picture').getBoundingClientRect();
+      const box = node.getBoundingClientRect();
+      return { x: Math.abs(box.left + box.width / 2 - (panel.left + panel.width / 2)) / panel.width,
+               y: Math.abs(box.top + box.height / 2 - (panel.top + panel.height / 2)) / panel.height };
+    }, chosen);
+    // A card near the picture's edge cannot be scrolled to the very middle.
+    if (offCentre.x > 0.35 || offCentre.y > 0.35) fail('choosing ' + chosen + ' leaves it off the middle: ' + JSON.stringify(offCentre));
+    await page.select('#filter-card', '');
 
     // The card view of the route's first card: one row per port.
     const card = map.cards.find((entry) => entry.name === route.paths[0][0].card);
+    await revealCard(page, card.name);
     await page.click('[id="card:' + card.name + '"]');
     const portRows = await page.$$eval('#card-view tr[data-port]', (all) => all.length);
     if (portRows !== card.ports.length) fail('card view of ' + card.name + ' shows ' + portRows + ' ports');
 
+    await page.click('#zoom-fit');
     await page.screenshot({ path: screenshotPath, fullPage: true });
   } finally {
     await browser.close();
@@ -121,7 +227,8 @@ async function main() {
     for (const failure of failures) console.error('FAIL: ' + failure);
     process.exit(1);
   }
-  console.log('bench explorer page: ' + map.cards.length + ' cards, ' + map.links.length + ' links, route checked; screenshot ' + screenshotPath);
+  console.log('bench explorer page: ' + map.cards.length + ' cards, ' + map.links.length + ' links, route checked, ' +
+              ringNeighbours(map).length + ' ring cards checked; screenshot ' + screenshotPath);
 }
 
 main().catch((error) => { console.error(error); process.exit(1); });

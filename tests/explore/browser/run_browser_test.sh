@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # run_browser_test.sh MESHWRIGHT SOURCE_DIR WORK_DIR
-# Writes the explorer of the example bench with korvan_meshwright, then drives its page in
-# headless Chromium (explore_page.test.js). Exit 77 means skipped (outside CI only).
+# Writes the explorer of the example bench and of the large generated bench (24 switches in a
+# ring, 9 hosts each) with korvan_meshwright, then drives each page in headless Chromium
+# (explore_page.test.js); the screenshots stay in WORK_DIR. Exit 77 means skipped (outside CI
+# only).
 set -uo pipefail
 meshwright="$1"; source_dir="$2"; work="$3"
 here="$source_dir/tests/explore/browser"
@@ -14,4 +16,11 @@ cd "$work/example"
 "$meshwright" -i "$source_dir/examples/bench/korvanConfiguration.xml" -e HOST1.PCI_1 \
   -o bench.ktb -m lynkware/ --explore explorer || exit 1
 NODE_PATH="$here/node_modules" node "$here/explore_page.test.js" explorer/bench.html \
-  explorer/routes.json "$work/bench-explorer.png"
+  explorer/routes.json "$work/bench-explorer.png" || exit $?
+
+rm -rf "$work/large" && mkdir -p "$work/large"
+cd "$work/large"
+python3 "$source_dir/bench/reader/genbench.py" 24 9 4094 > bench.xml || exit 1
+"$meshwright" -i bench.xml -e H0000.CARD_1 -o bench.ktb -m lynkware/ --explore explorer > /dev/null || exit 1
+NODE_PATH="$here/node_modules" node "$here/explore_page.test.js" explorer/bench.html \
+  explorer/routes.json "$work/bench-explorer-large.png"
