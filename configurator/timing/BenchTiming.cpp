@@ -152,7 +152,7 @@ std::string routeIdText(unsigned id) {
     return text;
 }
 
-std::string microsecondsText(double value) {
+std::string thousandthsText(double value) {
     char text[48];
     std::snprintf(text, sizeof text, "%.3f", value);
     return text;

@@ -41,8 +41,8 @@ struct BenchTiming {
 
 // "0x" and lower-case hexadecimal digits, at least 3 ("0x503", "0x1001").
 std::string routeIdText(unsigned id);
-// Microseconds rounded to 0.001, as every timing output writes them ("277.308").
-std::string microsecondsText(double value);
+// A figure rounded to 0.001, as every timing output writes delays and loads ("277.308").
+std::string thousandthsText(double value);
 
 // The model of the bench's document routes, with forwarding cards adding latencyUs.
 BenchTiming analyseBenchTiming(const System& system, double forwardLatencyUs = DEFAULT_FORWARD_LATENCY_US);

@@ -59,7 +59,7 @@ TEST(BenchTiming, HandWorkedCase) {
     // Route 1's largest delay is S3's port to H6; route 4's is S2's port to S3.
     EXPECT_EQ(timing.network.ports[timing.result.flows[0].receivers[0].dominatingPort].name, "S3.BS_3.KOR_3");
     EXPECT_EQ(timing.network.ports[timing.result.flows[3].receivers[0].dominatingPort].name, "S2.BS_2.KOR_4");
-    EXPECT_EQ(mwr::microsecondsText(timing.result.flows[0].boundUs), "277.308");
+    EXPECT_EQ(mwr::thousandthsText(timing.result.flows[0].boundUs), "277.308");
 }
 
 // A sixth route from H1 to H6 without BAG: every port it leaves by has no bound, nor has any

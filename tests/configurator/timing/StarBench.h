@@ -10,10 +10,10 @@
 namespace timing_test {
 
 struct StarRoute {
-    int from;          // sending host, 1 to 5
-    int to;            // receiving host, 6 or 7
-    std::string bag;   // "0x4"; empty for a route without BAG
-    std::string lmax;  // frame length without the 20 bytes of preamble and gap
+    int from;         // sending host, 1 to 5
+    int to;           // receiving host, 6 or 7
+    std::string bag;  // "0x4"; empty for a route without BAG
+    std::string lmax; // frame length without the 20 bytes of preamble and gap
 };
 
 // Routes 1 to 5 of the hand-worked case: BAG 4 ms, 480 + 20 = 500 bytes on the wire.

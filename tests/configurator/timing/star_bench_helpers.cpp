@@ -53,8 +53,11 @@ std::string route(const StarRoute& r) {
 } // namespace
 
 std::vector<StarRoute> handWorkedRoutes() {
-    return {{1, 6, "0x4", "0x1E0"}, {2, 6, "0x4", "0x1E0"}, {3, 6, "0x4", "0x1E0"},
-            {4, 7, "0x4", "0x1E0"}, {5, 7, "0x4", "0x1E0"}};
+    return {{1, 6, "0x4", "0x1E0"},
+            {2, 6, "0x4", "0x1E0"},
+            {3, 6, "0x4", "0x1E0"},
+            {4, 7, "0x4", "0x1E0"},
+            {5, 7, "0x4", "0x1E0"}};
 }
 
 std::string starBench(const std::vector<StarRoute>& routes, const std::string& speedToH6) {
