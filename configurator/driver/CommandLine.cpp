@@ -156,6 +156,19 @@ const std::vector<LongOption>& longOptions() {
              line.settings.exploreDir = folder;
              line.settings.exploreWanted = true;
          }},
+        {"--timing", "FILE.csv",
+         "also write the port loads and delay bounds of the shaped routes into FILE.csv (docs/timing.md)",
+         [](CommandLine& line, const std::string& file) {
+             line.settings.timingPath = file;
+             line.settings.timingWanted = true;
+         }},
+        {"--wopanets", "FILE.xml",
+         "also write the shaped routes, their paths and the network into FILE.xml for WOPANets-format "
+         "delay-analysis tools",
+         [](CommandLine& line, const std::string& file) {
+             line.settings.wopanetsPath = file;
+             line.settings.wopanetsWanted = true;
+         }},
         {TIMING_LATENCY_OPTION, "US", "latency of a card that forwards a frame, in microseconds (default 16)",
          applyTimingLatency},
     };

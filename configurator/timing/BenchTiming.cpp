@@ -50,8 +50,10 @@ public:
     void map() {
         for (const auto& equipment : system_.equipments)
             for (const auto& card : equipment->cards)
-                for (const auto& port : card->ports)
+                for (const auto& port : card->ports) {
                     portNames_[port.get()] = equipment->name + "." + card->name + "." + port->name;
+                    cardOf_[port.get()] = card.get();
+                }
         std::map<const Route*, std::vector<const Path*>> paths;
         for (const RecordedPath& recorded : system_.recordedPaths)
             paths[recorded.route].push_back(&recorded.path);
@@ -73,6 +75,7 @@ private:
         flow.name = routeIdText(route.korvanId) + " (" + route.place.name + ")";
         flow.bagMs = route.bag;
         flow.frameBits = (static_cast<double>(route.lmax) + 20.0) * 8.0;
+        const Card* transmitterCard = cardOfTransmitter(route);
         std::map<const Port*, size_t> receivers;
         for (const Path* path : paths) {
             TimingPathSpec spec;
@@ -86,11 +89,22 @@ private:
             for (const Hop& hop : *path)
                 if (isCounted(hop.out))
                     spec.ports.push_back(portSlot(hop.out));
+            if (!spec.ports.empty() && transmitterCard != nullptr)
+                spec.fromTransmitterCard = cardOf_.at(used_[spec.ports.front()]) == transmitterCard;
             flow.paths.push_back(std::move(spec));
         }
         timing_.flowIndex[&route] = timing_.network.flows.size();
         timing_.flows.push_back(&route);
         timing_.network.flows.push_back(std::move(flow));
+    }
+
+    const Card* cardOfTransmitter(const Route& route) const {
+        for (const auto& equipment : system_.equipments)
+            if (equipment->name == route.transmitter.equipment)
+                for (const auto& card : equipment->cards)
+                    if (card->name == route.transmitter.card)
+                        return card.get();
+        return nullptr;
     }
 
     // Ports get a slot on first use; addPortsInBenchOrder renumbers them in bench order.
@@ -125,6 +139,7 @@ private:
     const System& system_;
     BenchTiming& timing_;
     std::map<const Port*, std::string> portNames_;
+    std::map<const Port*, const Card*> cardOf_;
     std::map<const Port*, size_t> slots_;
     std::vector<const Port*> used_;
 };

@@ -74,10 +74,10 @@ private:
                     crossings_[ports[i]].push_back({f, p, i});
                     PortTiming& port = result_.ports[ports[i]];
                     port.used = true;
-                    if (i > 0) {
+                    if (i > 0 || !paths[p].fromTransmitterCard)
                         port.latencyUs = net_.forwardLatencyUs;
+                    if (i > 0)
                         edges.insert({ports[i - 1], ports[i]});
-                    }
                 }
             }
         }

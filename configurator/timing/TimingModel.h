@@ -25,6 +25,9 @@ struct TimingPortSpec {
 struct TimingPathSpec {
     size_t receiver = 0;       // index into the flow's receivers
     std::vector<size_t> ports; // the counted ports crossed, in order
+    // False when the first counted port is already on a forwarding card: the transmitter's
+    // own port is not counted (an Extern device's, where no hop is recorded).
+    bool fromTransmitterCard = true;
 };
 
 struct TimingFlowSpec {

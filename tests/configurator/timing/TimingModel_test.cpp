@@ -73,6 +73,12 @@ TEST(TimingModel, LatencyOnlyWhereAFlowIsForwarded) {
     EXPECT_DOUBLE_EQ(result.ports[1].delayUs, 96.4);
     EXPECT_DOUBLE_EQ(result.flows[0].boundUs, 136.4);
     EXPECT_EQ(result.flows[0].receivers[0].dominatingPort, 1u);
+
+    // A frame from an Extern device: its own port is not counted, the first port counted is
+    // a forwarding card's and has the latency: 16 + 4000 / 100.
+    TimingNetwork fromExtern = ring(1, 1, 4000, 4);
+    fromExtern.flows[0].paths[0].fromTransmitterCard = false;
+    EXPECT_DOUBLE_EQ(computeTiming(fromExtern).ports[0].delayUs, 56.0);
 }
 
 } // namespace
