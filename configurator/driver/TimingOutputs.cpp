@@ -14,7 +14,8 @@ const char* const TIMING_WRITTEN = "The timing file can be found here : ";
 const char* const WOPANETS_WRITTEN = "The WOPANets file can be found here : ";
 } // namespace
 
-void addTimingOutputs(const System& ram, const DriverSettings& settings, OutputSet& outputs, std::ostream& errors) {
+void addTimingOutputs(const System& ram, const DriverSettings& settings, OutputSet& outputs,
+                      std::ostream& errors) {
     if (!settings.timingWanted && !settings.wopanetsWanted)
         return;
     const BenchTiming timing = analyseBenchTiming(ram, settings.timingLatencyUs);
@@ -24,7 +25,8 @@ void addTimingOutputs(const System& ram, const DriverSettings& settings, OutputS
         outputs.addFile(settings.timingPath, renderTimingTable(timing), TIMING_OWNER);
     }
     if (settings.wopanetsWanted)
-        outputs.addFile(settings.wopanetsPath, renderWopanets(ram, timing, settings.inputPath), WOPANETS_OWNER);
+        outputs.addFile(settings.wopanetsPath, renderWopanets(ram, timing, settings.inputPath),
+                        WOPANETS_OWNER);
 }
 
 void reportTimingOutputs(const DriverSettings& settings, std::ostream& out) {

@@ -12,7 +12,8 @@ class System;
 
 // Adds the asked timing files to the outputs; each port without a bound is warned about on
 // errors.
-void addTimingOutputs(const System& ram, const DriverSettings& settings, OutputSet& outputs, std::ostream& errors);
+void addTimingOutputs(const System& ram, const DriverSettings& settings, OutputSet& outputs,
+                      std::ostream& errors);
 // The lines naming the timing files written.
 void reportTimingOutputs(const DriverSettings& settings, std::ostream& out);
 

@@ -28,7 +28,8 @@ void addRouteLines(const BenchTiming& timing, size_t index, std::string& out) {
     const FlowTiming& flow = timing.result.flows[index];
     for (size_t r = 0; r < spec.receivers.size(); ++r) {
         const ReceiverTiming& receiver = flow.receivers[r];
-        out += routeIdText(route.korvanId) + "," + cell(route.place.name) + "," + cell(spec.receivers[r]) + ",";
+        out +=
+            routeIdText(route.korvanId) + "," + cell(route.place.name) + "," + cell(spec.receivers[r]) + ",";
         out += flow.bounded ? thousandthsText(receiver.boundUs) : UNBOUNDED_CELL;
         out += "," + std::to_string(spec.bagMs) + ",";
         if (flow.bounded && receiver.dominatingPort != NO_PORT)

@@ -37,9 +37,13 @@ std::string attribute(const char* name, const std::string& value) {
     return std::string(" ") + name + "=\"" + markupEscaped(value) + "\"";
 }
 
-bool isSwitch(const Card& card) { return card.type == TYPE_CARD::KorvanBS || card.type == TYPE_CARD::KorvanLS; }
+bool isSwitch(const Card& card) {
+    return card.type == TYPE_CARD::KorvanBS || card.type == TYPE_CARD::KorvanLS;
+}
 
-int payloadOf(unsigned length) { return length > static_cast<unsigned>(HEADER_BYTES) ? static_cast<int>(length) - HEADER_BYTES : 0; }
+int payloadOf(unsigned length) {
+    return length > static_cast<unsigned>(HEADER_BYTES) ? static_cast<int>(length) - HEADER_BYTES : 0;
+}
 
 class WopanetsWriter {
 public:
@@ -55,7 +59,8 @@ public:
     std::string render(const std::string& networkName, double latencyUs) {
         out_ = XML_PROLOGUE;
         out_ += "<elements>\n";
-        out_ += "  <network" + attribute("name", networkName) + attribute("overhead", std::to_string(OVERHEAD_BYTES)) +
+        out_ += "  <network" + attribute("name", networkName) +
+                attribute("overhead", std::to_string(OVERHEAD_BYTES)) +
                 attribute("shortest-path-policy", "DIJKSTRA") + attribute("technology", "AFDX") +
                 attribute("transmission-capacity", networkCapacity()) + attribute("x-type", "FULL") + "/>\n";
         writeNodes(latencyUs);
@@ -89,7 +94,8 @@ private:
                         cabled = port.get();
                 if (cabled == nullptr)
                     continue;
-                const std::string common = attribute("name", cardNames_.at(card.get())) + attribute("service-policy", FIFO);
+                const std::string common =
+                    attribute("name", cardNames_.at(card.get())) + attribute("service-policy", FIFO);
                 const std::string capacity = attribute("transmission-capacity", capacityText(cabled->speed));
                 if (isSwitch(*card))
                     out_ += "  <switch" + common + attribute("tech-latency", latency) +
@@ -106,8 +112,10 @@ private:
             if (from == nullptr || to == nullptr)
                 continue;
             out_ += "  <link" + attribute("name", "link" + std::to_string(i + 1)) +
-                    attribute("from", cardNames_.at(cardOf(from))) + attribute("fromPort", std::to_string(from->phyNum)) +
-                    attribute("to", cardNames_.at(cardOf(to))) + attribute("toPort", std::to_string(to->phyNum)) +
+                    attribute("from", cardNames_.at(cardOf(from))) +
+                    attribute("fromPort", std::to_string(from->phyNum)) +
+                    attribute("to", cardNames_.at(cardOf(to))) +
+                    attribute("toPort", std::to_string(to->phyNum)) +
                     attribute("transmission-capacity", capacityText(from->speed)) + "/>\n";
         }
     }
@@ -127,7 +135,8 @@ private:
             const std::string first = cardNames_.at(cardOf(timing_.ports[path.ports.front()]));
             std::string nodes = first != source ? "      <path" + attribute("node", first) + "/>\n" : "";
             for (size_t port : path.ports)
-                nodes = nodes + "      <path" + attribute("node", cardNames_.at(cardOf(timing_.ports[port]->linkedPort))) + "/>\n";
+                nodes = nodes + "      <path" +
+                        attribute("node", cardNames_.at(cardOf(timing_.ports[port]->linkedPort))) + "/>\n";
             const std::string receiver = cardNames_.at(cardOf(timing_.ports[path.ports.back()]->linkedPort));
             targets += "    <target" + attribute("name", receiver) + ">\n" + nodes + "    </target>\n";
         }
@@ -136,9 +145,10 @@ private:
         const std::string period = std::to_string(spec.bagMs);
         out_ += "  <flow" + attribute("name", routeIdText(route.korvanId)) + attribute("source", source) +
                 attribute("max-payload", std::to_string(payloadOf(route.lmax))) +
-                attribute("min-payload", std::to_string(payloadOf(route.lmin))) + attribute("period", period) +
-                attribute("jitter", std::to_string(route.jitter)) + attribute("deadline", period) +
-                attribute("priority", "Low") + ">\n" + targets + "  </flow>\n";
+                attribute("min-payload", std::to_string(payloadOf(route.lmin))) +
+                attribute("period", period) + attribute("jitter", std::to_string(route.jitter)) +
+                attribute("deadline", period) + attribute("priority", "Low") + ">\n" + targets +
+                "  </flow>\n";
     }
 
     const System& system_;

@@ -19,22 +19,23 @@ namespace {
 TEST(TimingTable, HandWorkedCaseLineByLine) {
     const auto system = mwr_test::readBench(starBench(handWorkedRoutes()));
     const mwr::BenchTiming timing = mwr::analyseBenchTiming(*system);
-    EXPECT_EQ(mwr::renderTimingTable(timing), "route,name,receiver,boundUs,bagMs,largestDelayPort\n"
-                                              "0x1001,TRAFFIC_ROUTE #1,H6.PCI_6.PCI_0,277.308,4,S3.BS_3.KOR_3\n"
-                                              "0x1002,TRAFFIC_ROUTE #2,H6.PCI_6.PCI_0,277.308,4,S3.BS_3.KOR_3\n"
-                                              "0x1003,TRAFFIC_ROUTE #3,H6.PCI_6.PCI_0,317.708,4,S3.BS_3.KOR_3\n"
-                                              "0x1004,TRAFFIC_ROUTE #4,H7.PCI_7.PCI_0,276.744,4,S2.BS_2.KOR_4\n"
-                                              "0x1005,TRAFFIC_ROUTE #5,H7.PCI_7.PCI_0,276.744,4,S2.BS_2.KOR_4\n"
-                                              "port,loadPercent,delayUs\n"
-                                              "H1.PCI_1.KOR_1,1.000,40.000\n"
-                                              "H2.PCI_2.KOR_1,1.000,40.000\n"
-                                              "H3.PCI_3.KOR_1,1.000,40.000\n"
-                                              "H4.PCI_4.KOR_1,1.000,40.000\n"
-                                              "H5.PCI_5.KOR_1,1.000,40.000\n"
-                                              "S1.BS_1.KOR_3,2.000,96.800\n"
-                                              "S2.BS_2.KOR_4,3.000,137.200\n"
-                                              "S3.BS_3.KOR_3,3.000,140.508\n"
-                                              "S3.BS_3.KOR_4,2.000,99.544\n");
+    EXPECT_EQ(mwr::renderTimingTable(timing),
+              "route,name,receiver,boundUs,bagMs,largestDelayPort\n"
+              "0x1001,TRAFFIC_ROUTE #1,H6.PCI_6.PCI_0,277.308,4,S3.BS_3.KOR_3\n"
+              "0x1002,TRAFFIC_ROUTE #2,H6.PCI_6.PCI_0,277.308,4,S3.BS_3.KOR_3\n"
+              "0x1003,TRAFFIC_ROUTE #3,H6.PCI_6.PCI_0,317.708,4,S3.BS_3.KOR_3\n"
+              "0x1004,TRAFFIC_ROUTE #4,H7.PCI_7.PCI_0,276.744,4,S2.BS_2.KOR_4\n"
+              "0x1005,TRAFFIC_ROUTE #5,H7.PCI_7.PCI_0,276.744,4,S2.BS_2.KOR_4\n"
+              "port,loadPercent,delayUs\n"
+              "H1.PCI_1.KOR_1,1.000,40.000\n"
+              "H2.PCI_2.KOR_1,1.000,40.000\n"
+              "H3.PCI_3.KOR_1,1.000,40.000\n"
+              "H4.PCI_4.KOR_1,1.000,40.000\n"
+              "H5.PCI_5.KOR_1,1.000,40.000\n"
+              "S1.BS_1.KOR_3,2.000,96.800\n"
+              "S2.BS_2.KOR_4,3.000,137.200\n"
+              "S3.BS_3.KOR_3,3.000,140.508\n"
+              "S3.BS_3.KOR_4,2.000,99.544\n");
     EXPECT_TRUE(mwr::timingWarnings(timing).empty());
 }
 
@@ -47,7 +48,8 @@ TEST(TimingTable, UnboundedRoutesAndPortsAreWrittenSoAndWarned) {
     const mwr::BenchTiming timing = mwr::analyseBenchTiming(*system);
     const std::string table = mwr::renderTimingTable(timing);
     EXPECT_NE(table.find("0x1006,TRAFFIC_ROUTE #6,H6.PCI_6.PCI_0,unbounded,0,\n"), std::string::npos);
-    EXPECT_NE(table.find("0x1004,TRAFFIC_ROUTE #4,H7.PCI_7.PCI_0,276.744,4,S2.BS_2.KOR_4\n"), std::string::npos);
+    EXPECT_NE(table.find("0x1004,TRAFFIC_ROUTE #4,H7.PCI_7.PCI_0,276.744,4,S2.BS_2.KOR_4\n"),
+              std::string::npos);
     EXPECT_NE(table.find("S3.BS_3.KOR_3,3.000,unbounded\n"), std::string::npos);
     const std::vector<std::string> expected = {
         "Warning : port H1.PCI_1.KOR_1 has no delay bound: port H1.PCI_1.KOR_1 carries route 0x1006 "
@@ -60,7 +62,8 @@ TEST(TimingTable, UnboundedRoutesAndPortsAreWrittenSoAndWarned) {
     EXPECT_EQ(mwr::timingWarnings(timing), expected);
 }
 
-const tinyxml2::XMLElement* named(const tinyxml2::XMLElement& parent, const char* tag, const std::string& name) {
+const tinyxml2::XMLElement* named(const tinyxml2::XMLElement& parent, const char* tag,
+                                  const std::string& name) {
     for (const tinyxml2::XMLElement* child = parent.FirstChildElement(tag); child != nullptr;
          child = child->NextSiblingElement(tag))
         if (child->Attribute("name", name.c_str()) != nullptr)
