@@ -1,6 +1,7 @@
 // Loads the bench explorer page in headless Chromium and checks it as a user would see it:
 // no console error and nothing fetched, one node per card and one edge per link, a click on
-// a route highlights exactly its hops, and a screenshot of the result.
+// a route highlights exactly its hops and shows its bound, links are coloured by load, and a
+// screenshot of the result.
 //   node explore_page.test.js BENCH_HTML ROUTES_JSON SCREENSHOT_PNG
 // Exits 0 when the page is right, 1 when it is not, 77 (skipped) when Chromium or
 // puppeteer-core is missing, except under CI=true, where a missing piece is a failure.
@@ -106,6 +107,21 @@ async function main() {
     if (!sameList(lit, want))
       fail('route ' + route.korvanId + ' highlights ' + JSON.stringify(lit) + ' instead of ' + JSON.stringify(want));
     if (expected.links.length === 0) fail('route ' + route.korvanId + ' crosses no link: nothing to check');
+
+    // The bound column says what the route map says, and every link carrying a document
+    // route is coloured by the higher load of its two ends.
+    const bound = await page.$eval('#routes tbody tr[data-route="' + index + '"] td.bound', (cell) => cell.textContent);
+    const timing = route.timing || {};
+    const wantBound = timing.boundUs !== undefined ? timing.boundUs.toFixed(3) : timing.unbounded !== undefined ? 'unbounded' : '';
+    if (bound !== wantBound) fail('route ' + route.korvanId + ' shows bound "' + bound + '" instead of "' + wantBound + '"');
+    const loads = new Map();
+    for (const card of map.cards) for (const port of card.ports) if (port.timing) loads.set(port.name, port.timing.loadPercent);
+    const wantLoaded = map.links.map((link, index) => [link, index])
+      .filter(([link]) => loads.has(link.a) || loads.has(link.b)).map(([, index]) => 'link:' + index).sort();
+    const loaded = await page.$$eval('#picture svg g.edge', (all) =>
+      all.filter((edge) => [...edge.classList].some((name) => name.startsWith('load-'))).map((edge) => edge.id).sort());
+    if (!sameList(loaded, wantLoaded)) fail('loaded links ' + JSON.stringify(loaded) + ' instead of ' + JSON.stringify(wantLoaded));
+    if (wantLoaded.length === 0) fail('no link carries a document route: nothing to check');
 
     // The card view of the route's first card: one row per port.
     const card = map.cards.find((entry) => entry.name === route.paths[0][0].card);
