@@ -124,7 +124,7 @@ private:
                                             net_.flows[flow].name + WITHOUT_BAG);
                     break;
                 }
-            if (result_.ports[port].bounded && !(rate <= capacity))
+            if (result_.ports[port].bounded && (capacity <= 0 || !(rate <= capacity)))
                 markUnbounded(port, PORT_WORD + net_.ports[port].name + OVERLOADED +
                                         percentText(result_.ports[port].loadPercent) + OVERLOAD_ROUTES +
                                         names + ")");
