@@ -256,11 +256,7 @@ private:
 
 } // namespace
 
-std::string idText(unsigned id) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%03x", id);
-    return text;
-}
+std::string idText(unsigned id) { return routeIdText(id); }
 
 std::string renderRouteMap(const RouteMapInput& input) { return RouteMapWriter(input).render(); }
 

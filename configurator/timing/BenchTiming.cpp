@@ -161,12 +161,6 @@ std::string BenchTiming::outsideReason(const Route& route) const {
     return found != outsideIndex.end() ? outside[found->second].reason : std::string();
 }
 
-std::string routeIdText(unsigned id) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%03x", id);
-    return text;
-}
-
 std::string thousandthsText(double value) {
     char text[48];
     std::snprintf(text, sizeof text, "%.3f", value);

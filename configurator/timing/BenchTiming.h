@@ -39,8 +39,6 @@ struct BenchTiming {
     std::string outsideReason(const Route& route) const;
 };
 
-// "0x" and lower-case hexadecimal digits, at least 3 ("0x503", "0x1001").
-std::string routeIdText(unsigned id);
 // A figure rounded to 0.001, as every timing output writes delays and loads ("277.308").
 std::string thousandthsText(double value);
 

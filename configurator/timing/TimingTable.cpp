@@ -1,6 +1,7 @@
 #include "timing/TimingTable.h"
 
 #include "model/Route.h"
+#include "model/RouteDescription.h"
 
 namespace mwr {
 

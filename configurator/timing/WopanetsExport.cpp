@@ -1,6 +1,7 @@
 #include "timing/WopanetsExport.h"
 
 #include "model/MarkupText.h"
+#include "model/RouteDescription.h"
 #include "model/System.h"
 
 #include <cstdio>
