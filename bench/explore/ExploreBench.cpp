@@ -6,6 +6,7 @@
 #include "explore/Explorer.h"
 #include "explore/KtbLineMap.h"
 #include "explore/RouteMap.h"
+#include "timing/BenchTiming.h"
 #include "model/System.h"
 #include "xml/SystemReader.h"
 
@@ -60,9 +61,10 @@ BENCHMARK(KtbLineMap)->Unit(benchmark::kMillisecond);
 void RouteMapText(benchmark::State& state) {
     const LargeBench& bench = largeBench();
     const std::vector<KtbSectionRange> ktb = mapKtbLines(bench.ktb, bench.result().systems);
+    const BenchTiming timing = analyseBenchTiming(*bench.systems[0]);
     for (auto _ : state)
-        benchmark::DoNotOptimize(renderRouteMap(
-            {bench.settings.inputPath, bench.settings.entryPoint, *bench.systems[0], bench.warnings, ktb}));
+        benchmark::DoNotOptimize(renderRouteMap({bench.settings.inputPath, bench.settings.entryPoint,
+                                                 *bench.systems[0], bench.warnings, ktb, timing}));
 }
 BENCHMARK(RouteMapText)->Unit(benchmark::kMillisecond);
 

@@ -1,5 +1,8 @@
 #include "driver/CommandLine.h"
 
+#include <cmath>
+#include <cstdlib>
+
 namespace mwr {
 
 namespace {
@@ -125,6 +128,20 @@ size_t readShortOption(const std::vector<std::string>& arguments, size_t i, Comm
 }
 
 bool isLongOption(const std::string& argument) { return argument.compare(0, 2, "--") == 0; }
+
+const char* const TIMING_LATENCY_OPTION = "--timing-latency";
+const char* const BAD_LATENCY = "a latency in microseconds, 0 or more, is expected by option ";
+
+// A latency is a plain decimal number of microseconds, 0 or more.
+void applyTimingLatency(CommandLine& line, const std::string& value) {
+    char* end = nullptr;
+    const double latency = std::strtod(value.c_str(), &end);
+    if (value.empty() || end != value.c_str() + value.size() || !std::isfinite(latency) || latency < 0) {
+        refuse(line, BAD_LATENCY, std::string(TIMING_LATENCY_OPTION) + " : " + value);
+        return;
+    }
+    line.settings.timingLatencyUs = latency;
+}
 } // namespace
 
 // Options of this project's own, beyond the short ones: to add one, add a row.
@@ -139,6 +156,21 @@ const std::vector<LongOption>& longOptions() {
              line.settings.exploreDir = folder;
              line.settings.exploreWanted = true;
          }},
+        {"--timing", "FILE.csv",
+         "also write the port loads and delay bounds of the shaped routes into FILE.csv (docs/timing.md)",
+         [](CommandLine& line, const std::string& file) {
+             line.settings.timingPath = file;
+             line.settings.timingWanted = true;
+         }},
+        {"--wopanets", "FILE.xml",
+         "also write the shaped routes, their paths and the network into FILE.xml for WOPANets-format "
+         "delay-analysis tools",
+         [](CommandLine& line, const std::string& file) {
+             line.settings.wopanetsPath = file;
+             line.settings.wopanetsWanted = true;
+         }},
+        {TIMING_LATENCY_OPTION, "US", "latency of a card that forwards a frame, in microseconds (default 16)",
+         applyTimingLatency},
     };
     return options;
 }

@@ -4,6 +4,7 @@
 // An argument starting with "--" is a long option of this project, looked up by its whole
 // name in one table (longOptions), so the short options keep every meaning they had.
 #include "model/RunContext.h"
+#include "timing/TimingModel.h"
 
 #include <string>
 #include <vector>
@@ -23,6 +24,11 @@ struct DriverSettings {
     std::string constraintPath = "./xml/korvanConstraint.xml";
     // --explore: the folder that receives the route map and the bench explorer page.
     std::string exploreDir;
+    // --timing, --wopanets: the port loads and delay bounds as a table, the shaped routes and
+    // the network for delay-analysis tools; --timing-latency: a forwarding card's latency.
+    std::string timingPath;
+    std::string wopanetsPath;
+    double timingLatencyUs = DEFAULT_FORWARD_LATENCY_US;
 
     bool memoryReportWanted = false;
     bool policingWanted = false;
@@ -30,6 +36,8 @@ struct DriverSettings {
     bool defaultWanted = false;
     bool schemaWanted = false;
     bool exploreWanted = false;
+    bool timingWanted = false;
+    bool wopanetsWanted = false;
     // Cleared by -z: no memory-map response route in the RAM and flash RAM configurations.
     bool response = true;
     bool verbose = false;

@@ -4,6 +4,7 @@
 #include "driver/EntryPoint.h"
 #include "driver/KtbAssembly.h"
 #include "driver/SideBySide.h"
+#include "driver/TimingOutputs.h"
 #include "model/OutputSet.h"
 #include "model/System.h"
 #include "propagation/CablingCheck.h"
@@ -95,6 +96,7 @@ OutputSet renderOutputs(Configurations& systems, const DriverSettings& settings,
         addPolicingReport(systems[0], settings, outputs);
     if (settings.memoryReportWanted)
         outputs.addFile(settings.memoryReportPath, memoryReport(systems[0]), MEMORY_OWNER);
+    addTimingOutputs(systems[0], settings, outputs, std::cerr);
     std::string ktb;
     if (settings.entryPointGiven) {
         // The file's text may be rendered only as it is written, after every other output:
@@ -114,6 +116,7 @@ void reportOutputs(const DriverSettings& settings, const RunOutput* extra, std::
         out << POLICING_WRITTEN << settings.policingReportPath << '\n';
     if (settings.memoryReportWanted)
         out << MEMORY_WRITTEN << settings.memoryReportPath << '\n';
+    reportTimingOutputs(settings, out);
     if (settings.entryPointGiven) {
         out << KTB_WRITTEN << settings.ktbPath << '\n';
         out << SETUP_WRITTEN << settings.middlewareDir << '\n';

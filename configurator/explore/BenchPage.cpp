@@ -1,31 +1,10 @@
 #include "explore/BenchPage.h"
 
+#include "model/MarkupText.h"
+
 namespace mwr {
 
 namespace {
-
-std::string htmlEscaped(const std::string& text) {
-    std::string escaped;
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            escaped += "&amp;";
-            break;
-        case '<':
-            escaped += "&lt;";
-            break;
-        case '>':
-            escaped += "&gt;";
-            break;
-        case '"':
-            escaped += "&quot;";
-            break;
-        default:
-            escaped += c;
-        }
-    }
-    return escaped;
-}
 
 // Replaces every "{{NAME}}" of the template, in one pass, so that no inserted part is read
 // again as template text.
@@ -46,7 +25,7 @@ std::string fillTemplate(const std::string& page, const std::string& name, const
 
 std::string renderBenchPage(const std::string& title, const std::string& svg, const std::string& routeMap) {
     // The small parts first: the large ones are inserted last and never scanned.
-    std::string page = fillTemplate(PAGE_TEMPLATE, "TITLE", htmlEscaped(title));
+    std::string page = fillTemplate(PAGE_TEMPLATE, "TITLE", markupEscaped(title));
     page = fillTemplate(page, "STYLE", PAGE_STYLE);
     page = fillTemplate(page, "SCRIPT", PAGE_SCRIPT);
     page = fillTemplate(page, "DATA", routeMap);

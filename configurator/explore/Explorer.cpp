@@ -6,6 +6,7 @@
 #include "explore/RouteMap.h"
 #include "model/FileHelpers.h"
 #include "model/OutputSet.h"
+#include "timing/BenchTiming.h"
 
 #include <ostream>
 
@@ -26,7 +27,9 @@ ExplorerFiles renderExplorer(const RegularRunResult& result) {
     const std::vector<KtbSectionRange> ktb = mapKtbLines(result.ktb, result.systems);
     const std::string entryPoint = result.settings.entryPointGiven ? result.settings.entryPoint : "";
     ExplorerFiles files;
-    files.routeMap = renderRouteMap({result.settings.inputPath, entryPoint, ram, result.warnings, ktb});
+    const BenchTiming timing = analyseBenchTiming(ram, result.settings.timingLatencyUs);
+    files.routeMap =
+        renderRouteMap({result.settings.inputPath, entryPoint, ram, result.warnings, ktb, timing});
     const std::string svg = renderBenchSvg(ram);
     files.picture = SVG_PROLOGUE + svg;
     files.page = renderBenchPage(result.settings.inputPath, svg, files.routeMap);

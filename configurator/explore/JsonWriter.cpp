@@ -92,6 +92,11 @@ void JsonWriter::value(int64_t number) {
     out_ += std::to_string(number);
 }
 
+void JsonWriter::numberText(const std::string& digits) {
+    separate();
+    out_ += digits;
+}
+
 void JsonWriter::value(bool flag) {
     separate();
     out_ += flag ? "true" : "false";

@@ -21,6 +21,8 @@ public:
     void value(const char* text);
     void value(int64_t number);
     void value(bool flag);
+    // A number already written as JSON digits ("277.308").
+    void numberText(const std::string& digits);
     void null();
     // A text or null when `text` is empty.
     void textOrNull(const std::string& text);

@@ -2,6 +2,7 @@
 
 #include "explore/CardUsage.h"
 #include "explore/JsonWriter.h"
+#include "explore/TimingJson.h"
 #include "model/RouteDescription.h"
 #include "model/System.h"
 
@@ -98,6 +99,7 @@ private:
         json_.key("routes").value(static_cast<int64_t>(portRouteCount(port)));
         json_.key("speed").value(speedText(port.speed));
         json_.key("isBackbone").value(port.isBackbone);
+        writePortTiming(json_, in_.timing, port);
         json_.endObject();
     }
 
@@ -166,6 +168,7 @@ private:
         for (const RecordedPath* path : paths)
             writePath(*path);
         json_.endArray();
+        writeRouteTiming(json_, in_.timing, route);
         json_.endObject();
     }
 
@@ -253,11 +256,7 @@ private:
 
 } // namespace
 
-std::string idText(unsigned id) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%03x", id);
-    return text;
-}
+std::string idText(unsigned id) { return routeIdText(id); }
 
 std::string renderRouteMap(const RouteMapInput& input) { return RouteMapWriter(input).render(); }
 

@@ -11,6 +11,7 @@
 namespace mwr {
 
 class System;
+struct BenchTiming;
 
 struct RouteMapInput {
     std::string bench;      // the bench document as given
@@ -18,6 +19,7 @@ struct RouteMapInput {
     const System& system;
     const std::vector<std::string>& warnings;
     const std::vector<KtbSectionRange>& ktb;
+    const BenchTiming& timing; // loads and delay bounds of the same System
 };
 
 // The route map's format version.

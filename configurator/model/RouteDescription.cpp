@@ -3,6 +3,8 @@
 #include "model/PathName.h"
 #include "model/RouteKinds.h"
 
+#include <cstdio>
+
 namespace mwr {
 
 namespace {
@@ -58,6 +60,12 @@ RouteDescription describeRoute(const Route& route) {
     if (route.place.known())
         return {KIND_TRAFFIC, route.place.name, ""};
     return describeAddedRoute(route);
+}
+
+std::string routeIdText(unsigned id) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%03x", id);
+    return text;
 }
 
 } // namespace mwr

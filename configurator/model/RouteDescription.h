@@ -22,4 +22,8 @@ struct RouteDescription {
 // the configurator added, by what it is for.
 RouteDescription describeRoute(const Route& route);
 
+// A route or card identifier as reports write it: "0x" and lower-case hexadecimal digits, at
+// least 3 ("0x503", "0x1001").
+std::string routeIdText(unsigned id);
+
 } // namespace mwr

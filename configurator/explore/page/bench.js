@@ -26,6 +26,61 @@
   function nodeOfCard(name) { return document.getElementById('card:' + name); }
   function edgeOfLink(index) { return document.getElementById('link:' + index); }
 
+  // --- Timing (docs/timing.md): port loads on the links, bounds of the routes --------------
+  const portsByName = new Map();
+  for (const card of map.cards) for (const port of card.ports) portsByName.set(port.name, port);
+  // Load classes of a link, by the higher load of the two directions it carries.
+  const LOAD_STEPS = [[100, 'load-over'], [80, 'load-high'], [50, 'load-mid'], [0, 'load-low']];
+
+  function portLoad(name) {
+    const port = portsByName.get(name);
+    return port && port.timing ? port.timing.loadPercent : null;
+  }
+
+  function linkLoad(link) {
+    const loads = [portLoad(link.a), portLoad(link.b)].filter((load) => load !== null);
+    return loads.length === 0 ? null : Math.max(...loads);
+  }
+
+  function colourLinks() {
+    map.links.forEach((link, index) => {
+      const load = linkLoad(link);
+      const edge = edgeOfLink(index);
+      if (load === null || !edge) return;
+      const step = LOAD_STEPS.find(([floor]) => load > floor || floor === 0);
+      edge.classList.add(step[1]);
+      edge.dataset.load = load.toFixed(3);
+      const title = edge.querySelector('title');
+      if (title) title.textContent += ' (load ' + load.toFixed(3) + ' %)';
+    });
+  }
+
+  // The bound column: microseconds, "unbounded" or empty for a route outside the model.
+  function boundText(route) {
+    const timing = route.timing || {};
+    if (timing.boundUs !== undefined) return timing.boundUs.toFixed(3);
+    return timing.unbounded !== undefined ? 'unbounded' : '';
+  }
+
+  // The receiver whose bound is the route's, and the port that dominates it.
+  function dominatingPort(route) {
+    const receivers = (route.timing && route.timing.receivers) || [];
+    let worst = null;
+    for (const receiver of receivers) if (!worst || receiver.boundUs > worst.boundUs) worst = receiver;
+    return worst ? worst.dominatingPort : null;
+  }
+
+  function timingSummary(route) {
+    const timing = route.timing || {};
+    if (timing.boundUs !== undefined) {
+      const port = dominatingPort(route);
+      const delay = port && portsByName.get(port) ? portsByName.get(port).timing.delayUs.toFixed(3) : '';
+      return '; bound ' + timing.boundUs.toFixed(3) + ' us' + (port ? ', dominated by ' + port + ' (' + delay + ' us)' : '');
+    }
+    if (timing.unbounded !== undefined) return '; unbounded: ' + timing.unbounded;
+    return '';
+  }
+
   // --- Route table -------------------------------------------------------------------------
   function routeCards(route) {
     const cards = new Set();
@@ -91,6 +146,8 @@
       for (const value of [route.korvanId, route.kind, route.type, route.name, route.transmitter || '',
                            route.receivers.join(' '), route.line === null ? '' : route.line])
         row.appendChild(el('td', value));
+      const bound = row.appendChild(el('td', boundText(route), 'bound'));
+      if (route.timing) bound.title = route.timing.unbounded || route.timing.outside || '';
       row.addEventListener('click', () => selectRoute(index));
       body.appendChild(row);
     }
@@ -105,6 +162,7 @@
   // --- Highlight of a route's hops -----------------------------------------------------------
   function clearHighlight() {
     for (const node of document.querySelectorAll('#picture .hl')) node.classList.remove('hl');
+    for (const node of document.querySelectorAll('#picture .dominating')) node.classList.remove('dominating');
     for (const row of document.querySelectorAll('#routes tr.selected')) row.classList.remove('selected');
     document.getElementById('highlight-info').textContent = '';
     state.selectedRoute = -1;
@@ -139,8 +197,12 @@
     benchPicture.focus(lit);
     const row = document.querySelector('#routes tr[data-route="' + index + '"]');
     if (row) row.classList.add('selected');
+    const dominating = dominatingPort(route);
+    const dominatingLink = dominating ? linkByPort.get(dominating) : null;
+    if (dominatingLink) { const edge = edgeOfLink(dominatingLink.index); if (edge) edge.classList.add('dominating'); }
     document.getElementById('highlight-info').textContent =
-      route.korvanId + ' ' + route.name + ': ' + hops.cards.size + ' cards, ' + route.paths.length + ' paths';
+      route.korvanId + ' ' + route.name + ': ' + hops.cards.size + ' cards, ' + route.paths.length + ' paths' +
+      timingSummary(route);
   }
 
   // --- Card view ---------------------------------------------------------------------------
@@ -275,6 +337,7 @@
     if (map.warnings.length === 0) warnings.appendChild(el('li', 'none', 'hint'));
     for (const warning of map.warnings) warnings.appendChild(el('li', warning));
     bindPicture();
+    colourLinks();
     applyFilter();
     const first = map.cards.find((card) => card.name === map.entryPoint) || map.cards[0];
     if (first) showCard(first.name);

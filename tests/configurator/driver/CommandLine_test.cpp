@@ -65,6 +65,14 @@ TEST(CommandLine, BadArgumentsAreNamedThenTheUsageIsPrintedWithStatus3) {
         {{"--", "-h"}, "unknown option --"},
         {{"--helpme"}, "unknown option --helpme"},
         {{"-i", "bench.xml", "--explore"}, "missing value for option --explore"},
+        {{"--timing"}, "missing value for option --timing"},
+        {{"--wopanets"}, "missing value for option --wopanets"},
+        {{"--timing-latency", "16us"},
+         "a latency in microseconds, 0 or more, is expected by option --timing-latency : 16us"},
+        {{"--timing-latency", "-1"},
+         "a latency in microseconds, 0 or more, is expected by option --timing-latency : -1"},
+        {{"--timing-latency", ""},
+         "a latency in microseconds, 0 or more, is expected by option --timing-latency : "},
     };
     for (const Case& c : cases) {
         ProgramRun run = runMeshwright(c.arguments, folder.path());
@@ -83,7 +91,9 @@ TEST(CommandLine, LongHelpDescribesEveryOptionAndLongVersionNamesTheProject) {
     ASSERT_EQ(help.out.compare(0, usage.size(), usage), 0);
     const std::string longPart = help.out.substr(usage.size());
     EXPECT_EQ(longPart.rfind("Long options:\n", 0), 0) << longPart;
-    for (const char* option : {"\t      --help : ", "\t      --version : ", "\t      --explore DIR : "})
+    for (const char* option :
+         {"\t      --help : ", "\t      --version : ", "\t      --explore DIR : ",
+          "\t      --timing FILE.csv : ", "\t      --wopanets FILE.xml : ", "\t      --timing-latency US : "})
         EXPECT_NE(longPart.find(option), std::string::npos) << option;
 
     ProgramRun version = runMeshwright({"--version"}, folder.path());

@@ -193,6 +193,32 @@ TEST_P(RouteMapTest, NamesTheBenchEntryPointAndWarnings) {
     EXPECT_EQ(bench_->map["warnings"].get<std::vector<std::string>>(), bench_->warnings);
 }
 
+// Every route carries its timing: document routes their bounds (the largest receiver's) or
+// why they have none, added routes why they are outside; ports that send a document route
+// their load.
+TEST_P(RouteMapTest, GivesEveryRouteItsTimingAndEverySendingPortItsLoad) {
+    for (const json& route : bench_->map["routes"]) {
+        SCOPED_TRACE(route["korvanId"].get<std::string>());
+        const json& timing = route["timing"];
+        if (!route["line"].is_null() && timing.contains("boundUs")) {
+            double largest = 0;
+            for (const json& receiver : timing["receivers"])
+                largest = std::max(largest, receiver["boundUs"].get<double>());
+            EXPECT_DOUBLE_EQ(timing["boundUs"].get<double>(), largest);
+            EXPECT_GT(timing["bagMs"].get<int>(), 0);
+        } else if (!route["line"].is_null()) {
+            EXPECT_TRUE(timing.contains("unbounded"));
+        } else {
+            EXPECT_EQ(timing["outside"].get<std::string>().rfind("added by the configurator: ", 0), 0u);
+        }
+    }
+    for (const json& card : bench_->map["cards"])
+        for (const json& port : card["ports"])
+            if (!port["timing"].is_null()) {
+                EXPECT_FALSE(port["linkedTo"].is_null()) << port["name"];
+            }
+}
+
 INSTANTIATE_TEST_SUITE_P(Benches, RouteMapTest, ::testing::ValuesIn(benchCases()),
                          [](const ::testing::TestParamInfo<BenchCase>& bench) { return bench.param.name; });
 

@@ -2,7 +2,8 @@
 // no console error and nothing fetched, one node per card and one edge per link (besides the
 // folds of a large bench's hosts), switching cards drawn next to their ring neighbours on the
 // page and in bench.svg, a click on a route highlights exactly its hops, marks the folds it
-// reaches and brings them into view, and a screenshot of the result.
+// reaches and brings them into view and shows its bound, links are coloured by load, and a
+// screenshot of the result.
 //   node explore_page.test.js BENCH_HTML ROUTES_JSON SCREENSHOT_PNG
 // Exits 0 when the page is right, 1 when it is not, 77 (skipped) when Chromium or
 // puppeteer-core is missing, except under CI=true, where a missing piece is a failure.
@@ -210,6 +211,21 @@ async function main() {
     // A card near the picture's edge cannot be scrolled to the very middle.
     if (offCentre.x > 0.35 || offCentre.y > 0.35) fail('choosing ' + chosen + ' leaves it off the middle: ' + JSON.stringify(offCentre));
     await page.select('#filter-card', '');
+
+    // The bound column says what the route map says, and every link carrying a document
+    // route is coloured by the higher load of its two ends.
+    const bound = await page.$eval('#routes tbody tr[data-route="' + index + '"] td.bound', (cell) => cell.textContent);
+    const timing = route.timing || {};
+    const wantBound = timing.boundUs !== undefined ? timing.boundUs.toFixed(3) : timing.unbounded !== undefined ? 'unbounded' : '';
+    if (bound !== wantBound) fail('route ' + route.korvanId + ' shows bound "' + bound + '" instead of "' + wantBound + '"');
+    const loads = new Map();
+    for (const card of map.cards) for (const port of card.ports) if (port.timing) loads.set(port.name, port.timing.loadPercent);
+    const wantLoaded = map.links.map((link, index) => [link, index])
+      .filter(([link]) => loads.has(link.a) || loads.has(link.b)).map(([, index]) => 'link:' + index).sort();
+    const loaded = await page.$$eval('#picture svg g.edge', (all) =>
+      all.filter((edge) => [...edge.classList].some((name) => name.startsWith('load-'))).map((edge) => edge.id).sort());
+    if (!sameList(loaded, wantLoaded)) fail('loaded links ' + JSON.stringify(loaded) + ' instead of ' + JSON.stringify(wantLoaded));
+    if (wantLoaded.length === 0) fail('no link carries a document route: nothing to check');
 
     // The card view of the route's first card: one row per port.
     const card = map.cards.find((entry) => entry.name === route.paths[0][0].card);
