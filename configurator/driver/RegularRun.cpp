@@ -1,12 +1,12 @@
 #include "driver/RunModes.h"
 
+#include "driver/BenchChecks.h"
 #include "driver/Configurations.h"
 #include "driver/EntryPoint.h"
 #include "driver/KtbAssembly.h"
 #include "driver/SideBySide.h"
 #include "model/OutputSet.h"
 #include "model/System.h"
-#include "propagation/CablingCheck.h"
 #include "tables/MemoryReport.h"
 #include "tables/PolicingCheck.h"
 #include "xml/SystemReader.h"
@@ -125,11 +125,9 @@ int runRegularMode(const DriverSettings& settings, std::ostream& out, RunOutput*
     RunContext run = runContextFor(settings);
     Configurations systems(run);
     systems.fill(*document, entry, settings.response, settings.entryPointGiven);
-    // The three configurations share the document's links: one check says it all.
-    for (const CablingWarning& warning : doubtfulCablingWarnings(systems[0])) {
-        std::cerr << warning.text << '\n' << contextLine(settings.inputPath, warning.context) << '\n';
-        warnings.push_back(warning.text);
-    }
+    for (const std::string& warning :
+         checkConfiguredBench(systems[0], systems[2], settings.inputPath, std::cerr))
+        warnings.push_back(warning);
 
     renderOutputs(systems, settings, *document, warnings, extra).write();
     reportOutputs(settings, extra, out);
