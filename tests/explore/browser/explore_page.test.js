@@ -25,22 +25,34 @@ function loadPuppeteer() {
   }
 }
 
-// The cards a route crosses and the links between consecutive hops, from the route map.
+// The cards a route crosses and the links between consecutive hops, from the route map, with
+// the cables at its ends: a device outside the bench (no hop of its own) is lit with the cable
+// from its port to the route's first hop, or from the last hop to it.
 function expectedHighlight(map, route) {
   const linkByPort = new Map();
   map.links.forEach((link, index) => {
     linkByPort.set(link.a, { index, peer: link.b });
     linkByPort.set(link.b, { index, peer: link.a });
   });
+  const cardOf = (port) => port.split('.').slice(0, 2).join('.');
+  const ends = [route.transmitter, ...route.receivers].filter((end) => end);
   const cards = new Set();
   const links = new Set();
+  const lightEnd = (port) => {
+    const link = linkByPort.get(port);
+    if (!link || !ends.some((end) => end === link.peer || end === cardOf(link.peer))) return;
+    links.add('link:' + link.index);
+    cards.add('card:' + cardOf(link.peer));
+  };
   for (const hops of route.paths)
     hops.forEach((hop, i) => {
       cards.add('card:' + hop.card);
+      if (i === 0 && hop.in) lightEnd(hop.card + '.' + hop.in);
       const next = hops[i + 1];
-      if (!next || !hop.out || !next.in) return;
+      if (!hop.out) return;
+      if (!next) { lightEnd(hop.card + '.' + hop.out); return; }
       const link = linkByPort.get(hop.card + '.' + hop.out);
-      if (link && link.peer === next.card + '.' + next.in) links.add('link:' + link.index);
+      if (next.in && link && link.peer === next.card + '.' + next.in) links.add('link:' + link.index);
     });
   return { cards: [...cards].sort(), links: [...links].sort() };
 }
@@ -94,18 +106,28 @@ async function main() {
     const links = map.links.map((link, index) => 'link:' + index).sort();
     if (!sameList(edges, links)) fail('link edges ' + JSON.stringify(edges) + ' instead of ' + JSON.stringify(links));
 
+    // A click on a route lights exactly its way: the route that crosses the most links, and a
+    // route sent by a device outside the bench, whose card and cable must be lit too.
+    const externCards = new Set(map.cards.filter((card) => card.type === 'Extern').map((card) => card.name));
+    const fromDevice = map.routes.find((entry) => entry.transmitter && externCards.has(entry.transmitter.split('.').slice(0, 2).join('.')));
+    if (!fromDevice) fail('the bench has no route sent by a device outside the bench');
     const route = routeToClick(map);
-    const index = map.routes.indexOf(route);
-    await page.type('#filter-name', route.korvanId);
-    const rows = await page.$$eval('#routes tbody tr', (all) => all.map((row) => row.dataset.route));
-    if (!rows.includes(String(index))) fail('filtering by ' + route.korvanId + ' leaves rows ' + JSON.stringify(rows));
-    await page.click('#routes tbody tr[data-route="' + index + '"]');
-    const lit = await page.$$eval('#picture .hl', (all) => all.map((item) => item.id).sort());
-    const expected = expectedHighlight(map, route);
-    const want = [...expected.cards, ...expected.links].sort();
-    if (!sameList(lit, want))
-      fail('route ' + route.korvanId + ' highlights ' + JSON.stringify(lit) + ' instead of ' + JSON.stringify(want));
-    if (expected.links.length === 0) fail('route ' + route.korvanId + ' crosses no link: nothing to check');
+    for (const clicked of [route, fromDevice].filter((entry) => entry)) {
+      const index = map.routes.indexOf(clicked);
+      await page.$eval('#filter-name', (input) => { input.value = ''; });
+      await page.type('#filter-name', clicked.korvanId);
+      const rows = await page.$$eval('#routes tbody tr', (all) => all.map((row) => row.dataset.route));
+      if (!rows.includes(String(index))) fail('filtering by ' + clicked.korvanId + ' leaves rows ' + JSON.stringify(rows));
+      await page.click('#routes tbody tr[data-route="' + index + '"]');
+      const lit = await page.$$eval('#picture .hl', (all) => all.map((item) => item.id).sort());
+      const expected = expectedHighlight(map, clicked);
+      const want = [...expected.cards, ...expected.links].sort();
+      if (!sameList(lit, want))
+        fail('route ' + clicked.korvanId + ' highlights ' + JSON.stringify(lit) + ' instead of ' + JSON.stringify(want));
+      if (expected.links.length === 0) fail('route ' + clicked.korvanId + ' crosses no link: nothing to check');
+      if (clicked === fromDevice && !lit.includes('card:' + clicked.transmitter.split('.').slice(0, 2).join('.')))
+        fail('route ' + clicked.korvanId + ' does not light the device that sends it');
+    }
 
     // The card view of the route's first card: one row per port.
     const card = map.cards.find((entry) => entry.name === route.paths[0][0].card);
