@@ -70,8 +70,7 @@ struct MessageUse {
 
 // Calls visit(route, message, use) once for each message of each document route the
 // application reads or writes, the routes it reads first.
-template <typename Visit>
-void forEachMessage(const Application& app, Visit&& visit) {
+template <typename Visit> void forEachMessage(const Application& app, Visit&& visit) {
     std::vector<const Route*> seen;
     for (const auto* routes : {&app.inputRoutes, &app.outputRoutes})
         for (const Route* route : *routes) {
@@ -109,13 +108,13 @@ std::vector<BenchWarning> setupLibraryWarnings(const System& system) {
             continue;
         forEachMessage(*app, [&](const Route& route, const Message& message, MessageUse use) {
             if (!isCarried(route))
-                warnings.push_back({WARNING + useText(system, *app, use.text(), message, route) + NOT_CARRIED_KIND +
-                                        routeTypeText(route.type) + NOT_CARRIED_END,
+                warnings.push_back({WARNING + useText(system, *app, use.text(), message, route) +
+                                        NOT_CARRIED_KIND + routeTypeText(route.type) + NOT_CARRIED_END,
                                     describe(system, route)});
             else if (!use.writes && message.payloadSize > route.frameSize)
-                warnings.push_back({WARNING + oversizedText(system, *app, use.text(), message, route) +
-                                        OVERSIZED_READ_END,
-                                    describe(system, route)});
+                warnings.push_back(
+                    {WARNING + oversizedText(system, *app, use.text(), message, route) + OVERSIZED_READ_END,
+                     describe(system, route)});
         });
     }
     return warnings;

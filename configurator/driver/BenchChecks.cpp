@@ -7,8 +7,8 @@
 
 namespace mwr {
 
-std::vector<std::string> checkConfiguredBench(const System& ram, const System& nvm, const std::string& benchFile,
-                                              std::ostream& err) {
+std::vector<std::string> checkConfiguredBench(const System& ram, const System& nvm,
+                                              const std::string& benchFile, std::ostream& err) {
     checkWrittenMessagesFitFrames(nvm);
     std::vector<BenchWarning> warnings = doubtfulCablingWarnings(ram);
     for (std::vector<BenchWarning> more : {portUseWarnings(nvm), setupLibraryWarnings(nvm)})

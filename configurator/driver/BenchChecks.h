@@ -14,7 +14,7 @@ class System;
 // whose links all three share), port use and setup libraries (from the flash NVM
 // configuration, which always holds the document routes and, with an entry point, the
 // memory-map responses, and from which the sources are generated). Returns the texts printed.
-std::vector<std::string> checkConfiguredBench(const System& ram, const System& nvm, const std::string& benchFile,
-                                              std::ostream& err);
+std::vector<std::string> checkConfiguredBench(const System& ram, const System& nvm,
+                                              const std::string& benchFile, std::ostream& err);
 
 } // namespace mwr

@@ -66,8 +66,9 @@ void addReceiverWarnings(const System& system, std::vector<BenchWarning>& warnin
             if (port == nullptr || portCarries(port->type, route->type))
                 continue;
             warnings.push_back({RECEIVER_KIND + route->place.name + RECEIVER_KIND_MIDDLE +
-                                    routeTypeText(route->type) + RECEIVER_KIND_PORT + portText(system, *port) +
-                                    OF_KIND + portTypeText(port->type) + KIND_END + RECEIVER_KIND_END,
+                                    routeTypeText(route->type) + RECEIVER_KIND_PORT +
+                                    portText(system, *port) + OF_KIND + portTypeText(port->type) + KIND_END +
+                                    RECEIVER_KIND_END,
                                 describe(system, *route)});
         }
     }

@@ -66,8 +66,7 @@ std::map<std::string, std::string> configuredOutputs(const std::string& bench) {
     std::unique_ptr<mwr::System> nvm = mwr_test::readBench(bench, mwr::TypeSystem::FLASH_NVM, entry);
     TempFolder folder;
     mwr::OutputSet outputs;
-    outputs.addFile(folder.file("bench.ktb"), mwr::assembleKtb(*ram, *init, *nvm),
-                    "configuration file");
+    outputs.addFile(folder.file("bench.ktb"), mwr::assembleKtb(*ram, *init, *nvm), "configuration file");
     nvm->generateApps(folder.file("lynkware/"), outputs);
     outputs.write();
     return mwr_test::readTree(folder.path());
@@ -107,7 +106,8 @@ TEST(BenchChecks, EachRefusalExitsWithItsStatusAndWritesNothing) {
          "number\n",
          "  at bench.xml, line 28: port RACK1.LS_1.ETH_3\n"},
         {"a written payload larger than its frame",
-         {"<MESSAGE dataName=\"CMD\" payloadSize=\"0x8\"/>", "<MESSAGE dataName=\"CMD\" payloadSize=\"0x41\"/>"},
+         {"<MESSAGE dataName=\"CMD\" payloadSize=\"0x8\"/>",
+          "<MESSAGE dataName=\"CMD\" payloadSize=\"0x41\"/>"},
          "Error - the application APP1 writes the message CMD of the route TRAFFIC_ROUTE #1 from "
          "HOST1.PCI_1.PCI_0 to RACK1.LS_1.ARM_0 : its payloadSize 0x41 is larger than the route's "
          "frameSize 0x40, so each write would pass the end of the route's frame buffer. Make the "
@@ -193,45 +193,68 @@ TEST(BenchChecks, ErrorsKeepTheirTextAndNameTheirCause) {
         std::string context;
     };
     const std::vector<Failure> cases = {
-        {"-e naming a missing equipment", {}, {"-e", "HOST9.PCI_1"}, EXIT_OTHER_ERROR,
+        {"-e naming a missing equipment",
+         {},
+         {"-e", "HOST9.PCI_1"},
+         EXIT_OTHER_ERROR,
          "equipment does not exist : HOST9\n",
          "  cause: -e names HOST9.PCI_1, but the bench has no equipment HOST9; -e needs EQUIPMENT.CARD of a "
          "KorvanPCI or Extern card\n",
          ""},
-        {"-e naming a missing card", {}, {"-e", "HOST1.PCI_9"}, EXIT_OTHER_ERROR,
+        {"-e naming a missing card",
+         {},
+         {"-e", "HOST1.PCI_9"},
+         EXIT_OTHER_ERROR,
          "Error no card found for the given route HOST1/PCI_9/\n",
-         "  cause: -e names HOST1.PCI_9, but the equipment HOST1 has no card PCI_9; -e needs EQUIPMENT.CARD of "
+         "  cause: -e names HOST1.PCI_9, but the equipment HOST1 has no card PCI_9; -e needs EQUIPMENT.CARD "
+         "of "
          "a KorvanPCI or Extern card\n",
          ""},
-        {"-e naming a card that cannot send the configuration", {}, {"-e", "RACK1.LS_1"}, EXIT_OTHER_ERROR,
+        {"-e naming a card that cannot send the configuration",
+         {},
+         {"-e", "RACK1.LS_1"},
+         EXIT_OTHER_ERROR,
          "addMmResponseRoute Error no port found for the given route RACK1/LS_1/\n",
          "  cause: -e names RACK1.LS_1, a KorvanLS card, which cannot send the configuration; -e needs "
          "EQUIPMENT.CARD of a KorvanPCI or Extern card\n",
          ""},
-        {"-e naming a port", {}, {"-e", "HOST1.PCI_1.PCI_0"}, EXIT_OTHER_ERROR,
+        {"-e naming a port",
+         {},
+         {"-e", "HOST1.PCI_1.PCI_0"},
+         EXIT_OTHER_ERROR,
          "Entry Point must be : Equipement name and cardname of the emitter of the configuration.\n"
          "Exemple : EQP1.CARD_1 \n",
          "  cause: -e names a port, \"HOST1.PCI_1.PCI_0\"; -e needs EQUIPMENT.CARD of a KorvanPCI or Extern "
          "card\n",
          ""},
         {"a transmitter device without a cable",
-         {"<PORTS_LINK portName1=\"CANBUS.DEV.CAN_0\" portName2=\"RACK1.LS_1.CAN_2\"/>", ""}, {},
+         {"<PORTS_LINK portName1=\"CANBUS.DEV.CAN_0\" portName2=\"RACK1.LS_1.CAN_2\"/>", ""},
+         {},
          EXIT_OTHER_ERROR,
-         "ERROR - No exit route from the entry point was found, please connect the card to another equipment\n",
+         "ERROR - No exit route from the entry point was found, please connect the card to another "
+         "equipment\n",
          "  cause: the port CANBUS.DEV.CAN_0 has no cable: no PORTS_LINK names it\n",
          "  at bench.xml, line 84: TRAFFIC_ROUTE #3 from CANBUS.DEV.CAN_0 to HOST1.PCI_1.PCI_0\n"},
         {"a receiver device without a cable",
-         {"<PORTS_LINK portName1=\"LAN.DEV.ETH_0\" portName2=\"RACK1.LS_1.ETH_3\"/>", ""}, {},
-         EXIT_OTHER_ERROR, "ERROR - no path found for trafic route 4100\n",
+         {"<PORTS_LINK portName1=\"LAN.DEV.ETH_0\" portName2=\"RACK1.LS_1.ETH_3\"/>", ""},
+         {},
+         EXIT_OTHER_ERROR,
+         "ERROR - no path found for trafic route 4100\n",
          "  cause: the receiver port LAN.DEV.ETH_0 has no cable: no PORTS_LINK names it\n",
          "  at bench.xml, line 94: TRAFFIC_ROUTE #4 from HOST1.PCI_1.PCI_0 to LAN.DEV.ETH_0\n"},
-        {"an application on a missing card", {"hostCard=\"HOST1.PCI_1\"", "hostCard=\"HOST1.PCI_9\""}, {},
-         EXIT_OTHER_ERROR, "Error hostCard card not found\n",
+        {"an application on a missing card",
+         {"hostCard=\"HOST1.PCI_1\"", "hostCard=\"HOST1.PCI_9\""},
+         {},
+         EXIT_OTHER_ERROR,
+         "Error hostCard card not found\n",
          "  cause: hostCard=\"HOST1.PCI_9\" looks for the card HOST1.PCI_9, but the equipment HOST1 has no "
          "card PCI_9\n",
          "  at bench.xml, line 60: application APP1\n"},
-        {"a setup folder that cannot be made", {}, {"-e", ENTRY, "-o", "bench.ktb", "-m", "taken/lynkware"},
-         EXIT_OTHER_ERROR, "Error while creating the directory for the specific app\n",
+        {"a setup folder that cannot be made",
+         {},
+         {"-e", ENTRY, "-o", "bench.ktb", "-m", "taken/lynkware"},
+         EXIT_OTHER_ERROR,
+         "Error while creating the directory for the specific app\n",
          "  cause: Error - cannot write in the folder taken for the application APP1 : it is not a folder\n",
          ""},
     };
