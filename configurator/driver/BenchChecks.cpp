@@ -11,7 +11,7 @@ std::vector<std::string> checkConfiguredBench(const System& ram, const System& n
                                               const std::string& benchFile, std::ostream& err) {
     checkWrittenMessagesFitFrames(nvm);
     std::vector<BenchWarning> warnings = doubtfulCablingWarnings(ram);
-    for (std::vector<BenchWarning> more : {portUseWarnings(nvm), setupLibraryWarnings(nvm)})
+    for (const std::vector<BenchWarning>& more : {portUseWarnings(nvm), setupLibraryWarnings(nvm)})
         warnings.insert(warnings.end(), more.begin(), more.end());
     std::vector<std::string> printed;
     for (const BenchWarning& warning : warnings) {
