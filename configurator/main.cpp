@@ -36,8 +36,10 @@ int runMode(const mwr::DriverSettings& settings) {
 // error about an element of the bench is followed by the line that leads to it.
 int reportError(const mwr::DriverSettings& settings, const mwr::mwr_exception& error) {
     std::cerr << error.toString();
-    if (error.kind() == mwr::mwr_exception::Kind::TEXT || error.context)
+    if (error.kind() == mwr::mwr_exception::Kind::TEXT || error.context || !error.cause.empty())
         std::cerr << '\n';
+    if (!error.cause.empty())
+        std::cerr << mwr::causeLine(error.cause) << '\n';
     if (error.context)
         std::cerr << mwr::contextLine(settings.inputPath, *error.context) << '\n';
     return error.kind() == mwr::mwr_exception::Kind::READ ? EXIT_READ_ERROR : EXIT_OTHER_ERROR;

@@ -3,6 +3,7 @@
 #include "codegen/AppMessages.h"
 #include "codegen/Generators.h"
 #include "codegen/OutputFiles.h"
+#include "codegen/SetupCoverage.h"
 
 #include "model/Application.h"
 #include "model/Card.h"
@@ -30,8 +31,8 @@ std::string prepareApplication(Application& app, const std::string& directory, O
     const std::string appDirectory = subDirectory(directory, app.name);
     log.trace(DIRECTORY_TRACE + appDirectory);
     const std::string owner = APPLICATION_OWNER + app.name;
-    outputs.addDirectory(directory, owner);
-    outputs.addDirectory(appDirectory, owner);
+    outputs.addDirectory(directory, owner, APP_FOLDER_FAILURE);
+    outputs.addDirectory(appDirectory, owner, APP_FOLDER_FAILURE);
     app.buildMsgs();
     return appDirectory + "/";
 }
@@ -117,6 +118,7 @@ void System::generateApps(std::string directory) {
 void System::generateApps(const std::string& directory, OutputSet& outputs) {
     log().trace(GENERATING_TRACE);
     checkGeneratedNames(*this);
+    checkWrittenMessagesFitFrames(*this);
     for (const auto& app : applications)
         if (app->type != Application::EXTERN_APP)
             inContext([&] { return describe(*app); },

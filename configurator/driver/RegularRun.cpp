@@ -1,5 +1,6 @@
 #include "driver/RunModes.h"
 
+#include "driver/BenchChecks.h"
 #include "driver/Configurations.h"
 #include "driver/EntryPoint.h"
 #include "driver/KtbAssembly.h"
@@ -7,7 +8,6 @@
 #include "driver/TimingOutputs.h"
 #include "model/OutputSet.h"
 #include "model/System.h"
-#include "propagation/CablingCheck.h"
 #include "tables/MemoryReport.h"
 #include "tables/PolicingCheck.h"
 #include "xml/SystemReader.h"
@@ -133,11 +133,9 @@ int runRegularMode(const DriverSettings& settings, std::ostream& out, RunOutput*
     RunContext run = runContextFor(settings);
     Configurations systems(run);
     systems.fill(*document, entry, settings.response, settings.entryPointGiven);
-    // The three configurations share the document's links: one check says it all.
-    for (const CablingWarning& warning : doubtfulCablingWarnings(systems[0])) {
-        std::cerr << warning.text << '\n' << contextLine(settings.inputPath, warning.context) << '\n';
-        warnings.push_back(warning.text);
-    }
+    for (const std::string& warning :
+         checkConfiguredBench(systems[0], systems[2], settings.inputPath, std::cerr))
+        warnings.push_back(warning);
 
     renderOutputs(systems, settings, *document, warnings, extra).write();
     reportOutputs(settings, extra, out);

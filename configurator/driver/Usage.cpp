@@ -12,6 +12,10 @@ const char* const VERSION = "03.05.001";
 const char* const PROJECT_VERSION_LINE = "korvan_meshwright " KORVAN_PROJECT_VERSION;
 const char* const LONG_OPTIONS_TITLE = "Long options:";
 const char* const LONG_OPTION_INDENT = "\t      ";
+// The usage line after which --help tells what a run without -e writes.
+const char* const ENTRY_EXAMPLE_LINE = "\t            Exemple : EQP1.CARD_1";
+const char* const WITHOUT_ENTRY_LINE =
+    "\t            Without -e the run writes no KTB file and no setup source (a warning says so).";
 
 const char* const USAGE_LINES[] = {
     "Usage for ktb and lynkwr generation : korvan_meshwright -M <output_memory.vlmi> -i <input.xml> -o "
@@ -53,7 +57,11 @@ void printUsage(std::ostream& out) {
 void printVersion(std::ostream& out) { out << VERSION_PREFIX << VERSION << '\n'; }
 
 void printLongHelp(std::ostream& out) {
-    printUsage(out);
+    for (const char* line : USAGE_LINES) {
+        out << line << '\n';
+        if (std::string(line) == ENTRY_EXAMPLE_LINE)
+            out << WITHOUT_ENTRY_LINE << '\n';
+    }
     out << LONG_OPTIONS_TITLE << '\n';
     for (const LongOption& option : longOptions()) {
         std::string name = option.name;

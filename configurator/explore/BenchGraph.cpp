@@ -3,6 +3,7 @@
 #include "explore/BenchLayout.h"
 #include "explore/GraphvizGraph.h"
 #include "explore/GraphvizPlugins.h"
+#include "explore/PortRate.h"
 #include "model/RouteDescription.h"
 #include "explore/RouteMap.h"
 #include "model/System.h"
@@ -90,19 +91,14 @@ private:
             Agedge_t* edge = agedge(graph, a, b, text(edgeName), 1);
             set(edge, "id", edgeName);
             set(edge, "label",
-                labelText(link.first.port + " - " + link.second.port) + "\\n" + speedOf(link.first));
+                labelText(link.first.port + " - " + link.second.port) + "\\n" +
+                    linkRateText(system_, link.first, link.second));
         }
     }
 
     Agnode_t* nodeOf(const PathName& port) const {
         auto found = nodes_.find(port.equipment + "." + port.card);
         return found != nodes_.end() ? found->second : nullptr;
-    }
-
-    std::string speedOf(const PathName& end) const {
-        const Card* card = system_.getCardForPathName(end);
-        const Port* port = card->findPort(end.port);
-        return port != nullptr ? speedText(port->speed) : "";
     }
 
     const System& system_;

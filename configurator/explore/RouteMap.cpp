@@ -2,6 +2,7 @@
 
 #include "explore/CardUsage.h"
 #include "explore/JsonWriter.h"
+#include "explore/PortRate.h"
 #include "explore/TimingJson.h"
 #include "model/RouteDescription.h"
 #include "model/System.h"
@@ -97,7 +98,7 @@ private:
             json_.null();
         json_.key("tableLimit").value(static_cast<int64_t>(portTableLimit(port)));
         json_.key("routes").value(static_cast<int64_t>(portRouteCount(port)));
-        json_.key("speed").value(speedText(port.speed));
+        json_.key("speed").value(portRateText(port));
         json_.key("isBackbone").value(port.isBackbone);
         writePortTiming(json_, in_.timing, port);
         json_.endObject();
@@ -119,18 +120,11 @@ private:
             json_.beginObject();
             json_.key("a").value(dottedName(links[i].first));
             json_.key("b").value(dottedName(links[i].second));
-            json_.key("speed").value(linkSpeed(links[i].first));
+            json_.key("speed").value(linkRateText(in_.system, links[i].first, links[i].second));
             writeLine(i < in_.system.linkPlaces.size() ? in_.system.linkPlaces[i] : SourcePlace());
             json_.endObject();
         }
         json_.endArray();
-    }
-
-    // Linked ports run at one speed: the run checked it before any route was made.
-    std::string linkSpeed(const PathName& end) const {
-        const Card* card = in_.system.getCardForPathName(end);
-        const Port* port = card != nullptr ? card->findPort(end.port) : nullptr;
-        return port != nullptr ? speedText(port->speed) : "";
     }
 
     void writeRoutes() {

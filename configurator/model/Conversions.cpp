@@ -17,6 +17,8 @@ const char* const NULL_STRING = "Error - Null string conversion";
 const char* const HEX_CONVERSION_FAIL = "Error - non-number (or hex value) conversion fail";
 const char* const NUMBER_CONVERSION_FAIL = "Error - non-number conversion fail";
 const char* const BAD_TIMER = "Error - Unauthorized value for PCI timer";
+const char* const TIMER_GIVEN = "the value \"";
+const char* const TIMER_ACCEPTED = "\" is not one of the accepted periods 0, 1, 2, 4, 8, 16, 32, 64, 128";
 const char* const BAD_ON_OFF = "unexpected On/Off  value";
 const char* const BAD_ADDRESS_FORMAT = "invalid ip address format ";
 
@@ -100,8 +102,11 @@ uint16_t strToTimer(const char* text) {
     case 64:
     case 128:
         return static_cast<uint16_t>(value);
-    default:
-        throw mwr_text_exception(BAD_TIMER);
+    default: {
+        mwr_text_exception error(BAD_TIMER);
+        error.cause = TIMER_GIVEN + std::string(text) + TIMER_ACCEPTED;
+        throw error;
+    }
     }
 }
 

@@ -6,6 +6,7 @@ namespace {
 const char* const AT = "  at ";
 const char* const LINE = ", line ";
 const char* const ELEMENT = ": ";
+const char* const CAUSE = "  cause: ";
 } // namespace
 
 std::string contextLine(const std::string& benchFile, const ErrorContext& context) {
@@ -14,5 +15,7 @@ std::string contextLine(const std::string& benchFile, const ErrorContext& contex
         text += LINE + std::to_string(context.line);
     return text + ELEMENT + context.element;
 }
+
+std::string causeLine(const std::string& cause) { return CAUSE + cause; }
 
 } // namespace mwr

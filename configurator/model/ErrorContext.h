@@ -15,5 +15,7 @@ struct ErrorContext {
 
 // The context line, without its line end: "  at FILE, line N: ELEMENT".
 std::string contextLine(const std::string& benchFile, const ErrorContext& context);
+// The line that gives an error's cause, without its line end: "  cause: CAUSE".
+std::string causeLine(const std::string& cause);
 
 } // namespace mwr

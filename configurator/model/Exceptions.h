@@ -27,6 +27,10 @@ public:
     // The bench element the error is about, when the code that knows it has said so; main
     // prints it on a line of its own after the message.
     std::optional<ErrorContext> context;
+    // What the message's words leave out: the cause behind the symptom the message names (a
+    // port without a cable, the value that was expected), when the code that knows it has
+    // said so; main prints it on a line of its own after the message, before the context.
+    std::string cause;
 };
 
 // A plain message: toString() is the message itself.

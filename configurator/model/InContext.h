@@ -18,4 +18,16 @@ auto inContext(Describe&& describe, Body&& body) -> decltype(body()) {
     }
 }
 
+// Runs body(); a configurator error leaving it without a cause takes cause()'s, made only
+// then; an empty text adds none.
+template <typename Cause, typename Body> auto withCause(Cause&& cause, Body&& body) -> decltype(body()) {
+    try {
+        return body();
+    } catch (mwr_exception& error) {
+        if (error.cause.empty())
+            error.cause = cause();
+        throw;
+    }
+}
+
 } // namespace mwr

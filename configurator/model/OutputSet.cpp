@@ -58,8 +58,10 @@ std::string parentFolder(const std::string& path) {
     return trimmed.substr(0, slash);
 }
 
-void OutputSet::addDirectory(const std::string& path, const std::string& owner) {
-    d_directories.push_back({withoutTrailingSeparators(path), owner});
+const char* const APP_FOLDER_FAILURE = "Error while creating the directory for the specific app";
+
+void OutputSet::addDirectory(const std::string& path, const std::string& owner, const char* heading) {
+    d_directories.push_back({withoutTrailingSeparators(path), owner, heading});
 }
 
 void OutputSet::addFile(const std::string& path, std::string text, const std::string& owner) {
@@ -118,11 +120,16 @@ private:
 void OutputSet::check() const {
     FolderCheck folders(d_directories);
     for (const Directory& directory : d_directories) {
-        if (exists(directory.path)) {
-            folders.check(directory.path, directory.owner);
-            continue;
+        try {
+            folders.check(exists(directory.path) ? directory.path : parentFolder(directory.path),
+                          directory.owner);
+        } catch (const mwr_exception& error) {
+            if (directory.heading == nullptr)
+                throw;
+            mwr_text_exception headed(directory.heading);
+            headed.cause = error.toString();
+            throw headed;
         }
-        folders.check(parentFolder(directory.path), directory.owner);
     }
     for (const File& file : d_files) {
         const std::string folder = parentFolder(file.path);

@@ -10,10 +10,16 @@
 
 namespace mwr {
 
+// The heading of an application's setup folder that cannot be made: the check's own message,
+// which names the application, the folder and the reason, follows as the error's cause.
+extern const char* const APP_FOLDER_FAILURE;
+
 class OutputSet {
 public:
     // A folder to create when missing; owner names what it is for, as "application APP1".
-    void addDirectory(const std::string& path, const std::string& owner);
+    // With a heading, a folder that fails the check is reported by the heading, the check's
+    // message following as the cause.
+    void addDirectory(const std::string& path, const std::string& owner, const char* heading = nullptr);
     // A file to write (replacing an older one) once every folder was checked.
     void addFile(const std::string& path, std::string text, const std::string& owner);
     // A file whose text writer produces while it is written, for texts too large to hold
@@ -34,6 +40,7 @@ private:
     struct Directory {
         std::string path;
         std::string owner;
+        const char* heading;
     };
     struct File {
         std::string path;

@@ -71,6 +71,8 @@ public:
     // Completes a filled System: links, card identifiers, generated routes, paths and the
     // values derived from them, in one fixed order (propagation/Pipeline.cpp).
     void configureSystem(TypeSystem typeSystem, bool withResponses);
+    // The steps of configureSystem after the links: identifiers, generated routes, paths.
+    void configureRoutes(TypeSystem typeSystem, bool withResponses);
     // The short pipeline of the default configuration (propagation/Pipeline.cpp).
     void configureDefaultSystem(PathName entry);
     void propagateRoutes();

@@ -35,8 +35,8 @@ std::string sharedPortWarning(const PathName& port, const std::vector<const Syst
 }
 } // namespace
 
-std::vector<CablingWarning> doubtfulCablingWarnings(const System& system) {
-    std::vector<CablingWarning> warnings;
+std::vector<BenchWarning> doubtfulCablingWarnings(const System& system) {
+    std::vector<BenchWarning> warnings;
     std::vector<PathName> reported;
     const auto linkContext = [&](const System::Link* link) {
         return describeLink(system, static_cast<size_t>(link - system.links.data()));

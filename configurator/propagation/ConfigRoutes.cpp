@@ -19,6 +19,11 @@ const char* const BAD_CARD_ID =
     "Error except the first korvanPCI card, all the ids must be odd and between 0x501 and 0x1000";
 const char* const CARD_NOT_CONFIGURED = "Error no route found to configure card ";
 const char* const NO_LINKED_PORT = "addMmResponseRouteBroadcast Error no port linked found ";
+const char* const PORT_ON_NIOS_NUMBER = "Error - the port ";
+const char* const PORT_ON_NIOS_NUMBER_END =
+    " has the physical number 5, which is the card's internal port: with an entry point the "
+    "configuration reaches a KorvanLS or KorvanBS card through its internal NIOS port, number 5, "
+    "and both ports would share comset 5 and output bit 5. Give the port another number";
 
 const char* const NIOS_PORT_NAME = "INTERNALPORT";
 constexpr uint16_t NIOS_PORT_NUMBER = 5;
@@ -50,6 +55,20 @@ void checkIdentifier(const Card& card, const Card& entryCard) {
     }
     if (card.korvanId < ENTRY_PCI_ID || card.korvanId > CARD_ID_LIMIT || card.korvanId % 2 == 0)
         throw mwr_text_exception(BAD_CARD_ID);
+}
+
+// A document port with the internal port's number would share its comset and output bit.
+void refusePortOnNiosNumber(const System& system, const Card& card) {
+    if (card.firstPortOfType(e_port_type::NIOS) != nullptr)
+        return;
+    for (const auto& port : card.ports)
+        if (port->phyNum == NIOS_PORT_NUMBER)
+            inContext([&] { return describe(*port); },
+                      [&] {
+                          throw mwr_text_exception(PORT_ON_NIOS_NUMBER +
+                                                   dottedName(system.getPathnameForPort(port.get())) +
+                                                   PORT_ON_NIOS_NUMBER_END);
+                      });
 }
 
 std::unique_ptr<Route> configRoute(const PathName& from, const PathName& to, uint16_t id) {
@@ -149,6 +168,7 @@ void System::addConfigRoutes(PathName entry) {
             addRoute(configRoute(from, cardLevelName(*equipment, *card), card->korvanId));
             if (card->type == TYPE_CARD::KorvanPCI)
                 continue;
+            refusePortOnNiosNumber(*this, *card);
             const Port* nios = card->addNiosPort();
             addRoute(configRoute(from, getPathnameForPort(nios), static_cast<uint16_t>(card->korvanId + 1)));
         }

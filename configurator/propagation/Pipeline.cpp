@@ -3,6 +3,7 @@
 #include "model/InContext.h"
 #include "model/LogTracer.h"
 #include "model/System.h"
+#include "propagation/EntryPointCause.h"
 
 #include <iostream>
 
@@ -40,10 +41,17 @@ void propagateInSecondPass(System& system, Route& route) {
 // Card identifiers exist before any generated route names a card, every generated route is
 // in `routes` before they are propagated, and the last steps read the recorded output ports.
 void System::configureSystem(TypeSystem typeSystem, bool withResponses) {
-    const bool hasEntry = !entryPoint.isEmpty();
     run().routeIds.withhold(documentIds(routes));
     setupLinks();
     checkSpeedLinkConsistency();
+    // The steps below report what they miss of a wrong entry point in their own words; the
+    // cause says what -e names and what it needs.
+    withCause([&] { return entryPoint.isEmpty() ? std::string() : entryPointProblem(*this, entryPoint); },
+              [&] { configureRoutes(typeSystem, withResponses); });
+}
+
+void System::configureRoutes(TypeSystem typeSystem, bool withResponses) {
+    const bool hasEntry = !entryPoint.isEmpty();
     if (hasEntry)
         configureIdCards(entryPoint);
     if (hasEntry && withResponses)

@@ -26,6 +26,12 @@ const char* const NO_INIT_PORT = "ERROR - no init port was found for the config 
 const char* const NO_EXIT_ROUTE = "ERROR - No exit route from the entry point was found, please "
                                   "connect the card to another equipment";
 const char* const NO_PATH = "ERROR - no path found for trafic route ";
+const char* const NO_CABLE_ONE = " has no cable: no PORTS_LINK names it";
+const char* const NO_CABLE_MANY = " have no cable: no PORTS_LINK names them";
+const char* const THE_PORT = "the port ";
+const char* const THE_PORTS = "the ports ";
+const char* const THE_RECEIVER_PORT = "the receiver port ";
+const char* const NAME_SEPARATOR = ", ";
 const char* const PROPAGATE_TRACE = " ------------------- Propagate Route ";
 const char* const TRACE_END = " ------------------- ";
 const char* const TSN_SPECIAL_LABEL = "Tsn Special";
@@ -70,6 +76,22 @@ void mergeEthernetReturn(EthMotherRoute& existing, const EthMotherRoute& back) {
 }
 
 bool isOverseerRoute(const Route& route) { return route.isOverseerOrderRoute || route.isOverseerStatusRoute; }
+
+// A port a frame leaves or enters the card by, as opposed to the card's own processor ports.
+bool isCablePort(const Port& port) {
+    return port.type != e_port_type::PCI && port.type != e_port_type::ARM && port.type != e_port_type::NIOS &&
+           port.type != e_port_type::SERVITUDE;
+}
+
+// "the port A has no cable ..." for the ports named, or an empty text when there is none.
+std::string noCableCause(const char* one, const std::vector<std::string>& ports) {
+    if (ports.empty())
+        return std::string();
+    std::string names;
+    for (const std::string& port : ports)
+        names += (names.empty() ? "" : NAME_SEPARATOR) + port;
+    return (ports.size() == 1 ? one : THE_PORTS) + names + (ports.size() == 1 ? NO_CABLE_ONE : NO_CABLE_MANY);
+}
 
 bool isExcluded(const Port& port, std::initializer_list<e_port_type> types) {
     return std::find(types.begin(), types.end(), port.type) != types.end();
@@ -163,12 +185,43 @@ public:
                 break;
         }
         if (!searched && !ownPathsBuilt)
-            throw mwr_text_exception(NO_EXIT_ROUTE);
+            throwWithCause(NO_EXIT_ROUTE, noCableCause(THE_PORT, uncabledStarts()));
         if (!recorded && !lastSearchSucceeded)
-            throw mwr_text_exception(NO_PATH + std::to_string(route.korvanId));
+            throwWithCause(NO_PATH + std::to_string(route.korvanId),
+                           noCableCause(THE_RECEIVER_PORT, uncabledReceivers()));
     }
 
 private:
+    [[noreturn]] static void throwWithCause(const std::string& message, const std::string& cause) {
+        mwr_text_exception error(message);
+        error.cause = cause;
+        throw error;
+    }
+
+    std::vector<std::string> uncabledStarts() const {
+        std::vector<std::string> names;
+        for (const Port* start : starts)
+            if (isCablePort(*start) && start->linkedPort == nullptr)
+                names.push_back(dottedName(PathName(equipment->name, card->name, start->name)));
+        return names;
+    }
+
+    // Receiver ports of devices outside the bench that no link reaches: a bench card hands
+    // a frame to its own port from inside, a device only takes it from its cable.
+    std::vector<std::string> uncabledReceivers() const {
+        std::vector<std::string> names;
+        for (const PathName& receiver : route.receivers) {
+            const Equipment* owner = system.findEquipmentOrNull(receiver.equipment);
+            const Card* target = owner != nullptr ? owner->findCard(receiver.card) : nullptr;
+            if (target == nullptr || target->isBenchCard())
+                continue;
+            const Port* port = target->findPort(receiver.port);
+            if (port != nullptr && port->linkedPort == nullptr)
+                names.push_back(dottedName(receiver));
+        }
+        return names;
+    }
+
     void trace(const Port* own) const {
         if (!system.log().isVerbose())
             return;

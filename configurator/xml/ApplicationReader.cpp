@@ -22,6 +22,11 @@ const char* const UNKNOWN_TIMER = "Error - Timer type unknown";
 const char* const UNKNOWN_APP_TYPE = "Error - App type unknown";
 const char* const UNKNOWN_DATA_MODE = "data mode unknown";
 const char* const CARD_NOT_FOUND = "Error hostCard card not found";
+const char* const HOST_CARD_LOOKED_FOR = "hostCard=\"";
+const char* const HOST_NO_EQUIPMENT = "\" looks for the card ";
+const char* const HOST_NO_EQUIPMENT_END = ", but the bench has no equipment ";
+const char* const HOST_NO_CARD = ", but the equipment ";
+const char* const HOST_NO_CARD_END = " has no card ";
 
 Application::TimerType readTimerType(const tinyxml2::XMLElement& element) {
     const char* text = element.Attribute("timerType");
@@ -66,11 +71,24 @@ bool readNotified(const char* text) {
     return mode == "notified";
 }
 
+// The card hostCard looked for, and which part of its name the bench lacks.
+std::string hostCardCause(const std::string& hostCard, const PathName& name, bool equipmentFound) {
+    const std::string named =
+        HOST_CARD_LOOKED_FOR + hostCard + HOST_NO_EQUIPMENT + name.equipment + "." + name.card;
+    if (!equipmentFound)
+        return named + HOST_NO_EQUIPMENT_END + name.equipment;
+    return named + HOST_NO_CARD + name.equipment + HOST_NO_CARD_END + name.card;
+}
+
 Card* findHostCard(const System& system, const std::string& hostCard) {
     const PathName name(hostCard);
-    Card* card = system.findEquipment(name.equipment)->findCard(name.card);
+    const bool equipmentFound = system.findEquipmentOrNull(name.equipment) != nullptr;
+    Card* card = withCause([&] { return hostCardCause(hostCard, name, equipmentFound); },
+                           [&] { return system.findEquipment(name.equipment)->findCard(name.card); });
     if (card == nullptr) {
-        throw mwr_text_exception(CARD_NOT_FOUND);
+        mwr_text_exception error(CARD_NOT_FOUND);
+        error.cause = hostCardCause(hostCard, name, equipmentFound);
+        throw error;
     }
     return card;
 }

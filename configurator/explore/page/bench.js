@@ -169,17 +169,32 @@
     benchPicture.clearRoute();
   }
 
-  // The cards a route crosses and the links between consecutive hops of its paths.
+  function cardOfPort(port) { return port.slice(0, port.lastIndexOf('.')); }
+
+  // The cards a route crosses and the links between consecutive hops of its paths. A path
+  // records no hop inside a card outside the bench (an Extern device, a bus's far end): the
+  // cable from its transmitter to the first hop, and from the last hop to a receiver, lead
+  // to that card, and both are part of the route's way.
   function hopsOf(route) {
     const cards = new Set();
     const links = new Set();
+    const ends = new Set(route.receivers);
+    if (route.transmitter) ends.add(route.transmitter);
+    const addEnd = (port) => {
+      const link = linkByPort.get(port);
+      if (!link || !(ends.has(link.peer) || ends.has(cardOfPort(link.peer)))) return;
+      links.add(link.index);
+      cards.add(cardOfPort(link.peer));
+    };
     for (const path of route.paths) {
       path.forEach((hop, i) => {
         if (hop.card) cards.add(hop.card);
+        if (i === 0 && hop.in) addEnd(hop.card + '.' + hop.in);
         const next = path[i + 1];
-        if (!next || !hop.out || !next.in) return;
+        if (!hop.out) return;
         const link = linkByPort.get(hop.card + '.' + hop.out);
-        if (link && link.peer === next.card + '.' + next.in) links.add(link.index);
+        if (next && next.in && link && link.peer === next.card + '.' + next.in) links.add(link.index);
+        else if (!next) addEnd(hop.card + '.' + hop.out);
       });
     }
     return { cards, links };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace cli;
@@ -87,8 +88,13 @@ TEST(CommandLine, LongHelpDescribesEveryOptionAndLongVersionNamesTheProject) {
     ProgramRun help = runMeshwright({"-z", "--help", "-q"}, folder.path());
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.err, "");
-    const std::string usage = USAGE_TEXT;
-    ASSERT_EQ(help.out.compare(0, usage.size(), usage), 0);
+    // The usage, with one line more under -e: what a run without it writes.
+    std::string usage = USAGE_TEXT;
+    const std::string example = "\t            Exemple : EQP1.CARD_1\n";
+    usage.insert(
+        usage.find(example) + example.size(),
+        "\t            Without -e the run writes no KTB file and no setup source (a warning says so).\n");
+    ASSERT_EQ(help.out.compare(0, usage.size(), usage), 0) << help.out;
     const std::string longPart = help.out.substr(usage.size());
     EXPECT_EQ(longPart.rfind("Long options:\n", 0), 0) << longPart;
     for (const char* option :
@@ -137,11 +143,20 @@ TEST(CommandLine, AnOutputThatCannotBeWrittenIsAnError) {
 
 TEST(CommandLine, EntryPointNeedsEquipmentAndCardOnly) {
     TempFolder folder;
-    for (const std::string value : {"EQP1", "EQP1.CARD_1.PORT_A", "", "EQP1..CARD.", "."}) {
+    // The message is followed by what the value names instead of a card.
+    const std::string needs = "; -e needs EQUIPMENT.CARD of a KorvanPCI or Extern card\n";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"EQP1", "  cause: -e names no card, \"EQP1\""},
+        {"EQP1.CARD_1.PORT_A", "  cause: -e names a port, \"EQP1.CARD_1.PORT_A\""},
+        {"", "  cause: -e names no card, \"\""},
+        {"EQP1..CARD.", "  cause: -e names no card, \"EQP1..CARD.\""},
+        {".", "  cause: -e names no card, \".\""},
+    };
+    for (const auto& [value, cause] : cases) {
         ProgramRun run = runMeshwright({"-e", value}, folder.path());
         EXPECT_EQ(run.status, 254) << value;
         EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err, ENTRY_POINT_ERROR);
+        EXPECT_EQ(run.err, ENTRY_POINT_ERROR + cause + needs);
     }
 }
 

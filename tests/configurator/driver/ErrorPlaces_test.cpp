@@ -71,7 +71,10 @@ TEST(ErrorPlaces, EachErrorKeepsItsTextAndNamesTheFileTheLineAndTheElement) {
          "", 254, "ERROR - no path found for trafic route 4097\n",
          "  at bench.xml, line 67: TRAFFIC_ROUTE #1 from CANBUS.DEV.CAN_0 to HOST1.PCI_1.PCI_0\n"},
         {"application on a missing card", "hostCard=\"HOST1.PCI_1\"", "hostCard=\"HOST1.PCI_9\"", "", 254,
-         "Error hostCard card not found\n", "  at bench.xml, line 64: application APP1\n"},
+         "Error hostCard card not found\n",
+         "  cause: hostCard=\"HOST1.PCI_9\" looks for the card HOST1.PCI_9, but the equipment HOST1 has no "
+         "card "
+         "PCI_9\n  at bench.xml, line 64: application APP1\n"},
         {"too many routes on a port", "cyclicMode=\"No\"", "cyclicMode=\"Yes\"", ENTRY_ARGS, 254,
          "There was an issue during the ktb generation :\n"
          "Too much routes for an ARINC825 port in cyclic mode\n",

@@ -32,7 +32,8 @@ TEST(Explore, WritesTheExplorerLastAndLeavesTheOtherOutputsAsTheyAre) {
     ProgramRun without = runMeshwright(regularRun("HOST1.PCI_1"), plain.path());
     ProgramRun with = runMeshwright(withExplorer(regularRun("HOST1.PCI_1")), explored.path());
     ASSERT_EQ(with.status, 0) << with.err;
-    EXPECT_EQ(with.err, "");
+    // The example's ARINC 429 ports numbered 4 are warned about, the same with the explorer.
+    EXPECT_EQ(with.err, without.err);
     EXPECT_EQ(with.out,
               without.out.substr(0, without.out.size() - RUN_DONE.size()) + EXPLORER_WRITTEN + RUN_DONE);
     EXPECT_EQ(readFile(explored.file("bench.ktb")), readFile(plain.file("bench.ktb")));

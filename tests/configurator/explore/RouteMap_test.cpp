@@ -222,5 +222,31 @@ TEST_P(RouteMapTest, GivesEveryRouteItsTimingAndEverySendingPortItsLoad) {
 INSTANTIATE_TEST_SUITE_P(Benches, RouteMapTest, ::testing::ValuesIn(benchCases()),
                          [](const ::testing::TestParamInfo<BenchCase>& bench) { return bench.param.name; });
 
+// A bus port and its cable show the bus's rate, not the speed every port has by default; a
+// device's port without rate of its own shows the rate of the card port at the other end.
+TEST(RouteMap, BusPortsAndCablesShowTheirOwnRate) {
+    const auto bench =
+        explore({"bench_checks", "tests/configurator/driver/data/bench_checks.xml", "HOST1.PCI_1"});
+    std::map<std::string, std::string> ports, links;
+    for (const json& card : bench->map["cards"])
+        for (const json& port : card["ports"])
+            ports[port["name"]] = port["speed"];
+    for (const json& link : bench->map["links"])
+        links[link["a"].get<std::string>() + " - " + link["b"].get<std::string>()] = link["speed"];
+    EXPECT_EQ(ports["RACK1.LS_1.CAN_2"], "500Kb");
+    EXPECT_EQ(ports["CANBUS.DEV.CAN_0"], "500Kb");
+    EXPECT_EQ(ports["RACK1.LS_1.ETH_3"], "1G");
+    EXPECT_EQ(links["CANBUS.DEV.CAN_0 - RACK1.LS_1.CAN_2"], "500Kb");
+    EXPECT_EQ(links["HOST1.PCI_1.KOR_1 - RACK1.LS_1.KOR_1"], "1G");
+    EXPECT_NE(bench->files.picture.find("500Kb"), std::string::npos);
+
+    const auto example = explore({"example", "examples/bench/korvanConfiguration.xml", "HOST1.PCI_1"});
+    for (const json& card : example->map["cards"])
+        for (const json& port : card["ports"])
+            if (port["name"] == "RACK1.LS_1.A429_4") {
+                EXPECT_EQ(port["speed"], "100Kb");
+            }
+}
+
 } // namespace
 } // namespace explore_test

@@ -79,6 +79,18 @@ TEST(Conversions, TimerPeriodsAreThePowersOfTwoUpTo128) {
                 {nullptr, 0, NULL_TEXT}});
 }
 
+// The message keeps its words; the cause gives the value and the ones accepted.
+TEST(Conversions, AnUnauthorizedTimerPeriodListsTheAcceptedOnes) {
+    try {
+        strToTimer("0x3");
+        FAIL() << "0x3 accepted";
+    } catch (const mwr_exception& error) {
+        EXPECT_EQ(error.toString(), BAD_TIMER);
+        EXPECT_EQ(error.cause,
+                  "the value \"0x3\" is not one of the accepted periods 0, 1, 2, 4, 8, 16, 32, 64, 128");
+    }
+}
+
 TEST(Conversions, OnOffAndYesNoAreStrict) {
     checkCases("onOffStrToBool", [](const char* t) { return onOffStrToBool(t) ? 1u : 0u; },
                {{"On", 1, ""},

@@ -3,7 +3,8 @@
 // stands for the fixture's own folder, where its bench document lies). The run must produce
 // exactly the files of its `expected/` folder and its subfolders, byte for byte, and nothing
 // else; `expected_stdout`,
-// `expected_stderr` and `expected_status` (default 0) are checked when present.
+// `expected_stderr` and `expected_status` (default 0) are checked when present, "@FIXTURE@"
+// in them standing for the fixture's folder too.
 // regenerate.sh rewrites the expected files from the current program, on purpose only.
 #include <gtest/gtest.h>
 
@@ -41,12 +42,16 @@ std::string firstLine(const fs::path& path) {
     return line;
 }
 
-std::string fixtureArguments(const fs::path& fixture) {
+// The text with "@FIXTURE@" standing for the fixture's own folder.
+std::string inFixture(std::string text, const fs::path& fixture) {
     const std::string placeholder = "@FIXTURE@";
-    std::string args = firstLine(fixture / "args");
-    for (size_t at = args.find(placeholder); at != std::string::npos; at = args.find(placeholder, at))
-        args.replace(at, placeholder.size(), fixture.string());
-    return args;
+    for (size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at))
+        text.replace(at, placeholder.size(), fixture.string());
+    return text;
+}
+
+std::string fixtureArguments(const fs::path& fixture) {
+    return inFixture(firstLine(fixture / "args"), fixture);
 }
 
 // Every regular file below the folder, by its path relative to the folder.
@@ -90,10 +95,10 @@ TEST_P(GoldenRun, MatchesExpectedFiles) {
     const int status = fs::exists(statusFile) ? std::stoi(firstLine(statusFile)) : 0;
     EXPECT_EQ(run.status, status) << run.err;
     if (fs::exists(fixture / "expected_stdout")) {
-        EXPECT_EQ(run.out, readFile(fixture / "expected_stdout"));
+        EXPECT_EQ(run.out, inFixture(readFile(fixture / "expected_stdout"), fixture));
     }
     if (fs::exists(fixture / "expected_stderr")) {
-        EXPECT_EQ(run.err, readFile(fixture / "expected_stderr"));
+        EXPECT_EQ(run.err, inFixture(readFile(fixture / "expected_stderr"), fixture));
     }
 
     const std::set<std::string> expected = fileNames(fixture / "expected");

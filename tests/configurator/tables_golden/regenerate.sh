@@ -24,8 +24,10 @@ for fixture in "$here"/*/; do
     mkdir -p "$fixture/expected"
     cp -r "$work"/. "$fixture/expected/"
     [ -n "$(ls -A "$fixture/expected")" ] || touch "$fixture/expected/.keep"
-    cp "$work.out" "$fixture/expected_stdout"
-    cp "$work.err" "$fixture/expected_stderr"
+    # Messages name the bench by the path given; the fixture's own folder is written as
+    # @FIXTURE@, as in args, so the expected texts hold wherever the sources lie.
+    sed "s|${fixture%/}|@FIXTURE@|g" "$work.out" > "$fixture/expected_stdout"
+    sed "s|${fixture%/}|@FIXTURE@|g" "$work.err" > "$fixture/expected_stderr"
     if [ "$status" -ne 0 ]; then echo "$status" > "$fixture/expected_status"; else rm -f "$fixture/expected_status"; fi
     [ -s "$fixture/expected_stderr" ] || rm -f "$fixture/expected_stderr"
     rm -rf "$work" "$work.out" "$work.err"

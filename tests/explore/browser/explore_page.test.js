@@ -28,22 +28,34 @@ function loadPuppeteer() {
   }
 }
 
-// The cards a route crosses and the links between consecutive hops, from the route map.
+// The cards a route crosses and the links between consecutive hops, from the route map, with
+// the cables at its ends: a device outside the bench (no hop of its own) is lit with the cable
+// from its port to the route's first hop, or from the last hop to it.
 function expectedHighlight(map, route) {
   const linkByPort = new Map();
   map.links.forEach((link, index) => {
     linkByPort.set(link.a, { index, peer: link.b });
     linkByPort.set(link.b, { index, peer: link.a });
   });
+  const cardOf = (port) => port.split('.').slice(0, 2).join('.');
+  const ends = [route.transmitter, ...route.receivers].filter((end) => end);
   const cards = new Set();
   const links = new Set();
+  const lightEnd = (port) => {
+    const link = linkByPort.get(port);
+    if (!link || !ends.some((end) => end === link.peer || end === cardOf(link.peer))) return;
+    links.add('link:' + link.index);
+    cards.add('card:' + cardOf(link.peer));
+  };
   for (const hops of route.paths)
     hops.forEach((hop, i) => {
       cards.add('card:' + hop.card);
+      if (i === 0 && hop.in) lightEnd(hop.card + '.' + hop.in);
       const next = hops[i + 1];
-      if (!next || !hop.out || !next.in) return;
+      if (!hop.out) return;
+      if (!next) { lightEnd(hop.card + '.' + hop.out); return; }
       const link = linkByPort.get(hop.card + '.' + hop.out);
-      if (link && link.peer === next.card + '.' + next.in) links.add('link:' + link.index);
+      if (next.in && link && link.peer === next.card + '.' + next.in) links.add('link:' + link.index);
     });
   return { cards: [...cards].sort(), links: [...links].sort() };
 }
@@ -226,6 +238,28 @@ async function main() {
       all.filter((edge) => [...edge.classList].some((name) => name.startsWith('load-'))).map((edge) => edge.id).sort());
     if (!sameList(loaded, wantLoaded)) fail('loaded links ' + JSON.stringify(loaded) + ' instead of ' + JSON.stringify(wantLoaded));
     if (wantLoaded.length === 0) fail('no link carries a document route: nothing to check');
+
+    // A route sent by a device outside the bench lights that device and its cable too.
+    const externCards = new Set(map.cards.filter((card) => card.type === 'Extern').map((card) => card.name));
+    const deviceOf = (entry) => entry.transmitter.split('.').slice(0, 2).join('.');
+    const fromDevice = map.routes.find((entry) => entry.transmitter && externCards.has(deviceOf(entry)));
+    if (externCards.size > 0 && !fromDevice) fail('the bench has no route sent by a device outside the bench');
+    if (fromDevice) {
+      const deviceIndex = map.routes.indexOf(fromDevice);
+      await page.$eval('#filter-name', (input) => { input.value = ''; });
+      await page.type('#filter-name', fromDevice.korvanId);
+      await page.click('#routes tbody tr[data-route="' + deviceIndex + '"]');
+      const deviceLit = await page.$$eval('#picture .hl', (all) => all.map((item) => item.id).sort());
+      const deviceWay = expectedHighlight(map, fromDevice);
+      const deviceWant = [...deviceWay.cards, ...deviceWay.links].sort();
+      if (!sameList(deviceLit, deviceWant))
+        fail('route ' + fromDevice.korvanId + ' highlights ' + JSON.stringify(deviceLit) + ' instead of ' + JSON.stringify(deviceWant));
+      if (!deviceLit.includes('card:' + deviceOf(fromDevice)))
+        fail('route ' + fromDevice.korvanId + ' does not light the device that sends it');
+      await page.$eval('#filter-name', (input) => { input.value = ''; });
+      await page.type('#filter-name', route.korvanId);
+      await page.click('#routes tbody tr[data-route="' + index + '"]');
+    }
 
     // The card view of the route's first card: one row per port.
     const card = map.cards.find((entry) => entry.name === route.paths[0][0].card);
