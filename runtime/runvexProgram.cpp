@@ -86,9 +86,12 @@ Ending runLoop(FILE *log, runvexOpt &opt, char **argv, const CardTimer &timer) {
     return ending;
 }
 
-// Flushes the timer's event and deletes its list; -1 when either fails (printed).
+// Flushes the timer's event and deletes its list; -1 when either fails (printed). A card
+// found lost by the flush is not asked again.
 int releaseTimer(const CardTimer &timer) {
     int result = runvexFlushTimer(timer.fd, timer.list, runvexTimerResetError);
+    if (runvexCardLost())
+        return -1;
     korvanU32 err = 0;
     if (korvanDeleteEventsList(timer.fd, timer.list, &err) != 0) {
         std::fprintf(stderr, runvexTimerDeleteError, err);

@@ -11,8 +11,8 @@ void ClientOutbox::append(const std::vector<uint8_t> &bytes) {
 
 bool ClientOutbox::flush(int socket) {
     while (!empty()) {
-        const ssize_t sent = ::send(socket, pending_.data() + sent_, pending_.size() - sent_,
-                                    MSG_NOSIGNAL | MSG_DONTWAIT);
+        const ssize_t sent =
+            ::send(socket, pending_.data() + sent_, pending_.size() - sent_, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (sent < 0 && errno == EINTR)
             continue;
         if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))

@@ -115,7 +115,8 @@ TEST(HostileClients, AClientThatNeverReadsHoldsUpNoOneElse) {
     size_t sent = 0;
     const auto deadline = Clock::now() + std::chrono::seconds(30);
     while (sent < requests.size() && Clock::now() < deadline) {
-        const ssize_t put = ::send(hog, requests.data() + sent, requests.size() - sent, MSG_DONTWAIT | MSG_NOSIGNAL);
+        const ssize_t put =
+            ::send(hog, requests.data() + sent, requests.size() - sent, MSG_DONTWAIT | MSG_NOSIGNAL);
         if (put > 0) {
             sent += static_cast<size_t>(put);
             continue;
@@ -157,7 +158,8 @@ TEST(HostileClients, RunningOutOfDescriptorsBacksOff) {
         const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
-        std::strncpy(address.sun_path, (folder.path() + "/korvan0.sock").c_str(), sizeof address.sun_path - 1);
+        std::strncpy(address.sun_path, (folder.path() + "/korvan0.sock").c_str(),
+                     sizeof address.sun_path - 1);
         ASSERT_EQ(0, ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address));
         clients.push_back(fd);
     }
@@ -226,7 +228,8 @@ TEST(HostileClients, OffsetsSpoiledInTheRegionDoNotBringTheCardDown) {
         ASSERT_EQ(0, korvanReset(fd, &err)); // the card rebuilds its channels
         std::vector<uint8_t> out(200);
         ASSERT_EQ(200, korvanWrite(fd, 0x2001, KORVAN_KIND_FRAME, frame.data(), 200, 0, &err));
-        ASSERT_EQ(200, korvanRead(fd, 0x2001, KORVAN_KIND_FRAME, out.data(), 200, 0, &err)) << std::hex << hostile;
+        ASSERT_EQ(200, korvanRead(fd, 0x2001, KORVAN_KIND_FRAME, out.data(), 200, 0, &err))
+            << std::hex << hostile;
     }
     ::munmap(view, kBookkeeping);
     ::close(regionFd);

@@ -16,8 +16,8 @@ namespace korvan::test {
 // Values a client may write instead of an offset: past the end, at the very end, huge,
 // off the block grain, before the frames.
 inline const std::vector<uint64_t> &hostileOffsets() {
-    static const std::vector<uint64_t> values = {~uint64_t{63}, uint64_t{256} << 20, (uint64_t{256} << 20) - 64,
-                                                 uint64_t{1} << 40, 64 + 8, 64};
+    static const std::vector<uint64_t> values = {
+        ~uint64_t{63}, uint64_t{256} << 20, (uint64_t{256} << 20) - 64, uint64_t{1} << 40, 64 + 8, 64};
     return values;
 }
 
