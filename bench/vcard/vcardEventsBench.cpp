@@ -22,7 +22,7 @@ double nsPer(Clock::duration elapsed, uint32_t count) {
 
 int main() {
     std::printf("%10s %18s %21s\n", "ids", "add, ns per id", "delete, ns per id");
-    double first = 0;
+    double tenThousand = 0;
     double last = 0;
     for (uint32_t ids : {1000u, 10000u, 100000u}) {
         korvan::vcard::Board board;
@@ -35,11 +35,13 @@ int main() {
         const auto deleted = Clock::now();
         const double addNs = nsPer(added - start, ids);
         std::printf("%10u %18.1f %21.1f\n", ids, addNs, nsPer(deleted - added, ids));
-        first = first == 0 ? addNs : first;
+        if (ids == 10000u)
+            tenThousand = addNs;
         last = addNs;
     }
-    std::printf("cost per id at 100,000 ids / at 1,000 ids: %.1f (flat: about 1; in proportion to the ids "
-                "held it would be 100)\n",
-                last / first);
+    // Small lists stay in the processor's caches: the ratio is taken from 10,000 ids up.
+    std::printf("cost per id at 100,000 ids / at 10,000 ids: %.1f (flat: about 1; in proportion to the ids "
+                "held it would be 10)\n",
+                last / tenThousand);
     return 0;
 }
