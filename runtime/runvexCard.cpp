@@ -3,10 +3,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <sys/stat.h>
 
+#include "runvexError.h"
 #include "runvexFrame.h"
 #include "runvexMonitoring.h"
+#include "runvexOutcome.h"
 #include "runvexState.h"
 
 extern "C" const char *const runvexCardDevice = "/dev/korvan0";
@@ -21,6 +22,13 @@ const char *const kOpenDevice = "\tdevice: %s\n";
 const char *const kStartVirtualCard =
     "\tno such device file: on a bench without cards, start korvan_vcard (the virtual card) and\n"
     "\tcheck that KORVAN_VCARD_DIR names the same folder for korvan_vcard and for runvex\n";
+const char *const kCardNotAnswering =
+    "\tthe card does not answer: its device is there but nothing answered the open in time\n"
+    "\t(a stopped or hung korvan_vcard, or one killed without removing its socket)\n";
+const char *const kOpenRefused = "\tthe driver refused the open - code : %08x\n";
+
+// The driver's error of the last open that failed: what the device looked like then.
+korvanU32 lastOpenFailure = KORVAN_ERR_NONE;
 
 // Outputs whose name starts with this are sent once when the handles are prepared.
 const char *const kFrameIoPrefix = "frameIO_";
@@ -100,11 +108,33 @@ bool isFrameIo(const inOutTableStrct &entry) {
 
 extern "C" {
 
+int runvexOpenDevice(korvanFd *fd) {
+    korvanU32 driverError = KORVAN_ERR_NONE;
+    if (korvanOpen(runvexCardDevice, 0, fd, &driverError) == 0)
+        return 0;
+    lastOpenFailure = driverError;
+    return -1;
+}
+
 void runvexDispOpenContext(void) {
     std::fprintf(stderr, kOpenDevice, runvexCardDevice);
-    struct stat info {};
-    if (stat(runvexCardDevice, &info) != 0)
+    switch (lastOpenFailure) {
+    case KORVAN_ERR_NO_DEVICE:
         std::fputs(kStartVirtualCard, stderr);
+        break;
+    case KORVAN_ERR_LINK_LOST:
+        std::fputs(kCardNotAnswering, stderr);
+        break;
+    default:
+        std::fprintf(stderr, kOpenRefused, lastOpenFailure);
+        break;
+    }
+}
+
+void runvexDispCardErr(t_error error) {
+    runvexDispErr(error);
+    if (error == RUNVEX_ERROR_KORVAN_INIT)
+        runvexDispOpenContext();
 }
 
 int runvexTableUsable(const inOutTableStrct *table, int count) {
@@ -117,9 +147,8 @@ int runvexTableUsable(const inOutTableStrct *table, int count) {
 }
 
 int cKorvanInit(inOutTableStrct *table, unsigned index, unsigned *pError) {
-    return handleCall(table, pError, RUNVEX_ERROR_KORVAN_INIT, [&](korvanU32 *driverError) {
-        return korvanOpen(runvexCardDevice, 0, &table[index].fd, driverError);
-    });
+    return handleCall(table, pError, RUNVEX_ERROR_KORVAN_INIT,
+                      [&](korvanU32 *) { return runvexOpenDevice(&table[index].fd); });
 }
 
 int cKorvanReset(inOutTableStrct *table, unsigned index, unsigned *pError) {
@@ -141,6 +170,7 @@ int cKorvanRead(inOutTableStrct *table, unsigned index, unsigned *pError, int fi
         korvanRead(entry.fd, entry.korvanId, KORVAN_KIND_FRAME, slot, entry.writtenSize, 0, &driverError);
     *pError = driverError;
     if (got < 0 || static_cast<uint32_t>(got) != entry.writtenSize) {
+        runvexNoteDriverError(driverError);
         if (driverError == KORVAN_ERR_NO_FRAME)
             entry.hardError = first_read ? RUNVEX_NO_FRAME : RUNVEX_NO_ERROR;
         else
@@ -168,6 +198,7 @@ int cKorvanWrite(inOutTableStrct *table, unsigned index, unsigned *pError) {
         return 0;
     }
     entry.hardError = RUNVEX_ERROR_KORVAN_WRITE;
+    runvexNoteDriverError(driverError);
     return -1;
 }
 
@@ -191,7 +222,8 @@ void update_position_r(inOutTableStrct *table, unsigned index) {
 }
 
 void processReadCard(FILE *log, const runvexOpt *opt) {
-    for (int i = 0; i < nbBufferIn; ++i) {
+    // A lost card ends the run: the entries after the one that found it are not read.
+    for (int i = 0; i < nbBufferIn && !runvexCardLost(); ++i) {
         const unsigned index = static_cast<unsigned>(i);
         switch (tableIn[i].typeOfMsg) {
         case TYPE_MSG_POLLING:

@@ -18,11 +18,18 @@ extern "C" {
 /* Device every table entry and the card timer open. */
 extern const char *const runvexCardDevice;
 
+/* Opens a handle on the device; 0, or -1 with the driver's reason kept for the context. */
+int runvexOpenDevice(korvanFd *fd);
+
 /*
- * Follows "Driver open error": the device opened, and when no device file of that name
- * exists (the stand-in driver then looks for a virtual card's socket), how to start one.
+ * Follows "Driver open error" where an open failed: the device opened, then what the
+ * driver said of it: no device file (how to start a virtual card), a device that does
+ * not answer (a stopped card), or the driver's code.
  */
 void runvexDispOpenContext(void);
+
+/* Prints a code's text and, after "Driver open error", the context of the failed open. */
+void runvexDispCardErr(t_error error);
 
 /* 0 when every one of count entries has a frame buffer, else -1. */
 int runvexTableUsable(const inOutTableStrct *table, int count);

@@ -3,8 +3,6 @@
 #include <cstdio>
 #include <iterator>
 
-#include "runvexCard.h"
-
 namespace {
 
 const char *const kUnknownError = "Unknown error\n";
@@ -55,8 +53,4 @@ extern "C" const char *runvexErrText(t_error error) {
     return code < std::size(kErrorTexts) ? kErrorTexts[code] : kUnknownError;
 }
 
-extern "C" void runvexDispErr(t_error error) {
-    std::fputs(runvexErrText(error), stderr);
-    if (error == RUNVEX_ERROR_KORVAN_INIT)
-        runvexDispOpenContext();
-}
+extern "C" void runvexDispErr(t_error error) { std::fputs(runvexErrText(error), stderr); }

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "runvexClock.h"
+#include "runvexOutcome.h"
 #include "runvexState.h"
 
 extern "C" const char *const runvexTimerResetError =
@@ -40,19 +41,23 @@ t_error waitTimerEvent(korvanFd fd, korvanEventsList list) {
             return RUNVEX_TIMEOUT_KORVAN_TIMER;
         case KORVAN_ERR_EVENT_OVERFLOW:
             std::printf(kOverflow, nbEventMax);
+            runvexNoteOverrun(static_cast<uint64_t>(nbEventMax));
             runvexFlushTimer(fd, list, runvexTimerResetError);
             return RUNVEX_CLK_OVERFLOW;
         default:
             std::fprintf(stderr, kTimerError, eventId, err);
+            runvexNoteDriverError(err);
             return RUNVEX_TIMER_KORVAN_ERROR;
         }
     }
     korvanU32 queued = 0;
-    korvanGetQueuedEventsNumber(fd, list, &queued, &err);
+    if (korvanGetQueuedEventsNumber(fd, list, &queued, &err) != 0)
+        runvexNoteDriverError(err);
     if (queued == 0)
         return RUNVEX_NO_ERROR;
     // Events still queued: the previous cycles overran the period.
     std::printf(kOverflow, static_cast<int>(queued));
+    runvexNoteOverrun(queued);
     runvexFlushTimer(fd, list, kQueuedResetError);
     return RUNVEX_CLK_OVERFLOW;
 }
@@ -68,6 +73,7 @@ int runvexFlushTimer(korvanFd fd, korvanEventsList list, const char *failureForm
     if (korvanFlushEvent(fd, list, timerKorvan.idTimerKorvan, &err) == 0)
         return 0;
     std::fprintf(stderr, failureFormat, err);
+    runvexNoteDriverError(err);
     return -1;
 }
 
@@ -101,6 +107,7 @@ t_error wait_time(void) {
     getFirstTime = 0;
     const int64_t overflow = (elapsedNs - targetNs) / static_cast<int64_t>(periodNs) + 1;
     std::printf(kOverflow, static_cast<int>(overflow));
+    runvexNoteOverrun(static_cast<uint64_t>(overflow));
     return RUNVEX_CLK_OVERFLOW;
 }
 

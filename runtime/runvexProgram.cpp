@@ -8,6 +8,7 @@
 #include "runvexLoop.h"
 #include "runvexMonitoring.h"
 #include "runvexOpt.h"
+#include "runvexOutcome.h"
 #include "runvexSignal.h"
 #include "runvexState.h"
 #include "runvexSupervisor.h"
@@ -67,7 +68,7 @@ Ending runLoop(FILE *log, runvexOpt &opt, char **argv, const CardTimer &timer) {
     for (int i = 0; i < nbBufferSystem; ++i) {
         unsigned err = 0;
         if (cKorvanInit(tableSys, static_cast<unsigned>(i), &err) != 0) {
-            runvexDispErr(static_cast<t_error>(err));
+            runvexDispCardErr(static_cast<t_error>(err));
             ending = ENDED_FAILED;
         }
     }
@@ -76,19 +77,36 @@ Ending runLoop(FILE *log, runvexOpt &opt, char **argv, const CardTimer &timer) {
     runvexDispCurOpt(argv, &opt);
     if (!delayFitsThePeriod(opt, argv))
         return ENDED_ON_USAGE;
-    while (cflag && (cpNbCycles < opt.nbCycle || opt.nbCycle == RUNVEX_NO_CYCLE_LIMIT)) {
+    while (cflag && !runvexCardLost() && (cpNbCycles < opt.nbCycle || opt.nbCycle == RUNVEX_NO_CYCLE_LIMIT)) {
         cycle(log, opt, timer);
         ++cpSynchro;
     }
+    if (runvexReportOutcome() != 0)
+        ending = ENDED_FAILED;
     return ending;
 }
 
-// Sets the card timer up around the loop and releases it.
+// Flushes the timer's event and deletes its list; -1 when either fails (printed). A card
+// found lost by the flush is not asked again.
+int releaseTimer(const CardTimer &timer) {
+    int result = runvexFlushTimer(timer.fd, timer.list, runvexTimerResetError);
+    if (runvexCardLost())
+        return -1;
+    korvanU32 err = 0;
+    if (korvanDeleteEventsList(timer.fd, timer.list, &err) != 0) {
+        std::fprintf(stderr, runvexTimerDeleteError, err);
+        result = -1;
+    }
+    return result;
+}
+
+// Sets the card timer up around the loop and releases it, unless the card is lost: a card
+// that stopped answering has nothing left to release, and every call would fail again.
 Ending runOnCardTimer(FILE *log, runvexOpt &opt, char **argv) {
     CardTimer timer;
     korvanU32 err = 0;
-    if (korvanOpen(runvexCardDevice, 0, &timer.fd, &err) != 0) {
-        runvexDispErr(RUNVEX_ERROR_KORVAN_INIT);
+    if (runvexOpenDevice(&timer.fd) != 0) {
+        runvexDispCardErr(RUNVEX_ERROR_KORVAN_INIT);
         return ENDED_FAILED;
     }
     Ending ending = ENDED_WELL;
@@ -104,11 +122,7 @@ Ending runOnCardTimer(FILE *log, runvexOpt &opt, char **argv) {
         } else {
             ending = runLoop(log, opt, argv, timer);
         }
-        failed |= runvexFlushTimer(timer.fd, timer.list, runvexTimerResetError) != 0;
-        if (korvanDeleteEventsList(timer.fd, timer.list, &err) != 0) {
-            std::fprintf(stderr, runvexTimerDeleteError, err);
-            failed = true;
-        }
+        failed |= !runvexCardLost() && releaseTimer(timer) != 0;
     }
     korvanClose(timer.fd, &err);
     return worse(ending, failed ? ENDED_FAILED : ENDED_WELL);
@@ -143,7 +157,7 @@ Ending runLoaded(runvexOpt &opt, runvexLibs &libs, char **argv) {
     const t_error init = doInit(&libs, &err);
     Ending ending = ENDED_FAILED;
     if (init != RUNVEX_NO_ERROR)
-        runvexDispErr(init);
+        runvexDispCardErr(init);
     else
         ending = runInitialised(&log, opt, argv);
     if (log)

@@ -1,5 +1,7 @@
 #include "runvexState.h"
 
+#include "runvexOutcome.h"
+
 extern "C" {
 
 inOutTableStrct *tableIn = nullptr;
@@ -38,6 +40,7 @@ void runvexResetLoopState(void) {
     cpSynchro = 1;
     trigger_step = 0;
     getFirstTime = 0;
+    runvexResetOutcome();
 }
 
 } // extern "C"

@@ -3,7 +3,8 @@
 #
 # Checks the Debian package as a user gets it: lintian finds no error in it (when lintian
 # is installed), it unpacks into a scratch root (WORK_DIR/root, default
-# build-package-check), its programs tell their version, the example application builds
+# build-package-check), no RUNPATH of its ELF files names the current folder, its programs
+# tell their version, the example application builds
 # against the installed headers with CMake (find_package(korvan)) and with pkg-config, and
 # the whole example chain runs with the installed programs, headers and example bench.
 # Nothing is installed on the machine itself.
@@ -53,6 +54,13 @@ version_line() {
   "$1" -v 2>&1 </dev/null | grep -m 1 -E '[Vv]ersion:? +[0-9]'
 }
 
+# No program or library of the package looks for libraries in the current folder.
+check_runpath() {
+  python3 "$root_dir/tests/install/check_runpath.py" "$scratch" >"$work/runpath.log" \
+    || fail "a RUNPATH names the current folder: $(head -n 3 "$work/runpath.log")"
+  echo "runpath: $(tail -n 1 "$work/runpath.log")"
+}
+
 check_versions() {
   local program name line status
   for program in "$prefix"/bin/*; do
@@ -91,6 +99,7 @@ run_chain() {
 
 check_lintian
 unpack
+check_runpath
 check_versions
 build_example_app
 run_chain

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using korvan::driver::CallResult;
@@ -86,6 +87,11 @@ int exchange(korvanFd fd, Request &request, Response &response, korvanU32 *err, 
     return response.header.result;
 }
 
+bool socketFileExists(int index) {
+    struct stat status {};
+    return ::lstat(korvan::wire::cardSocketPath(index).c_str(), &status) == 0 && S_ISSOCK(status.st_mode);
+}
+
 int openCard(int index, korvanFd *fd, korvanU32 *err) {
     if (fd == nullptr || index < 0)
         return setError(err, KORVAN_ERR_BAD_ARGUMENT);
@@ -93,13 +99,17 @@ int openCard(int index, korvanFd *fd, korvanU32 *err) {
         std::fprintf(stderr, "%s%s\n", kRefusalPrefix, refusal->c_str());
         return setError(err, KORVAN_ERR_FAILED);
     }
+    // No socket file: no such card. A socket file nobody answers on (a stopped card, or
+    // one killed without removing it) is a card that does not answer.
+    if (!socketFileExists(index))
+        return setError(err, KORVAN_ERR_NO_DEVICE);
     const int socket = korvan::driver::connectToCard(index);
     if (socket < 0)
-        return setError(err, KORVAN_ERR_NO_DEVICE);
+        return setError(err, KORVAN_ERR_LINK_LOST);
     auto channels = korvan::driver::receiveChannels(socket);
     if (!channels) {
         ::close(socket);
-        return setError(err, KORVAN_ERR_NO_DEVICE);
+        return setError(err, KORVAN_ERR_LINK_LOST);
     }
     {
         std::lock_guard<std::mutex> lock(handlesMutex);

@@ -26,11 +26,9 @@ std::optional<Frame> Board::takeFrame(uint32_t channel) { return channels_->popF
 
 void Board::clearChannels() { channels_->clear(); }
 
-void Board::publishWatchedIds() {
-    std::set<uint32_t> ids;
-    for (const auto &entry : lists_)
-        ids.insert(entry.second.ids.begin(), entry.second.ids.end());
-    channels_->setWatched(ids);
+void Board::unwatchIds(const EventList &list) {
+    for (const uint32_t id : list.ids)
+        channels_->unwatch(id);
 }
 
 void Board::raise(uint32_t id, uint32_t data, uint64_t nowUs) {
@@ -63,8 +61,8 @@ bool Board::addEvent(ClientId owner, uint32_t list, uint32_t eventId) {
     EventList *found = findList(owner, list);
     if (!found)
         return false;
-    found->ids.insert(eventId);
-    publishWatchedIds();
+    if (found->ids.insert(eventId).second)
+        channels_->watch(eventId);
     return true;
 }
 
@@ -81,17 +79,23 @@ bool Board::flushEvent(ClientId owner, uint32_t list, uint32_t eventId) {
 }
 
 bool Board::deleteList(ClientId owner, uint32_t list) {
-    if (!findList(owner, list))
+    const EventList *found = findList(owner, list);
+    if (!found)
         return false;
+    unwatchIds(*found);
     lists_.erase(list);
-    publishWatchedIds();
     return true;
 }
 
 void Board::deleteListsOf(ClientId owner) {
-    for (auto at = lists_.begin(); at != lists_.end();)
-        at = at->second.owner == owner ? lists_.erase(at) : std::next(at);
-    publishWatchedIds();
+    for (auto at = lists_.begin(); at != lists_.end();) {
+        if (at->second.owner != owner) {
+            ++at;
+            continue;
+        }
+        unwatchIds(at->second);
+        at = lists_.erase(at);
+    }
 }
 
 WaitOutcome Board::takeEvent(ClientId owner, uint32_t list, Event &event) {

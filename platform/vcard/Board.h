@@ -64,8 +64,8 @@ private:
 
     EventList *findList(ClientId owner, uint32_t list);
     // Clients send writes on the channels that lists wait for through the card, which
-    // raises their events.
-    void publishWatchedIds();
+    // raises their events: the ids of a list going away are no longer waited for by it.
+    void unwatchIds(const EventList &list);
 
     std::unique_ptr<wire::SharedChannels> channels_;
     std::map<uint32_t, EventList> lists_;

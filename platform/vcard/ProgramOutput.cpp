@@ -12,8 +12,10 @@ const char *const kErrorPrefix = "korvan_vcard: ";
 void announceReady() { std::cout << kReady << std::endl; }
 
 int fail(const std::string &message, int status) {
-    std::cerr << kErrorPrefix << message << '\n';
+    warn(message);
     return status;
 }
+
+void warn(const std::string &message) { std::cerr << kErrorPrefix << message << '\n'; }
 
 } // namespace korvan::vcard

@@ -14,6 +14,8 @@ constexpr int kExitUsage = 2; // a bad command line or an unreadable bench docum
 void announceReady();
 // Prints "korvan_vcard: MESSAGE" on the standard error; returns `status`.
 int fail(const std::string &message, int status = kExitFailure);
+// Prints "korvan_vcard: MESSAGE" on the standard error while the card goes on.
+void warn(const std::string &message);
 
 } // namespace korvan::vcard
 

@@ -1,6 +1,8 @@
 #include "vcard/SocketServer.h"
 
 #include "korvan/korvan.h"
+#include "vcard/OwnerOnly.h"
+#include "vcard/ProgramOutput.h"
 
 #include <cerrno>
 #include <climits>
@@ -8,6 +10,7 @@
 #include <ctime>
 #include <sys/epoll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -21,7 +24,18 @@ namespace {
 
 const char *const kAlreadyServed = "another korvan_vcard already serves ";
 const char *const kCannotListen = "cannot listen on ";
+const char *const kNoDescriptors = "no descriptor left for a new client (";
+const char *const kClientsWait = "): new clients wait until one is freed";
 constexpr uint32_t kCardReady = 1;
+// A card out of descriptors tries accepting again after this long, or when a client goes.
+constexpr uint64_t kAcceptBackoffUs = 100000;
+// What one client's socket is read for in one round, so that a client sending without a
+// pause does not keep the loop from the others.
+constexpr size_t kReadPerRound = 64 * 1024;
+
+bool outOfDescriptors(int error) {
+    return error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM;
+}
 
 Response reply(int32_t result, uint32_t err) {
     Response response;
@@ -107,8 +121,14 @@ int listenOn(const std::string &path, std::string &error) {
     }
     ::unlink(path.c_str());
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
-        ::listen(fd, SOMAXCONN) != 0) {
+    bool bound = false;
+    if (fd >= 0) {
+        // The socket file is made for the owner alone from its first instant.
+        OwnerOnlyCreation ownerOnly;
+        bound = ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0 &&
+                ::chmod(path.c_str(), kOwnerFileMode) == 0;
+    }
+    if (!bound || ::listen(fd, SOMAXCONN) != 0) {
         error = kCannotListen + path + ": " + std::strerror(errno);
         if (fd >= 0)
             ::close(fd);
@@ -143,25 +163,76 @@ void SocketServer::watch(int fd, std::function<void()> onReadable) {
 void SocketServer::acceptClient(const Served &served) {
     for (;;) {
         const int fd = ::accept4(served.listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-        if (fd < 0)
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            if (outOfDescriptors(errno)) {
+                if (!exhaustionTold_)
+                    warn(kNoDescriptors + std::string(std::strerror(errno)) + kClientsWait);
+                exhaustionTold_ = true;
+                pauseAccepting(monotonicUs());
+            }
             return;
+        }
+        exhaustionTold_ = false;
         // A client that cannot take the region (a probe that already hung up) is let go.
-        if (!wire::sendChannelRegion(fd, served.card->board().channels().fd())) {
+        if (!admit(fd) || !wire::sendChannelRegion(fd, served.card->board().channels().fd())) {
             ::close(fd);
             continue;
         }
         Client &client = clients_[fd];
         client.id = nextClient_++;
         client.card = served.card;
+        client.interest = EPOLLIN;
         watchReadable(fd);
     }
 }
 
-void SocketServer::watchReadable(int fd) {
+// Only the card's own user is served; a refusal is told once per user.
+bool SocketServer::admit(int fd) {
+    const auto refusal = foreignPeer(fd);
+    if (!refusal)
+        return true;
+    if (refusalsTold_.insert(*refusal).second)
+        warn(*refusal);
+    return false;
+}
+
+// Descriptors ran out: the listening sockets leave the loop for a while, since they would
+// report the waiting clients again at once.
+void SocketServer::pauseAccepting(uint64_t nowUs) {
+    if (acceptResumeUs_)
+        return;
+    for (const Served &served : served_)
+        ::epoll_ctl(epollFd_, EPOLL_CTL_DEL, served.listenFd, nullptr);
+    acceptResumeUs_ = nowUs + kAcceptBackoffUs;
+}
+
+void SocketServer::resumeAccepting() {
+    if (!acceptResumeUs_)
+        return;
+    acceptResumeUs_.reset();
+    for (const Served &served : served_)
+        watchReadable(served.listenFd);
+}
+
+void SocketServer::watchFor(int fd, uint32_t events, int operation) {
     epoll_event event{};
-    event.events = EPOLLIN;
+    event.events = events;
     event.data.fd = fd;
-    ::epoll_ctl(epollFd_, EPOLL_CTL_ADD, fd, &event);
+    ::epoll_ctl(epollFd_, operation, fd, &event);
+}
+
+void SocketServer::watchReadable(int fd) { watchFor(fd, EPOLLIN, EPOLL_CTL_ADD); }
+
+// A client is read while its answers do not pile up, and written to while it has some.
+void SocketServer::updateInterest(int fd, Client &client) {
+    const uint32_t wanted =
+        (client.outbox.full() ? 0u : uint32_t{EPOLLIN}) | (client.outbox.empty() ? 0u : uint32_t{EPOLLOUT});
+    if (wanted == client.interest)
+        return;
+    client.interest = wanted;
+    watchFor(fd, wanted, EPOLL_CTL_MOD);
 }
 
 void SocketServer::dropClient(int fd) {
@@ -171,6 +242,12 @@ void SocketServer::dropClient(int fd) {
     ::close(fd);
     clients_.erase(fd);
     waiting_.erase(fd);
+    resumeAccepting(); // a descriptor was freed
+}
+
+bool SocketServer::answer(int fd, Client &client, const Response &response) {
+    client.outbox.append(wire::encodeResponse(response));
+    return client.outbox.flush(fd);
 }
 
 // Reads what the client sent and answers every complete request; false when the client
@@ -179,7 +256,7 @@ bool SocketServer::readClient(int fd, Client &client) {
     uint8_t chunk[8192];
     // Requests sent just before the client hung up are still served (posted writes).
     bool hungUp = false;
-    for (;;) {
+    for (size_t taken = 0; taken < kReadPerRound;) {
         const ssize_t got = ::recv(fd, chunk, sizeof chunk, 0);
         if (got == 0) {
             hungUp = true;
@@ -193,14 +270,21 @@ bool SocketServer::readClient(int fd, Client &client) {
             return false;
         }
         client.received.insert(client.received.end(), chunk, chunk + got);
+        taken += static_cast<size_t>(got);
     }
-    for (;;) {
+    return serveReceived(fd, client) && !hungUp;
+}
+
+// Answers the complete requests received so far, until the client's answers pile up (the
+// rest waits until it takes them); false when the client broke the protocol or is gone.
+bool SocketServer::serveReceived(int fd, Client &client) {
+    while (!client.outbox.full()) {
         Request request;
         bool complete = false;
         if (!wire::takeRequest(client.received, request, complete))
             return false;
         if (!complete)
-            return !hungUp;
+            return true;
         // A new request means the client gave up its pending wait (a signal came); a wake-up
         // for the card's inbox is no call of the client's.
         if (client.wait && static_cast<Op>(request.header.op) != Op::WakeCard) {
@@ -208,7 +292,7 @@ bool SocketServer::readClient(int fd, Client &client) {
             interrupted.header.sequence = client.wait->sequence;
             client.wait.reset();
             waiting_.erase(fd);
-            if (!wire::sendResponse(fd, interrupted))
+            if (!answer(fd, client, interrupted))
                 return false;
         }
         std::optional<Response> response = serve(client, request);
@@ -217,9 +301,20 @@ bool SocketServer::readClient(int fd, Client &client) {
         if (!response)
             continue;
         response->header.sequence = request.header.sequence;
-        if (!wire::sendResponse(fd, *response))
+        if (!answer(fd, client, *response))
             return false;
     }
+    return true;
+}
+
+// One client's readiness: its answers go out first, then what it sent is read. A client
+// not read for now (too much unread) that hangs up is let go.
+bool SocketServer::serveClientEvents(int fd, Client &client, uint32_t events) {
+    if ((events & EPOLLOUT) && !(client.outbox.flush(fd) && serveReceived(fd, client)))
+        return false;
+    if (events & EPOLLIN)
+        return readClient(fd, client);
+    return (events & (EPOLLHUP | EPOLLERR)) == 0;
 }
 
 Response SocketServer::serveWrite(const Client &client, const Request &request) {
@@ -364,7 +459,9 @@ void SocketServer::answerParkedWaits(uint64_t nowUs) {
         response->header.sequence = client.wait->sequence;
         client.wait.reset();
         waiting = waiting_.erase(waiting);
-        if (!wire::sendResponse(fd, *response))
+        if (answer(fd, client, *response))
+            updateInterest(fd, client);
+        else
             lost.push_back(fd);
     }
     for (int fd : lost)
@@ -380,6 +477,8 @@ int SocketServer::pollTimeoutMs(uint64_t nowUs) const {
         if (wait && wait->deadlineUs && (!next || *wait->deadlineUs < *next))
             next = wait->deadlineUs;
     }
+    if (acceptResumeUs_ && (!next || *acceptResumeUs_ < *next))
+        next = acceptResumeUs_;
     if (!next)
         return -1;
     if (*next <= nowUs)
@@ -422,10 +521,16 @@ void SocketServer::run(int stopFd) {
                 onWatched_();
             } else {
                 const auto client = clients_.find(fd);
-                if (client != clients_.end() && !readClient(fd, client->second))
+                if (client == clients_.end())
+                    continue;
+                if (serveClientEvents(fd, client->second, ready[i].events))
+                    updateInterest(fd, client->second);
+                else
                     dropClient(fd);
             }
         }
+        if (acceptResumeUs_ && *acceptResumeUs_ <= monotonicUs())
+            resumeAccepting();
         takeAllPostedWrites();
         answerParkedWaits(monotonicUs());
         if (afterEvents_)

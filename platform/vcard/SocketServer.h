@@ -2,12 +2,15 @@
 // epoll loop, with waits for events parked until an event or their deadline comes. Each new
 // client first receives the card's channel region, where it reads and writes traffic
 // without a request; the socket carries the rest (load frames, writes the card must see,
-// events, resets).
+// events, resets). The loop never blocks on one client: answers queue per client, a
+// client with too much unread stops being read, and a card out of descriptors stops
+// accepting for a while instead of retrying at once. Only the card's own user is served.
 #ifndef KORVAN_PLATFORM_SOCKETSERVER_H
 #define KORVAN_PLATFORM_SOCKETSERVER_H
 
 #include "vcard/Board.h"
 #include "vcard/CardFront.h"
+#include "vcard/ClientOutbox.h"
 #include "wire/WireProtocol.h"
 
 #include <functional>
@@ -62,10 +65,19 @@ private:
         CardFront *card = nullptr;
         std::vector<uint8_t> received;
         std::optional<ParkedWait> wait;
+        ClientOutbox outbox;
+        uint32_t interest = 0; // epoll events the loop watches the client for
     };
 
     void acceptClient(const Served &served);
+    bool admit(int fd);
+    void pauseAccepting(uint64_t nowUs);
+    void resumeAccepting();
     bool readClient(int fd, Client &client);
+    bool serveReceived(int fd, Client &client);
+    bool answer(int fd, Client &client, const wire::Response &response);
+    bool serveClientEvents(int fd, Client &client, uint32_t events);
+    void updateInterest(int fd, Client &client);
     std::optional<wire::Response> serve(Client &client, const wire::Request &request);
     wire::Response serveWrite(const Client &client, const wire::Request &request);
     wire::Response serveList(const Client &client, const wire::Request &request);
@@ -78,6 +90,7 @@ private:
     int pollTimeoutMs(uint64_t nowUs) const;
     void fireTimers(uint64_t nowUs);
     void watchReadable(int fd);
+    void watchFor(int fd, uint32_t events, int operation);
     const Served *servedOn(int fd) const;
 
     CardTimers &timers_;
@@ -91,6 +104,10 @@ private:
     ClientId nextClient_ = 1;
     int watchedFd_ = -1;
     std::function<void()> onWatched_;
+    // Set while accepting waits for descriptors to be freed; when it starts again.
+    std::optional<uint64_t> acceptResumeUs_;
+    bool exhaustionTold_ = false;
+    std::set<std::string> refusalsTold_;
 };
 
 } // namespace korvan::vcard

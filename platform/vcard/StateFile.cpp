@@ -1,8 +1,12 @@
 #include "vcard/StateFile.h"
 
+#include "vcard/OwnerOnly.h"
+
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <fcntl.h>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace korvan::vcard {
@@ -44,20 +48,31 @@ std::string renderStateJson(const BenchState &bench) {
     return out.str();
 }
 
+namespace {
+
+// Writes the whole text to a new file readable by the owner alone; false on any failure.
+bool writeOwnerFile(const std::string &path, const std::string &text) {
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, kOwnerFileMode);
+    if (fd < 0)
+        return false;
+    bool written = ::fchmod(fd, kOwnerFileMode) == 0;
+    for (size_t done = 0; written && done < text.size();) {
+        const ssize_t put = ::write(fd, text.data() + done, text.size() - done);
+        if (put < 0 && errno == EINTR)
+            continue;
+        written = put > 0;
+        if (written)
+            done += static_cast<size_t>(put);
+    }
+    return ::close(fd) == 0 && written;
+}
+
+} // namespace
+
 bool writeFileAtomically(const std::string &path, const std::string &text) {
     const std::string temporary = path + ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        if (!file)
-            return false;
-        file << text;
-        file.flush();
-        if (!file) {
-            std::remove(temporary.c_str());
-            return false;
-        }
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (!writeOwnerFile(temporary, text) || std::rename(temporary.c_str(), path.c_str()) != 0) {
         std::remove(temporary.c_str());
         return false;
     }

@@ -15,7 +15,8 @@ std::string renderStateJson(const BenchState &bench);
 std::string stateKey(uint32_t korvanId);
 std::string cardStateFields(const CardState &card);
 
-// Writes `text` to a temporary name beside `path`, then renames it over `path`.
+// Writes `text` to a temporary name beside `path`, then renames it over `path`; the file is
+// the owner's alone (mode 0600) whatever the umask.
 bool writeFileAtomically(const std::string &path, const std::string &text);
 
 } // namespace korvan::vcard

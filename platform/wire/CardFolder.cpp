@@ -12,7 +12,7 @@ const char *const kFolder = "card folder ";
 const char *const kIsLink = " is a symbolic link";
 const char *const kNotFolder = " is not a folder";
 const char *const kOtherOwner = " belongs to another user";
-const char *const kOpenToOthers = " is writable by group or others";
+const char *const kOpenToOthers = " is open to group or others (its mode must be 0700)";
 const char *const kCannotCreate = "cannot create card folder ";
 constexpr mode_t kOwnerOnly = 0700;
 } // namespace
@@ -28,7 +28,7 @@ std::optional<std::string> untrustedFolder(const std::string &path) {
         return kFolder + path + kNotFolder;
     if (status.st_uid != ::geteuid())
         return kFolder + path + kOtherOwner;
-    if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+    if ((status.st_mode & (S_IRWXG | S_IRWXO)) != 0)
         return kFolder + path + kOpenToOthers;
     return std::nullopt;
 }

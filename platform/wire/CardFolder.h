@@ -1,7 +1,7 @@
 // Only its owner may reach a virtual card: a card folder is trusted when it is a real folder
-// (not a symbolic link), owned by the user running the program, and writable by nobody else.
-// Otherwise another local user could have made it first, to stand in for the card or read
-// its state.
+// (not a symbolic link), owned by the user running the program, and open to nobody else (no
+// group or other permission bit at all). Otherwise another local user could have made it
+// first, to stand in for the card, or could reach its socket or read its state.
 #ifndef KORVAN_PLATFORM_CARDFOLDER_H
 #define KORVAN_PLATFORM_CARDFOLDER_H
 

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
+#include <fcntl.h>
 #include <pthread.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -45,7 +47,7 @@ struct Slot {
     uint64_t tail;
 };
 
-uint64_t alignUp(uint64_t value, uint64_t alignment) {
+constexpr uint64_t alignUp(uint64_t value, uint64_t alignment) {
     return (value + alignment - 1) / alignment * alignment;
 }
 
@@ -72,19 +74,40 @@ struct ChannelRegion {
 
 namespace {
 
-// The region's lock. A client that died holding it leaves the lock to the next taker.
+// Where the frames start and end, known to each process from the layout alone. Every
+// process can write the region, so the bounds recorded in it are never trusted.
+constexpr uint64_t kArenaStart = alignUp(sizeof(ChannelRegion), 64);
+static_assert(kRegionSize % 64 == 0 && kArenaStart < kRegionSize, "the arena lies inside the region");
+
+// How long a taker waits for the region's lock before giving the operation up: a process
+// stopped while holding it must not stop the card.
+constexpr time_t kLockPatienceSeconds = 2;
+
+// The region's lock. A client that died holding it leaves the lock to the next taker; one
+// that keeps it too long (stopped), or a lock spoiled by a client, is not waited for:
+// held() is false and the operation does nothing.
 class RegionLock {
 public:
     explicit RegionLock(ChannelRegion *region) : mutex_(&region->mutex) {
-        if (pthread_mutex_lock(mutex_) == EOWNERDEAD)
+        timespec deadline{};
+        clock_gettime(CLOCK_REALTIME, &deadline);
+        deadline.tv_sec += kLockPatienceSeconds;
+        const int taken = pthread_mutex_timedlock(mutex_, &deadline);
+        if (taken == EOWNERDEAD)
             pthread_mutex_consistent(mutex_);
+        held_ = taken == 0 || taken == EOWNERDEAD;
     }
-    ~RegionLock() { pthread_mutex_unlock(mutex_); }
+    ~RegionLock() {
+        if (held_)
+            pthread_mutex_unlock(mutex_);
+    }
     RegionLock(const RegionLock &) = delete;
     RegionLock &operator=(const RegionLock &) = delete;
+    bool held() const { return held_; }
 
 private:
     pthread_mutex_t *mutex_;
+    bool held_ = false;
 };
 
 Block *blockAt(ChannelRegion *region, uint64_t offset) {
@@ -93,15 +116,40 @@ Block *blockAt(ChannelRegion *region, uint64_t offset) {
 
 uint64_t blockSize(uint32_t sizeClass) { return uint64_t{1} << (kSmallestBlockShift + sizeClass); }
 
+// The end of the blocks handed out so far, as far as it can be believed: never past the
+// mapping, never before the arena.
+uint64_t usedEnd(const ChannelRegion *region) {
+    const uint64_t bump = region->bump;
+    return bump < kArenaStart ? kArenaStart : (bump > kRegionSize ? kRegionSize : bump);
+}
+
 // Whether an offset found in the region names a whole block in the used arena. A client
-// killed in the middle of an update may leave a link half written; the lists it reaches
-// are then dropped rather than followed out of the region.
+// killed in the middle of an update may leave a link half written, and any client can
+// write anything there; the lists such a link reaches are dropped rather than followed
+// out of the region. Each field is read once, so that a change in between cannot slip by.
 bool isSoundBlock(ChannelRegion *region, uint64_t offset) {
-    if (offset < region->arenaStart || offset >= region->bump || offset % 64 != 0)
+    const uint64_t end = usedEnd(region);
+    if (offset < kArenaStart || offset >= end || offset % 64 != 0)
         return false;
     const Block *block = blockAt(region, offset);
-    return block->sizeClass < kBlockClasses && offset + blockSize(block->sizeClass) <= region->bump &&
-           sizeof(Block) + block->length <= blockSize(block->sizeClass);
+    const uint32_t sizeClass = block->sizeClass;
+    const uint32_t length = block->length;
+    return sizeClass < kBlockClasses && blockSize(sizeClass) <= end - offset &&
+           sizeof(Block) + length <= blockSize(sizeClass);
+}
+
+// The bytes of a sound block's frame, cut to its block whatever its length field says now.
+struct FrameBytes {
+    const uint8_t *bytes;
+    size_t length;
+};
+
+FrameBytes frameOf(ChannelRegion *region, uint64_t offset) {
+    Block *block = blockAt(region, offset);
+    const uint32_t sizeClass = block->sizeClass;
+    const uint64_t room = sizeClass < kBlockClasses ? blockSize(sizeClass) - sizeof(Block) : 0;
+    const uint32_t length = block->length;
+    return {reinterpret_cast<const uint8_t *>(block) + sizeof(Block), length < room ? length : room};
 }
 
 uint8_t *blockBytes(Block *block) { return reinterpret_cast<uint8_t *>(block) + sizeof(Block); }
@@ -115,25 +163,32 @@ std::optional<uint32_t> classFor(size_t length) {
 
 uint64_t allocate(ChannelRegion *region, uint32_t sizeClass) {
     uint64_t &free = region->freeBlocks[sizeClass];
-    if (free != kNoBlock && !isSoundBlock(region, free))
-        free = kNoBlock;
-    if (free != kNoBlock) {
-        const uint64_t offset = free;
-        free = blockAt(region, offset)->next;
-        return offset;
+    const uint64_t reused = free;
+    if (reused != kNoBlock && isSoundBlock(region, reused) &&
+        blockAt(region, reused)->sizeClass == sizeClass) {
+        free = blockAt(region, reused)->next;
+        return reused;
     }
+    free = kNoBlock;
+    // A bump pointer outside the arena or off the block grain was not set by this code:
+    // no block is handed out from it (until the card's next reset rebuilds the arena).
+    const uint64_t bump = region->bump;
     const uint64_t size = blockSize(sizeClass);
-    if (region->bump + size > region->size)
+    if (bump < kArenaStart || bump % 64 != 0 || bump > kRegionSize || size > kRegionSize - bump)
         return kNoBlock;
-    const uint64_t offset = region->bump;
-    region->bump += size;
-    return offset;
+    region->bump = bump + size;
+    return bump;
 }
 
 void release(ChannelRegion *region, uint64_t offset) {
+    if (offset == kNoBlock)
+        return;
     Block *block = blockAt(region, offset);
-    block->next = region->freeBlocks[block->sizeClass];
-    region->freeBlocks[block->sizeClass] = offset;
+    const uint32_t sizeClass = block->sizeClass;
+    if (sizeClass >= kBlockClasses)
+        return; // overwritten since it was checked: dropped rather than filed out of bounds
+    block->next = region->freeBlocks[sizeClass];
+    region->freeBlocks[sizeClass] = offset;
 }
 
 uint32_t slotIndex(uint32_t channel) {
@@ -174,13 +229,34 @@ bool hasFrames(ChannelRegion *region, Slot &slot) {
     return false;
 }
 
+// Unlinks the oldest frame of a list; kNoBlock when there is none that can be trusted.
+// Every link is read once into this process and checked before it is followed.
 uint64_t takeOldest(ChannelRegion *region, Slot &slot) {
     const uint64_t offset = slot.head;
-    slot.head = blockAt(region, offset)->next;
-    if (slot.head == kNoBlock)
+    const uint32_t count = slot.count;
+    if (count == 0 || !isSoundBlock(region, offset)) {
+        emptyChannel(slot);
+        return kNoBlock;
+    }
+    const uint64_t next = blockAt(region, offset)->next;
+    slot.head = next;
+    if (next == kNoBlock)
         slot.tail = kNoBlock;
-    --slot.count;
+    slot.count = count - 1;
     return offset;
+}
+
+// Links a new block after the last frame of a list.
+void linkNewest(ChannelRegion *region, Slot &slot, uint64_t offset) {
+    const uint64_t tail = slot.tail;
+    if (tail != kNoBlock && isSoundBlock(region, tail) && slot.count > 0) {
+        blockAt(region, tail)->next = offset;
+        ++slot.count;
+    } else {
+        slot.head = offset;
+        slot.count = 1;
+    }
+    slot.tail = offset;
 }
 
 bool isWatched(const ChannelRegion *region, uint32_t channel) {
@@ -214,11 +290,14 @@ SharedChannels::~SharedChannels() {
 }
 
 std::unique_ptr<SharedChannels> SharedChannels::create() {
-    const int fd = ::memfd_create("korvan-channels", MFD_CLOEXEC);
+    const int fd = ::memfd_create("korvan-channels", MFD_CLOEXEC | MFD_ALLOW_SEALING);
     if (fd < 0)
         return nullptr;
     void *base = nullptr;
-    if (::ftruncate(fd, static_cast<off_t>(kRegionSize)) != 0 || !(base = mapRegion(fd))) {
+    // Sealed at its size: a client shrinking the region would make the card's own accesses
+    // fault.
+    if (::ftruncate(fd, static_cast<off_t>(kRegionSize)) != 0 ||
+        ::fcntl(fd, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL) != 0 || !(base = mapRegion(fd))) {
         ::close(fd);
         return nullptr;
     }
@@ -227,8 +306,8 @@ std::unique_ptr<SharedChannels> SharedChannels::create() {
     if (!initialiseLock(&region->mutex))
         return nullptr;
     region->size = kRegionSize;
-    region->arenaStart = alignUp(sizeof(ChannelRegion), 64);
-    region->bump = region->arenaStart;
+    region->arenaStart = kArenaStart;
+    region->bump = kArenaStart;
     region->version = kVersion;
     region->magic = kMagic;
     return channels;
@@ -275,12 +354,7 @@ bool appendFrame(ChannelRegion *region, Slot &slot, uint32_t channel, const uint
     block->channel = channel;
     if (length > 0)
         std::memcpy(blockBytes(block), bytes, length);
-    if (slot.tail == kNoBlock)
-        slot.head = offset;
-    else
-        blockAt(region, slot.tail)->next = offset;
-    slot.tail = offset;
-    ++slot.count;
+    linkNewest(region, slot, offset);
     return true;
 }
 
@@ -296,12 +370,14 @@ bool SharedChannels::pushLocked(uint32_t channel, const uint8_t *bytes, size_t l
 
 bool SharedChannels::push(uint32_t channel, const uint8_t *bytes, size_t length) {
     RegionLock lock(region_);
-    return pushLocked(channel, bytes, length);
+    return lock.held() && pushLocked(channel, bytes, length);
 }
 
 SharedChannels::ClientWrite SharedChannels::pushUnlessWatched(uint32_t channel, const uint8_t *bytes,
                                                               size_t length) {
     RegionLock lock(region_);
+    if (!lock.held())
+        return ClientWrite::Lost;
     if (region_->allThroughCard)
         return post(channel, bytes, length);
     if (isWatched(region_, channel))
@@ -321,19 +397,21 @@ SharedChannels::ClientWrite SharedChannels::post(uint32_t channel, const uint8_t
 
 std::optional<SharedChannels::PostedFrame> SharedChannels::takePosted() {
     RegionLock lock(region_);
-    if (!hasFrames(region_, region_->inbox))
+    if (!lock.held())
         return std::nullopt;
     const uint64_t offset = takeOldest(region_, region_->inbox);
-    Block *block = blockAt(region_, offset);
-    PostedFrame posted{block->channel,
-                       std::vector<uint8_t>(blockBytes(block), blockBytes(block) + block->length)};
+    if (offset == kNoBlock)
+        return std::nullopt;
+    const FrameBytes frame = frameOf(region_, offset);
+    PostedFrame posted{blockAt(region_, offset)->channel,
+                       std::vector<uint8_t>(frame.bytes, frame.bytes + frame.length)};
     release(region_, offset);
     return posted;
 }
 
 bool SharedChannels::sleepUnlessPosted() {
     RegionLock lock(region_);
-    if (hasFrames(region_, region_->inbox))
+    if (!lock.held() || hasFrames(region_, region_->inbox))
         return false;
     region_->cardAsleep = 1;
     return true;
@@ -341,52 +419,75 @@ bool SharedChannels::sleepUnlessPosted() {
 
 std::optional<size_t> SharedChannels::pop(uint32_t channel, uint8_t *out, size_t capacity) {
     RegionLock lock(region_);
-    Slot *slot = findSlot(region_, channel, false);
-    if (!slot || !hasFrames(region_, *slot))
+    Slot *slot = lock.held() ? findSlot(region_, channel, false) : nullptr;
+    const uint64_t offset = slot ? takeOldest(region_, *slot) : kNoBlock;
+    if (offset == kNoBlock)
         return std::nullopt;
-    const uint64_t offset = takeOldest(region_, *slot);
-    Block *block = blockAt(region_, offset);
-    const size_t copied = block->length < capacity ? block->length : capacity;
+    const FrameBytes frame = frameOf(region_, offset);
+    const size_t copied = frame.length < capacity ? frame.length : capacity;
     if (copied > 0)
-        std::memcpy(out, blockBytes(block), copied);
+        std::memcpy(out, frame.bytes, copied);
     release(region_, offset);
     return copied;
 }
 
 std::optional<std::vector<uint8_t>> SharedChannels::popFrame(uint32_t channel) {
     RegionLock lock(region_);
-    Slot *slot = findSlot(region_, channel, false);
-    if (!slot || !hasFrames(region_, *slot))
+    Slot *slot = lock.held() ? findSlot(region_, channel, false) : nullptr;
+    const uint64_t offset = slot ? takeOldest(region_, *slot) : kNoBlock;
+    if (offset == kNoBlock)
         return std::nullopt;
-    const uint64_t offset = takeOldest(region_, *slot);
-    Block *block = blockAt(region_, offset);
-    std::vector<uint8_t> frame(blockBytes(block), blockBytes(block) + block->length);
+    const FrameBytes frame = frameOf(region_, offset);
+    std::vector<uint8_t> bytes(frame.bytes, frame.bytes + frame.length);
     release(region_, offset);
-    return frame;
+    return bytes;
 }
 
 void SharedChannels::clear() {
     RegionLock lock(region_);
+    if (!lock.held())
+        return;
     std::memset(region_->slots, 0, sizeof region_->slots);
     emptyChannel(region_->inbox);
     region_->channels = 0;
     for (uint64_t &free : region_->freeBlocks)
         free = kNoBlock;
-    region_->bump = region_->arenaStart;
+    region_->bump = kArenaStart;
+    // The card's own settings, which a client may have overwritten, are written again.
+    region_->allThroughCard = allThroughCard_ ? 1u : 0u;
+    region_->cardAsleep = 0;
+    std::memset(region_->watched, 0, sizeof region_->watched);
+    for (uint32_t bit = 0; bit < watchers_.size(); ++bit)
+        if (watchers_[bit] > 0)
+            region_->watched[bit / 64] |= uint64_t{1} << (bit % 64);
 }
 
-void SharedChannels::setWatched(const std::set<uint32_t> &ids) {
+void SharedChannels::countWatcher(uint32_t id, bool holds) {
+    if (watchers_.empty())
+        watchers_.assign(kWatchBits, 0);
+    const uint32_t bit = id % kWatchBits;
+    uint32_t &holders = watchers_[bit];
+    if (holds)
+        ++holders;
+    else if (holders > 0)
+        --holders;
+    const uint64_t mask = uint64_t{1} << (bit % 64);
     RegionLock lock(region_);
-    std::memset(region_->watched, 0, sizeof region_->watched);
-    for (uint32_t id : ids) {
-        const uint32_t bit = id % kWatchBits;
-        region_->watched[bit / 64] |= uint64_t{1} << (bit % 64);
-    }
+    if (!lock.held())
+        return; // the filter is only a shortcut: a write it misses goes through the card
+    uint64_t &word = region_->watched[bit / 64];
+    word = holders > 0 ? (word | mask) : (word & ~mask);
 }
+
+void SharedChannels::watch(uint32_t id) { countWatcher(id, true); }
+
+void SharedChannels::unwatch(uint32_t id) { countWatcher(id, false); }
 
 void SharedChannels::sendAllThroughCard(bool all) {
+    allThroughCard_ = all;
     RegionLock lock(region_);
-    region_->allThroughCard = all ? 1u : 0u;
+    if (lock.held())
+        region_->allThroughCard = all ? 1u : 0u;
 }
 
 } // namespace korvan::wire

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <set>
 #include <vector>
 
 namespace korvan::wire {
@@ -60,11 +59,15 @@ public:
     std::optional<size_t> pop(uint32_t channel, uint8_t *out, size_t capacity);
     std::optional<std::vector<uint8_t>> popFrame(uint32_t channel);
 
-    // Drops every queued frame and forgets the channels (the card's reset).
+    // Drops every queued frame and forgets the channels (the card's reset); the card's own
+    // settings (watched ids, writes through the card) are written into the region again.
     void clear();
 
-    // The channel ids some events list holds: writes on them go through the card.
-    void setWatched(const std::set<uint32_t> &ids);
+    // An events list holds `id` (watch) or no longer does (unwatch): writes on the ids some
+    // list holds go through the card. The card counts the holders itself, so each call
+    // costs the same however many ids are held.
+    void watch(uint32_t id);
+    void unwatch(uint32_t id);
     // Every client write goes through the card (a card that forwards by tables).
     void sendAllThroughCard(bool all);
 
@@ -72,9 +75,14 @@ private:
     SharedChannels(int fd, void *base);
     bool pushLocked(uint32_t channel, const uint8_t *bytes, size_t length);
     ClientWrite post(uint32_t channel, const uint8_t *bytes, size_t length);
+    void countWatcher(uint32_t id, bool holds);
 
     int fd_;
     ChannelRegion *region_;
+    // Lists holding each watch filter bit, kept in this process: the filter in the region
+    // is what clients read, and a client may overwrite it.
+    std::vector<uint32_t> watchers_;
+    bool allThroughCard_ = false;
 };
 
 } // namespace korvan::wire

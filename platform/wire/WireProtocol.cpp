@@ -64,13 +64,18 @@ bool sendRequest(int socket, const Request &request) {
            sendAll(socket, request.data.data(), request.data.size());
 }
 
-bool sendResponse(int socket, const Response &response) {
+std::vector<uint8_t> encodeResponse(const Response &response) {
     ResponseHeader header = response.header;
     header.dataLength = static_cast<uint32_t>(response.data.size());
     std::vector<uint8_t> bytes(sizeof header + response.data.size());
     std::memcpy(bytes.data(), &header, sizeof header);
     if (!response.data.empty())
         std::memcpy(bytes.data() + sizeof header, response.data.data(), response.data.size());
+    return bytes;
+}
+
+bool sendResponse(int socket, const Response &response) {
+    const std::vector<uint8_t> bytes = encodeResponse(response);
     return sendAll(socket, bytes.data(), bytes.size());
 }
 

@@ -60,6 +60,9 @@ struct Response {
 bool sendAll(int socket, const void *bytes, size_t length);
 bool receiveAll(int socket, void *bytes, size_t length, bool *interrupted = nullptr);
 
+// A response as it travels (header then data), for a sender that queues it.
+std::vector<uint8_t> encodeResponse(const Response &response);
+
 bool sendRequest(int socket, const Request &request);
 bool sendResponse(int socket, const Response &response);
 bool receiveResponse(int socket, Response &response, bool *interrupted = nullptr);

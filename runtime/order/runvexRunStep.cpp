@@ -4,6 +4,7 @@
 
 #include "runvexCard.h"
 #include "runvexClock.h"
+#include "runvexOutcome.h"
 #include "runvexState.h"
 
 extern "C" {
@@ -16,6 +17,8 @@ void one_step(FILE *log, const runvexOpt *opt) {
         }
     }
     processReadCard(log, opt);
+    if (runvexCardLost())
+        return; // the run ends: no step on inputs a lost card could not give
     stepApp();
     processWriteCard(log, opt);
     ++cpNbCycles;

@@ -2,8 +2,8 @@
 # install_tree.sh BUILD_DIR WORK_DIR
 # Installs BUILD_DIR with `cmake --install` under the prefix /opt/korvan into the staging
 # folder WORK_DIR/stage (DESTDIR), then checks the tree: programs, versioned libraries,
-# headers, manual pages, schema, examples, a pkg-config file naming the prefix, and the
-# CMake package; the uninstall the user guide gives (the install manifest) removes every
+# headers, manual pages, schema, examples, a pkg-config file naming the prefix, the CMake
+# package, and no RUNPATH entry naming the current folder; the uninstall the user guide gives (the install manifest) removes every
 # file again.
 set -uo pipefail
 if [ $# -ne 2 ] || [ ! -d "$1" ]; then
@@ -58,6 +58,8 @@ fi
 [ -n "$(find "$root" -name korvanConfig.cmake)" ] || fault "not installed: korvanConfig.cmake"
 grep -qx "$prefix/bin/korvan_meshwright" "$manifest" 2>/dev/null \
   || fault "no install manifest listing the installed files"
+python3 "$(dirname "$0")/check_runpath.py" "$root" >"$work/runpath.log" \
+  || fault "installed files look for libraries in the current folder: $(head -n 3 "$work/runpath.log")"
 [ "$faults" -eq 0 ] || exit 1
 
 # The uninstall path of the user guide, with the staging folder in front of each path.

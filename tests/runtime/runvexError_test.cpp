@@ -12,6 +12,9 @@ TEST(RunvexError, Texts) {
         {0, "No error\n"},
         {1, "Message not found error\n"},
         {5, "Hardware read error - No data available\n"},
+        // The code's text only: what a failed open found is told where the open failed.
+        {12, "Driver open error\n"},
+        {13, "Driver close error\n"},
         {14, "Unknown error\n"},
         {17, "Lynkwr internal error - Pointer invalid argument\n"},
         {19, "Lynkwr open libsetup error\n"},

@@ -50,19 +50,39 @@ std::string loopSteps(int from, int to) {
     return text;
 }
 
-// A busy machine may overrun a 10 ms cycle now and then; the loop reports it and goes on.
-std::string withoutOverruns(const std::string &out) {
-    const std::string overrun = "The number of clock cycle overflow is more than ";
+// The text without the lines that start with any of `starts`.
+std::string withoutLines(const std::string &text, const std::vector<std::string> &starts) {
     std::string kept;
     size_t start = 0;
-    while (start < out.size()) {
-        size_t end = out.find('\n', start);
-        end = end == std::string::npos ? out.size() : end + 1;
-        if (out.compare(start, overrun.size(), overrun) != 0)
-            kept += out.substr(start, end - start);
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        end = end == std::string::npos ? text.size() : end + 1;
+        bool dropped = false;
+        for (const std::string &line : starts)
+            dropped = dropped || text.compare(start, line.size(), line) == 0;
+        if (!dropped)
+            kept += text.substr(start, end - start);
         start = end;
     }
     return kept;
+}
+
+// A busy machine may overrun a 10 ms cycle now and then; the loop reports it, goes on, and
+// sums the overruns up at the end.
+std::string withoutOverruns(const std::string &out) {
+    return withoutLines(out, {"The number of clock cycle overflow is more than ", "Overruns: "});
+}
+
+// What a card-timer overrun prints on the error stream.
+std::string withoutOverrunErrors(const std::string &err) {
+    return withoutLines(err, {"\tLynkwr - Clock overflow"});
+}
+
+size_t occurrences(const std::string &text, const std::string &part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
 }
 
 class RunvexProgram : public testing::Test {
@@ -230,6 +250,82 @@ TEST_F(RunvexProgram, SignalEndsTheLoopAfterTheCycle) {
     const size_t reset = r.out.find("app: reset after ");
     ASSERT_NE(reset, std::string::npos);
     EXPECT_EQ(r.out.substr(r.out.size() - 14), "End of Lynkwr\n");
+}
+
+// A card killed in the middle of a run on its timer: the wait finds the card lost, the loop
+// ends with one message and the run fails, instead of reporting the lost card forever.
+TEST_F(RunvexProgram, CardLostMidRunEndsTheRunOnce) {
+    runvextest::VirtualCard card({"--timer", "1:10000"});
+    ASSERT_TRUE(card.ready());
+    runvextest::Child child({RUNVEX_PATH, "-s", SETUP_LOOP_TIMER, "-a", EXAMPLE_APP, "-1"}, work.path());
+    ASSERT_TRUE(child.waitForOutput("app: step 3 "));
+    card.signal(SIGKILL);
+    ProcessResult r = child.wait(); // a run that never ends is killed after 60 s (status 137)
+    EXPECT_EQ(r.exitCode, 255) << r.err;
+    EXPECT_EQ(withoutOverrunErrors(r.err), "Error KorvaN Timer idt 00000000 - code : 00000005\n"
+                                           "\tId KorvaN timer error\n"
+                                           "The korvan card stopped answering (driver code 00000005): "
+                                           "stop execution\n");
+    r.out = withoutOverruns(r.out);
+    const std::string end = "End of Lynkwr\n";
+    ASSERT_GE(r.out.size(), end.size());
+    EXPECT_EQ(r.out.substr(r.out.size() - end.size()), end);
+    EXPECT_EQ(occurrences(r.out, "app: reset after "), 1u) << r.out;
+}
+
+// SIGTERM while the loop waits on a card that stopped answering (no timer event, no answer
+// at all): the wait is cut, the loop ends after it, and the clean-up runs once the card
+// answers again.
+TEST_F(RunvexProgram, StopSignalEndsAWaitOnAStoppedCard) {
+    runvextest::VirtualCard card({"--timer", "1:10000"});
+    ASSERT_TRUE(card.ready());
+    runvextest::Child child({RUNVEX_PATH, "-s", SETUP_LOOP_TIMER, "-a", EXAMPLE_APP, "-1"}, work.path());
+    ASSERT_TRUE(child.waitForOutput("app: step 3 "));
+    card.signal(SIGSTOP);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the loop is now in its wait
+    child.signal(SIGTERM);
+    ASSERT_TRUE(child.waitForOutput("Signal 15 received, stop execution\n"));
+    card.signal(SIGCONT);
+    ProcessResult r = child.wait();
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    r.out = withoutOverruns(r.out);
+    const size_t signal = r.out.find("Signal 15 received, stop execution\n");
+    ASSERT_NE(signal, std::string::npos);
+    // No step after the signal: the interrupted wait ended the loop.
+    EXPECT_EQ(r.out.find("app: step", signal), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("app: reset after ", signal), std::string::npos) << r.out;
+}
+
+// Overruns are summed up once, at the end: here the application's step outlasts the period.
+TEST_F(RunvexProgram, OverrunsAreSummedUpAtTheEnd) {
+    runvextest::VirtualCard card;
+    ASSERT_TRUE(card.ready());
+    // A 10 ms delay at the start of every step of a 10 ms period: every cycle overruns.
+    const ProcessResult r = runvextest::runProgram(
+        {RUNVEX_PATH, "-d", "10000", "-s", SETUP_LOOP_PROC, "-a", EXAMPLE_APP, "3"}, work.path());
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(occurrences(r.out, "Overruns: "), 1u) << r.out;
+    const size_t summary = r.out.find("Overruns: ");
+    const size_t overruns = occurrences(r.out, "The number of clock cycle overflow is more than ");
+    EXPECT_EQ(r.out.substr(summary, r.out.find('\n', summary) - summary)
+                  .rfind("Overruns: " + std::to_string(overruns) + " cycles overran the period, ", 0),
+              0u)
+        << r.out;
+    EXPECT_LT(summary, r.out.find("End of Lynkwr\n"));
+}
+
+// A card whose socket is there but which does not answer is told apart from a missing one.
+TEST_F(RunvexProgram, OpenOfAStoppedCardSaysItDoesNotAnswer) {
+    runvextest::VirtualCard card;
+    ASSERT_TRUE(card.ready());
+    card.signal(SIGSTOP);
+    const ProcessResult r = run({"-s", SETUP_LOOP_PROC, "-a", EXAMPLE_APP, "1"});
+    card.signal(SIGCONT);
+    EXPECT_EQ(r.exitCode, 255);
+    EXPECT_EQ(r.err, "Driver open error\n"
+                     "\tdevice: /dev/korvan0\n"
+                     "\tthe card does not answer: its device is there but nothing answered the open in time\n"
+                     "\t(a stopped or hung korvan_vcard, or one killed without removing its socket)\n");
 }
 
 // What follows "Driver open error" when no virtual card runs.

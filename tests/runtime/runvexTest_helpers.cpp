@@ -240,9 +240,15 @@ VirtualCard::~VirtualCard() {
         korvanClose(fd_, &err);
     if (pid_ > 0) {
         kill(pid_, SIGTERM);
+        kill(pid_, SIGCONT); // a card a test stopped takes the signal once it goes on
         waitpid(pid_, nullptr, 0);
     }
     unsetenv("KORVAN_VCARD_DIR");
+}
+
+void VirtualCard::signal(int signum) {
+    if (pid_ > 0)
+        kill(pid_, signum);
 }
 
 bool VirtualCard::send(uint32_t korvanId, const std::vector<uint8_t> &frame) {

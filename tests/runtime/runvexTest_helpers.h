@@ -93,6 +93,8 @@ public:
     bool send(uint32_t korvanId, const std::vector<uint8_t> &frame);
     // Takes every frame queued on a channel, oldest first.
     std::vector<std::vector<uint8_t>> drain(uint32_t korvanId, uint32_t size);
+    // Sends a signal to the card (SIGSTOP to make it stop answering, SIGKILL to lose it).
+    void signal(int signum);
 
 private:
     TempDir dir_;

@@ -39,6 +39,7 @@ public:
     VcardProcess &operator=(const VcardProcess &) = delete;
 
     bool ready() const { return ready_; }
+    pid_t pid() const { return pid_; }
     // Sends `signal` and returns the exit status, or -1 when it did not exit normally.
     int stop(int signal = 15);
     // Waits for the program to exit and returns what it wrote on its standard error.

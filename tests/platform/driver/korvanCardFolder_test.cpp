@@ -15,6 +15,7 @@ namespace korvan::test {
 namespace {
 
 constexpr uid_t kNobody = 65534;
+const char *const kOpenToOthers = " is open to group or others (its mode must be 0700)";
 
 struct UnsafeFolder {
     const char *name;
@@ -40,13 +41,25 @@ const std::vector<UnsafeFolder> &unsafeFolders() {
              folder = base + "/group";
              return makeFolder(folder, 0770);
          },
-         " is writable by group or others"},
+         kOpenToOthers},
         {"writable by others",
          [](const std::string &base, std::string &folder) {
              folder = base + "/others";
              return makeFolder(folder, 0703);
          },
-         " is writable by group or others"},
+         kOpenToOthers},
+        {"group-readable",
+         [](const std::string &base, std::string &folder) {
+             folder = base + "/groupread";
+             return makeFolder(folder, 0740);
+         },
+         kOpenToOthers},
+        {"enterable by others",
+         [](const std::string &base, std::string &folder) {
+             folder = base + "/othersenter";
+             return makeFolder(folder, 0701);
+         },
+         kOpenToOthers},
         {"another user's",
          [](const std::string &base, std::string &folder) {
              folder = base + "/theirs";

@@ -1,6 +1,8 @@
 #include "wire/SharedChannels.h"
 #include "wire/WireProtocol.h"
 
+#include "../support/SpoiledRegion.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -76,10 +78,14 @@ TEST(SharedChannels, WatchedChannelsAndForwardingCardsTakeWritesThemselves) {
     ASSERT_TRUE(channels);
     const Bytes frame{1};
     using Write = SharedChannels::ClientWrite;
-    channels->setWatched({0x4FF, 21});
+    // Two lists hold 0x4FF: it stays watched until both let it go.
+    for (uint32_t id : {0x4FFu, 21u, 0x4FFu})
+        channels->watch(id);
     EXPECT_EQ(Write::ThroughCard, channels->pushUnlessWatched(0x4FF, frame.data(), frame.size()));
     EXPECT_EQ(Write::Queued, channels->pushUnlessWatched(0x1001, frame.data(), frame.size()));
-    channels->setWatched({});
+    channels->unwatch(0x4FF);
+    EXPECT_EQ(Write::ThroughCard, channels->pushUnlessWatched(0x4FF, frame.data(), frame.size()));
+    channels->unwatch(0x4FF);
     EXPECT_EQ(Write::Queued, channels->pushUnlessWatched(0x4FF, frame.data(), frame.size()));
     channels->sendAllThroughCard(true);
     EXPECT_EQ(Write::Posted, channels->pushUnlessWatched(0x1002, frame.data(), frame.size()));
@@ -157,6 +163,41 @@ TEST(SharedChannels, ScribbledChannelsAreEmptiedNotFollowed) {
     channels->clear();
     ASSERT_TRUE(pushBytes(*channels, 9, {9}));
     EXPECT_EQ(Bytes({9}), channels->popFrame(9));
+}
+
+// The region's own bookkeeping is client memory too: whatever offsets a client writes into
+// it (allocation end, free lists, channel ends), the card's calls stay inside the mapping.
+TEST(SharedChannels, OffsetsWrittenByAClientAreCheckedAgainstTheMapping) {
+    constexpr uint64_t kRegionBytes = uint64_t{256} << 20;
+    constexpr size_t kBookkeeping = size_t{3} << 20; // header, channel table, first frames
+    for (const uint64_t hostile : test::hostileOffsets()) {
+        auto card = SharedChannels::create();
+        ASSERT_TRUE(card);
+        for (uint32_t channel = 0; channel < 64; ++channel)
+            ASSERT_TRUE(pushBytes(*card, channel, Bytes(100 + channel, 1)));
+        for (uint32_t channel = 0; channel < 64; channel += 2)
+            card->popFrame(channel); // some blocks on the free lists
+        card->sendAllThroughCard(true);
+        pushBytes(*card, 1, {1}); // a posted frame in the inbox
+        card->sendAllThroughCard(false);
+        void *view = ::mmap(nullptr, kBookkeeping, PROT_READ | PROT_WRITE, MAP_SHARED, card->fd(), 0);
+        ASSERT_NE(MAP_FAILED, view);
+        EXPECT_GT(test::spoilOffsets(view, kBookkeeping, kRegionBytes, hostile), 64u);
+        ::munmap(view, kBookkeeping);
+
+        uint8_t out[256];
+        for (uint32_t channel = 0; channel < 70; ++channel) {
+            pushBytes(*card, channel, Bytes(64, 2));
+            EXPECT_LE(card->pop(channel, out, sizeof out).value_or(0), sizeof out);
+            card->popFrame(channel);
+        }
+        card->takePosted();
+        card->sleepUnlessPosted();
+        card->watch(0x4FF);
+        card->clear();
+        ASSERT_TRUE(pushBytes(*card, 9, {9})) << hostile;
+        EXPECT_EQ(Bytes({9}), card->popFrame(9)) << hostile;
+    }
 }
 
 TEST(SharedChannels, OnlyAChannelRegionIsAttached) {
