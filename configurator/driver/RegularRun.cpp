@@ -7,6 +7,7 @@
 #include "model/OutputSet.h"
 #include "model/System.h"
 #include "propagation/CablingCheck.h"
+#include "propagation/LoadOrder.h"
 #include "tables/MemoryReport.h"
 #include "tables/PolicingCheck.h"
 #include "xml/SystemReader.h"
@@ -131,6 +132,11 @@ int runRegularMode(const DriverSettings& settings, std::ostream& out, RunOutput*
         warnings.push_back(warning.text);
     }
 
+    // The configurations are the same in the three: the RAM one's are checked.
+    for (const LoadOrderWarning& warning : loadOrderWarnings(systems[0])) {
+        std::cerr << warning.text << '\n' << contextLine(settings.inputPath, warning.context) << '\n';
+        warnings.push_back(warning.text);
+    }
     renderOutputs(systems, settings, *document, warnings, extra).write();
     reportOutputs(settings, extra, out);
     out << RUN_DONE << '\n';
