@@ -8,6 +8,7 @@
 #include "driver/TimingOutputs.h"
 #include "model/OutputSet.h"
 #include "model/System.h"
+#include "propagation/LoadOrder.h"
 #include "tables/MemoryReport.h"
 #include "tables/PolicingCheck.h"
 #include "xml/SystemReader.h"
@@ -137,6 +138,11 @@ int runRegularMode(const DriverSettings& settings, std::ostream& out, RunOutput*
          checkConfiguredBench(systems[0], systems[2], settings.inputPath, std::cerr))
         warnings.push_back(warning);
 
+    // The configurations are the same in the three: the RAM one's are checked.
+    for (const LoadOrderWarning& warning : loadOrderWarnings(systems[0])) {
+        std::cerr << warning.text << '\n' << contextLine(settings.inputPath, warning.context) << '\n';
+        warnings.push_back(warning.text);
+    }
     renderOutputs(systems, settings, *document, warnings, extra).write();
     reportOutputs(settings, extra, out);
     out << RUN_DONE << '\n';

@@ -149,6 +149,11 @@ size_t SearchIndex::portIndex(const Port* port) const {
     return found == portPositions.end() ? NO_POSITION : found->second;
 }
 
+Card* SearchIndex::cardOf(const Port* port) const {
+    const size_t position = portIndex(port);
+    return position == NO_POSITION ? nullptr : cards[ports[position].card];
+}
+
 const std::vector<char>& SearchIndex::usefulEntries(const Card* destination) const {
     const size_t target = cardIndex(destination);
     auto cached = usefulByDestination.find(target);

@@ -44,6 +44,8 @@ public:
     size_t cardCount() const { return cards.size(); }
     // Scan position of a port; NO_POSITION when unknown.
     size_t portIndex(const Port* port) const;
+    // The card that holds a port; null when unknown.
+    Card* cardOf(const Port* port) const;
     // For each port (by scan position): may a search that enters the port's card by that port,
     // coming from a card already visited, still find a path to `destination`?
     const std::vector<char>& usefulEntries(const Card* destination) const;

@@ -7,11 +7,13 @@
 #include "model/LogTracer.h"
 #include "model/RouteKinds.h"
 #include "model/System.h"
+#include "propagation/LoadOrder.h"
 #include "propagation/SearchIndex.h"
 #include "propagation/StepLookups.h"
 
 #include <algorithm>
 #include <iostream>
+#include <optional>
 
 namespace mwr {
 
@@ -184,6 +186,7 @@ public:
             if (configRecorded)
                 break;
         }
+        recordConfigurationOutOfOrder();
         if (!searched && !ownPathsBuilt)
             throwWithCause(NO_EXIT_ROUTE, noCableCause(THE_PORT, uncabledStarts()));
         if (!recorded && !lastSearchSucceeded)
@@ -350,18 +353,48 @@ private:
         const size_t shortest = fewestHops(kept);
         if (shortest == 0)
             return;
-        for (const Path& path : kept) {
-            if (route.isConfigRoute && path.size() != shortest)
-                continue;
-            if (system.log().isVerbose())
-                std::cout << PATH_SIZE_TRACE << path.size() << "\n";
-            system.propagatePath(path, route);
-            recorded = true;
-            if (route.isConfigRoute) {
-                configRecorded = true;
+        if (route.isConfigRoute) {
+            recordConfiguration(kept, shortest);
+            return;
+        }
+        for (const Path& path : kept)
+            recordPath(path);
+    }
+
+    void recordPath(const Path& path) {
+        if (system.log().isVerbose())
+            std::cout << PATH_SIZE_TRACE << path.size() << "\n";
+        system.propagatePath(path, route);
+        recorded = true;
+    }
+
+    // A configuration is recorded along one shortest path, the first found, unless that one
+    // crosses a card loaded after the card configured: then along the shortest that crosses
+    // none, from this start port or a later one. When no start port has such a path, the
+    // first choice stands (recordConfigurationOutOfOrder).
+    void recordConfiguration(const PathList& kept, size_t shortest) {
+        const Path* chosen = &*std::find_if(kept.begin(), kept.end(),
+                                            [&](const Path& path) { return path.size() == shortest; });
+        const Card* target = configuredCard(system, route);
+        const SearchIndex& index = system.searchIndex();
+        if (target != nullptr && firstCardLoadedLater(*chosen, *card, *target, index) != nullptr) {
+            const Path* inOrder = shortestPathInLoadOrder(kept, *card, *target, index);
+            if (inOrder == nullptr) {
+                if (!outOfOrder)
+                    outOfOrder = *chosen;
                 return;
             }
+            chosen = inOrder;
         }
+        recordPath(*chosen);
+        configRecorded = true;
+    }
+
+    void recordConfigurationOutOfOrder() {
+        if (configRecorded || !outOfOrder)
+            return;
+        recordPath(*outOfOrder);
+        configRecorded = true;
     }
 
     System& system;
@@ -375,6 +408,9 @@ private:
     bool lastSearchSucceeded = false;
     bool recorded = false;
     bool configRecorded = false;
+    // The first configuration path found that crosses a card loaded later, kept in case no
+    // start port offers one in load order.
+    std::optional<Path> outOfOrder;
 };
 } // namespace
 

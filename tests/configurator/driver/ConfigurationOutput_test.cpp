@@ -155,6 +155,20 @@ TEST(ConfigurationOutput, DoubtfulCablingIsWarnedAboutAndTheRunGoesOn) {
     }
 }
 
+// A card whose configuration can only cross a card loaded after it (identifiers from the
+// document) is named once on standard error, with the card's line; the run goes on.
+TEST(ConfigurationOutput, ConfigurationThroughALaterCardIsWarnedAboutOnce) {
+    TempFolder folder;
+    writeText(folder.file("bench.xml"),
+              readFile(KORVAN_SOURCE_DIR "/tests/configurator/driver/data/load_order.xml"));
+    ProgramRun run = runMeshwright({"-i", "bench.xml", "-e", "HOST1.PCI_1"}, folder.path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "Warning : the configuration of the card RACK2.LS_1 (0x503) crosses the card "
+                       "RACK1.LS_1 (0x505), which is loaded after it: the load stops there\n"
+                       "  at bench.xml, line 33: card RACK2.LS_1\n");
+    EXPECT_TRUE(fileExists(folder.file("korvanConfiguration.ktb")));
+}
+
 TEST(ConfigurationOutput, WellCabledBenchGivesNoWarning) {
     TempFolder folder;
     ProgramRun run = runMeshwright({"-i", BENCH, "-e", "HOST1.PCI_1"}, folder.path());
