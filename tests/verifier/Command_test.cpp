@@ -49,7 +49,7 @@ TEST(Command, ExampleBenchChecksClean) {
     EXPECT_NE(run.out.find("\n15 routes: 15 ok, 0 lost, 0 leaked, 0 looped, 0 not modelled, 4 twice\n"),
               std::string::npos)
         << run.out;
-    // HOST1.PCI_1 and RACK1.LS_1 are cabled twice (through the switch and AFDX_2 - AFDX_5):
+    // HOST1.PCI_1 and RACK1.LS_1 are cabled twice (through the switch and AFDX_2 - AFDX_6):
     // routes recorded along both ways arrive twice, a warning only.
     EXPECT_NE(run.out.find("twice: 0x1001 TRAFFIC_ROUTE #1: HOST1.PCI_1.PCI_0 is reached along two paths or "
                            "more: every frame arrives twice\n"),
