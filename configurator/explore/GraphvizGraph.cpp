@@ -1,5 +1,6 @@
 #include "explore/GraphvizGraph.h"
 
+#include "explore/SvgClusterOrder.h"
 #include "model/Exceptions.h"
 
 namespace mwr {
@@ -14,7 +15,7 @@ const char* const RENDER_FAILED = "Error - the bench picture could not be render
 std::string fromSvgElement(const char* data, unsigned int length) {
     std::string svg(data, length);
     const size_t start = svg.find("<svg");
-    return start == std::string::npos ? svg : svg.substr(start);
+    return inClusterOrder(start == std::string::npos ? svg : svg.substr(start));
 }
 
 } // namespace

@@ -22,7 +22,8 @@ const Card* cardNamedOrNull(const System& system, const PathName& name) {
 // "EQUIPMENT.CARD (0x51B)"
 std::string cardText(const System& system, const Card& card) {
     const Equipment* equipment = system.getEquipmentForCard(&card);
-    return dottedName(PathName(equipment->name, card.name, "")) + " (" + hexUintToStrComment(card.korvanId) + ")";
+    return dottedName(PathName(equipment->name, card.name, "")) + " (" + hexUintToStrComment(card.korvanId) +
+           ")";
 }
 } // namespace
 
