@@ -112,6 +112,8 @@ bool VirtualCard::start(const std::vector<std::string> &args) {
 void VirtualCard::stop() {
     if (pid_ > 0) {
         kill(pid_, SIGTERM);
+        // A card stopped on purpose takes its stop signal once it runs again.
+        kill(pid_, SIGCONT);
         int status = 0;
         waitpid(pid_, &status, 0);
         pid_ = -1;
