@@ -136,11 +136,6 @@ bool readHeader(const std::string &line, Header *header) {
 
 bool allowedId(uint32_t id) { return id == kHostId || (id > kHostId && id <= kLastId && id % 2 == 1); }
 
-bool isWord(const std::string &line) {
-    uint32_t ignored = 0;
-    return line.size() == kWordDigits && hexDigits(line, 0, 8, &ignored) && hexDigits(line, 8, 8, &ignored);
-}
-
 bool allHex(const std::string &line) {
     for (char c : line) {
         if (xld_hex_value(c) < 0) {
@@ -149,6 +144,8 @@ bool allHex(const std::string &line) {
     }
     return !line.empty();
 }
+
+bool isWord(const std::string &line) { return line.size() == kWordDigits && allHex(line); }
 
 std::string withoutLineEnd(std::string line) {
     if (!line.empty() && line.back() == '\n') {
