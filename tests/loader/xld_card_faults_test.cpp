@@ -45,17 +45,32 @@ TEST_F(CardFaults, LoaderFailsWithAMessageAndAHalfLoadedCardFailsTheStateCheck) 
     struct Case {
         const char *fault;
         std::string error;
-        std::string says; // on standard output
-        bool halfLoaded;  // a card holds part of its blocks, or none
+        std::vector<std::string> says; // on standard output
+        bool halfLoaded;               // a card holds part of its blocks, or none
     };
     const std::vector<Case> cases = {
-        {"drop-answer:1", "Korvan receive error", "The card 0x500 does not answer\n", true},
-        {"corrupt-answer:2", "Korvan receive error",
-         "ERROR - equipment (fe) is not equal to the expected equipment (1)\n", false},
-        {"lose-frame:5", "Error during the reading of the state of the card",
-         "ERROR - Comset 0x4 not initialized\n", true},
-        {"stop:5", "Korvan transmit error", "The card 0x501 does not answer\n", true},
-        {"die:5", "Korvan transmit error", "The card 0x501 does not answer\n", true},
+        {"drop-answer:1",
+         "Korvan receive error",
+         {"korvanWaitEvents - KorvanError ...0x10000004, with \n", "The card 0x500 does not answer\n"},
+         true},
+        {"corrupt-answer:2",
+         "Korvan receive error",
+         {"ERROR - equipment (fe) is not equal to the expected equipment (1)\n"},
+         false},
+        {"lose-frame:5",
+         "Error during the reading of the state of the card",
+         {"ERROR - Comset 0x4 not initialized\n"},
+         true},
+        // The driver gives up on the stopped card with its time-out code; the killed
+        // card's link is lost.
+        {"stop:5",
+         "Korvan transmit error",
+         {"korvanWrite - korvanError : 0x10000004", "The card 0x501 does not answer\n"},
+         true},
+        {"die:5",
+         "Korvan transmit error",
+         {"korvanWrite - korvanError : 0x00000005", "The card 0x501 does not answer\n"},
+         true},
     };
     for (const Case &c : cases) {
         VirtualCard card;
@@ -63,7 +78,9 @@ TEST_F(CardFaults, LoaderFailsWithAMessageAndAHalfLoadedCardFailsTheStateCheck) 
         ProgramRun run = runProgram(XLD_LOADER_PATH, {"-NF", kTwoCards});
         EXPECT_EQ(run.exitCode, 255) << c.fault << run.out;
         EXPECT_EQ(run.err.rfind(std::string(kErrorPrefix) + c.error + "\n", 0), 0u) << c.fault << run.err;
-        EXPECT_NE(run.out.find(c.says), std::string::npos) << c.fault << run.out;
+        for (const std::string &line : c.says) {
+            EXPECT_NE(run.out.find(line), std::string::npos) << c.fault << ": " << line << run.out;
+        }
         EXPECT_EQ(run.out.find("success"), std::string::npos) << c.fault << run.out;
         // Read before the card is stopped: a card that was stopped takes its frame when it
         // runs again.
@@ -89,7 +106,8 @@ TEST_F(CardFaults, StateCheckWantsWhatTheKtbGivesEachCard) {
     // The same cards against a KTB that gives card 0x501 comset 6 instead of 5.
     std::string other = readText(kTwoCards);
     const std::string comset5 = "// INIT COMSET 0x05 0x501 KorvanBS\n0007000005000000\n";
-    other.replace(other.find(comset5), comset5.size(), "// INIT COMSET 0x06 0x501 KorvanBS\n0007000006000000\n");
+    other.replace(other.find(comset5), comset5.size(),
+                  "// INIT COMSET 0x06 0x501 KorvanBS\n0007000006000000\n");
     const std::string path = card.dir() + "/other.ktb";
     std::ofstream(path, std::ios::binary) << other;
     ProgramRun against = checkState(path, card);
