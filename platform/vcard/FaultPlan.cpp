@@ -21,8 +21,10 @@ struct FaultName {
     FaultKind kind;
 };
 const FaultName kFaultNames[] = {
-    {"drop-answer", FaultKind::DropAnswer}, {"corrupt-answer", FaultKind::CorruptAnswer},
-    {"lose-frame", FaultKind::LoseFrame},   {"stop", FaultKind::Stop},
+    {"drop-answer", FaultKind::DropAnswer},
+    {"corrupt-answer", FaultKind::CorruptAnswer},
+    {"lose-frame", FaultKind::LoseFrame},
+    {"stop", FaultKind::Stop},
     {"die", FaultKind::Die},
 };
 constexpr unsigned long kMaxCount = 1000000;
