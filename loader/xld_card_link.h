@@ -63,8 +63,8 @@ public:
     virtual int exchange(uint32_t id, const uint8_t *frame, int length, const char *with,
                          xld_answer_kind kind, uint16_t equipment, uint16_t card, uint8_t *body,
                          int *err) = 0;
-    // Old NIOS flash procedure: waits for the card's answer to a flash block.
-    virtual int waitForNiosAnswer(int *err) = 0;
+    // Old NIOS flash procedure: waits for the answer of card `id` to a flash block.
+    virtual int waitForNiosAnswer(uint32_t id, int *err) = 0;
     // Ends a reset operation (the PCI card itself is reset through the driver).
     virtual void finishReset() {}
     // Reads the card's status after opening, before a flash load.

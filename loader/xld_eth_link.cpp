@@ -64,11 +64,15 @@ public:
         if (send(id, frame, length, with, XLD_SEND_LOAD, err) != 0) {
             return 1;
         }
-        return kind == XLD_ANSWER_MEMORY ? receiveMemoryAnswer(equipment, card, body, err)
-                                         : receiveProof(body, err);
+        int result = kind == XLD_ANSWER_MEMORY ? receiveMemoryAnswer(equipment, card, body, err)
+                                               : receiveProof(body, err);
+        if (result != 0) {
+            xld_report_silent_card(id);
+        }
+        return result;
     }
 
-    int waitForNiosAnswer(int *err) override {
+    int waitForNiosAnswer(uint32_t id, int *err) override {
         for (int i = 0; i < kNiosFrames; ++i) {
             const uint8_t *frame = nullptr;
             int got = xld_eth_recv(handle_, &frame, kNiosFrameSize);
@@ -91,6 +95,7 @@ public:
             return 0;
         }
         std::puts(kNoNvmResponse);
+        xld_report_silent_card(id);
         *err = XLD_ERR_ETH_RECEIVE;
         return 1;
     }

@@ -17,6 +17,7 @@ namespace {
 
 const char kWaitUser[] = "System is waiting for the user to press enter, in order to continue to proceed...";
 const char kOpenError[] = "korvanOpen - korvanError : 0x%08X";
+const char kSilentCard[] = "The card 0x%x does not answer\n";
 const char kMmReadHeader[] = "//MM_READ 0x%x\n";
 const char kAuthHeader[] = "//MM_AUTH_REQ 0x%x\n";
 const char kVectorReturned[] = "Initialisation vector returned (%" PRIx64 ")\n";
@@ -72,6 +73,8 @@ int xld_eth_open_for(const xld_itf *options, xld_eth_handle **handle, int *err) 
     }
     return 0;
 }
+
+void xld_report_silent_card(uint32_t id) { std::printf(kSilentCard, id); }
 
 void xSleep() { iSleep(kPauseMs); }
 

@@ -76,13 +76,25 @@ int checkFlashStamp(xld_card_link &link, const xld_block &block, FlashState *sta
     return 0;
 }
 
-// NVM procedure: poll the flash state until the card's stamp moves past the block.
+// A poll that could not even send its request: the card cannot be reached at all, so more
+// polls would only wait in vain.
+bool unreachable(int readError) {
+    return readError == XLD_ERR_KORVAN_TRANSMIT || readError == XLD_ERR_ETH_SEND;
+}
+
+// NVM procedure: poll the flash state until the card's stamp moves past the block. A poll
+// without answer counts as a poll; one that cannot be sent ends the load.
 int waitForStamp(xld_card_link &link, const xld_block &block, int *err) {
     for (int poll = 0; poll < kFlashPolls; ++poll) {
         xSleep();
         FlashState state;
         int readError = XLD_NO_ERROR;
-        if (checkFlashStamp(link, block, &state, &readError) == 0) {
+        int read = checkFlashStamp(link, block, &state, &readError);
+        if (read != 0 && unreachable(readError)) {
+            *err = readError;
+            return 1;
+        }
+        if (read == 0) {
             if (state.errors != 0) {
                 *err = XLD_ERR_FLASH_WRITE;
                 return 1;
@@ -158,7 +170,7 @@ int waitForCard(xld_card_link &link, const xld_block &block, int *err) {
     if (link.options().flashNvm) {
         return waitForStamp(link, block, err);
     }
-    return link.waitForNiosAnswer(err);
+    return link.waitForNiosAnswer(block.id, err);
 }
 
 int flashBlock(xld_card_link &link, const xld_block &block, uint32_t sequence, xld_aes_list *aes, int *err) {

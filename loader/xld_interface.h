@@ -73,6 +73,9 @@ void iSleep(int ms);
 void wait_with_strategy(int strategy);
 int xld_strategy(const xld_itf *options);
 
+// Says that card `id` gave no answer in the time it had, where the wait for it ends.
+void xld_report_silent_card(uint32_t id);
+
 // Dry-run output of one frame: lower-case hexadecimal pairs, as 16-digit words in KTB form.
 void xld_print_frame(const uint8_t *frame, int length, bool ktbForm);
 

@@ -71,8 +71,8 @@ public:
                korvanWaitEvents(fd_, list_, kWaitTimeoutMs, nullptr, nullptr, nullptr, driverError) == 0;
     }
 
-    // Reads one answer, waiting a bounded time for it when none is there yet.
-    int read(uint8_t *answer, const char *with, int *err) {
+    // Reads one answer of card `id`, waiting a bounded time for it when none is there yet.
+    int read(uint8_t *answer, const char *with, uint32_t id, int *err) {
         korvanU32 driverError = 0;
         std::puts(kWaitResponse);
         int got = readNow(answer, &driverError);
@@ -81,6 +81,7 @@ public:
         }
         if (!wait(&driverError)) {
             std::printf(kWaitEventsError, driverError);
+            xld_report_silent_card(id);
             *err = XLD_ERR_KORVAN_RECEIVE;
             return -1;
         }
@@ -140,6 +141,9 @@ public:
         } else {
             std::printf(kLoadWriteError, driverError, with);
         }
+        if (driverError == KORVAN_ERR_WAIT_TIMEOUT || driverError == KORVAN_ERR_LINK_LOST) {
+            xld_report_silent_card(id);
+        }
         for (const WriteFailure &failure : kWriteFailures) {
             if (failure.purpose == purpose) {
                 *err = failure.code;
@@ -155,7 +159,7 @@ public:
             return 1;
         }
         uint8_t received[kPciAnswerSize] = {};
-        int got = events.read(received, with, err);
+        int got = events.read(received, with, id, err);
         if (got < 0) {
             return 1;
         }
@@ -179,16 +183,20 @@ public:
         return 0;
     }
 
-    int waitForNiosAnswer(int *err) override {
+    // Frames that are not the answer count as attempts; a wait that ends without any
+    // frame means the card does not answer, and ends the procedure.
+    int waitForNiosAnswer(uint32_t id, int *err) override {
         AnswerEvents events(fd(), false);
         int result = -1;
-        for (int attempt = 0; attempt < kNiosAttempts && result < 0; ++attempt) {
+        bool silent = false;
+        for (int attempt = 0; attempt < kNiosAttempts && result < 0 && !silent; ++attempt) {
             xSleep();
             uint8_t answer[kPciAnswerSize] = {};
             korvanU32 driverError = 0;
             int got = events.readNow(answer, &driverError);
-            if (got < 0 && events.wait(&driverError)) {
-                got = events.readNow(answer, &driverError);
+            if (got < 0) {
+                silent = !events.wait(&driverError);
+                got = silent ? got : events.readNow(answer, &driverError);
             }
             xld_found_answer found = xld_find_pci_answer(answer, got, false, KVU_FLASH_WRITE_OFF_RESULT + 1);
             if (found.body == nullptr) {
@@ -201,6 +209,9 @@ public:
         }
         if (result != 0) {
             std::puts(result < 0 ? kNoNvmResponse : kBadNvmResponse);
+            if (silent) {
+                xld_report_silent_card(id);
+            }
             *err = XLD_ERR_KORVAN_RECEIVE;
             return 1;
         }

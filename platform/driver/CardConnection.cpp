@@ -6,6 +6,7 @@
 #include <map>
 #include <sys/stat.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -51,6 +52,10 @@ int connectToCard(int index) {
     const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (socket < 0)
         return -1;
+    // Connecting to, and sending to, a card that takes nothing any more (stopped, its
+    // socket full) gives up after the call patience too.
+    const timeval patience{kCallPatienceMs / 1000, 0};
+    ::setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, &patience, sizeof patience);
     if (::connect(socket, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
         ::close(socket);
         return -1;
@@ -78,15 +83,28 @@ std::shared_ptr<wire::SharedChannels> receiveChannels(int socket) {
     return mapped;
 }
 
-CallResult CardConnection::call(wire::Request &request, wire::Response &response, bool interruptible) {
+CallResult CardConnection::call(wire::Request &request, wire::Response &response, bool interruptible,
+                                int64_t limitMs) {
     std::lock_guard<std::mutex> lock(callMutex_);
-    request.header.sequence = nextSequence_++;
-    if (!wire::sendRequest(socket_, request))
+    if (broken_)
         return CallResult::Lost;
+    request.header.sequence = nextSequence_++;
+    if (!wire::sendRequest(socket_, request)) {
+        broken_ = true;
+        return CallResult::Lost;
+    }
+    wire::ReceiveLimit limit;
+    limit.deadlineMs = wire::monotonicMs() + limitMs;
+    wire::ReceiveLimit *bounded = limitMs == kNoCallLimit ? nullptr : &limit;
     for (;;) {
         bool interrupted = false;
-        if (!wire::receiveResponse(socket_, response, interruptible ? &interrupted : nullptr))
+        if (!wire::receiveResponse(socket_, response, interruptible ? &interrupted : nullptr, bounded)) {
+            if (limit.timedOut) {
+                broken_ = limit.started;
+                return CallResult::TimedOut;
+            }
             return interrupted ? CallResult::Interrupted : CallResult::Lost;
+        }
         // Older sequence numbers belong to calls abandoned on a signal.
         if (response.header.sequence == request.header.sequence)
             return CallResult::Done;

@@ -69,14 +69,18 @@ Request makeRequest(Op op, korvanU32 a0 = 0, korvanU32 a1 = 0, korvanU32 a2 = 0,
     return request;
 }
 
-// Runs one request; the card's result and error come back as the call's own.
-int exchange(korvanFd fd, Request &request, Response &response, korvanU32 *err, bool interruptible = false) {
+// Runs one request; the card's result and error come back as the call's own. A card that
+// does not answer within `limitMs` fails the call as timed out.
+int exchange(korvanFd fd, Request &request, Response &response, korvanU32 *err, bool interruptible = false,
+             int64_t limitMs = korvan::driver::kCallPatienceMs) {
     const auto connection = findHandle(fd);
     if (!connection)
         return setError(err, KORVAN_ERR_BAD_HANDLE);
-    switch (connection->call(request, response, interruptible)) {
+    switch (connection->call(request, response, interruptible, limitMs)) {
     case CallResult::Interrupted:
         return setError(err, KORVAN_ERR_WAIT_INTERRUPTED);
+    case CallResult::TimedOut:
+        return setError(err, KORVAN_ERR_WAIT_TIMEOUT);
     case CallResult::Lost:
         return setError(err, KORVAN_ERR_LINK_LOST);
     case CallResult::Done:
@@ -239,7 +243,11 @@ int korvanWaitEvents(korvanFd fd, korvanEventsList list, korvanU32 timeoutMs, ko
                      korvanU32 *eventData, uint64_t *productionTime, korvanU32 *err) {
     Request request = makeRequest(Op::WaitEvents, listNumber(list), timeoutMs);
     Response response;
-    const int result = exchange(fd, request, response, err, true);
+    // The card holds the wait up to its time-out; the call waits that long and its patience.
+    const int64_t limitMs = timeoutMs == KORVAN_WAIT_FOREVER
+                                ? korvan::driver::kNoCallLimit
+                                : static_cast<int64_t>(timeoutMs) + korvan::driver::kCallPatienceMs;
+    const int result = exchange(fd, request, response, err, true, limitMs);
     if (result != 0)
         return result;
     if (eventId)

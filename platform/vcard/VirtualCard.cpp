@@ -20,18 +20,21 @@ void VirtualCard::write(uint32_t korvanId, Frame frame, uint64_t nowUs) {
         board_.queueFrame(korvanId, std::move(frame), nowUs);
         return;
     }
+    if (!faults_.takeLoadFrame())
+        return;
     AnswerAddress address;
     address.path = Path::Pci;
     CardOutput output = logic_.handle(bench_, korvanId, *load, address);
     if (output.stateChanged)
         saveState();
+    faults_.onAnswers(output.answers);
     for (Frame &answer : output.answers)
         board_.queueFrame(KORVAN_ANSWER_CHANNEL, std::move(answer), nowUs);
 }
 
 std::vector<Frame> VirtualCard::receiveNetworkFrame(const uint8_t *bytes, size_t length) {
     const auto network = parseFullFrame(bytes, length);
-    if (!network)
+    if (!network || !faults_.takeLoadFrame())
         return {};
     AnswerAddress address;
     address.path = Path::Ethernet;
@@ -40,6 +43,7 @@ std::vector<Frame> VirtualCard::receiveNetworkFrame(const uint8_t *bytes, size_t
     CardOutput output = logic_.handle(bench_, network->korvanId, network->frame, address);
     if (output.stateChanged)
         saveState();
+    faults_.onAnswers(output.answers);
     return std::move(output.answers);
 }
 

@@ -7,6 +7,7 @@
 #include "vcard/CardFront.h"
 #include "vcard/CardLogic.h"
 #include "vcard/CardState.h"
+#include "vcard/FaultPlan.h"
 
 #include <string>
 #include <vector>
@@ -34,12 +35,16 @@ public:
     // False when the state file could not be written.
     bool saveState() const;
 
+    // A fault to play on the load frames and answers, for the tests.
+    void playFault(FaultPlan plan) { faults_.play(plan); }
+
 private:
     Board board_;
     CardTimers timers_;
     BenchState bench_;
     CardLogic logic_;
     std::string statePath_;
+    FaultPlayer faults_;
 };
 
 } // namespace korvan::vcard

@@ -4,6 +4,7 @@
 #include "korvan/korvanDefaultKey.h"
 #include "vcard/BenchRun.h"
 #include "vcard/EthernetPort.h"
+#include "vcard/FaultPlan.h"
 #include "vcard/KeyFile.h"
 #include "vcard/Options.h"
 #include "vcard/ProgramOutput.h"
@@ -77,6 +78,9 @@ int main(int argc, char **argv) try {
     const auto key = masterKey(*options);
     if (!key)
         return fail(kBadKeyFile + options->keyFile);
+    const auto fault = faultFromEnvironment(error);
+    if (!fault)
+        return fail(error, kExitUsage);
     if (!installStopSignals())
         return fail(kNoStopPipe);
     if (!options->benchFile.empty())
@@ -88,6 +92,7 @@ int main(int argc, char **argv) try {
     VirtualCard card(*key, statePath, options->oldFlash ? FlashProcedure::OldNios : FlashProcedure::Nvm);
     if (!card.saveState())
         return kExitFailure;
+    card.playFault(*fault);
     for (const TimerOption &timer : options->timers)
         card.timers().add(timer.number, timer.periodUs, monotonicUs());
 

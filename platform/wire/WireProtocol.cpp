@@ -1,7 +1,10 @@
 #include "wire/WireProtocol.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
+#include <ctime>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
@@ -36,9 +39,41 @@ bool sendAll(int socket, const void *bytes, size_t length) {
     return true;
 }
 
-bool receiveAll(int socket, void *bytes, size_t length, bool *interrupted) {
+int64_t monotonicMs() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+namespace {
+// Waits until the socket has bytes to read or the limit's deadline passes.
+bool readableInTime(int socket, ReceiveLimit &limit, bool *interrupted) {
+    for (;;) {
+        const int64_t left = limit.deadlineMs - monotonicMs();
+        pollfd readable{socket, POLLIN, 0};
+        // A passed deadline still takes what is already there.
+        const int ready = ::poll(&readable, 1, static_cast<int>(std::clamp<int64_t>(left, 0, INT_MAX)));
+        if (ready > 0)
+            return true;
+        if (ready == 0) {
+            limit.timedOut = true;
+            return false;
+        }
+        if (errno != EINTR)
+            return true; // let the receive itself report the failure
+        if (interrupted) {
+            *interrupted = true;
+            return false;
+        }
+    }
+}
+} // namespace
+
+bool receiveAll(int socket, void *bytes, size_t length, bool *interrupted, ReceiveLimit *limit) {
     auto *at = static_cast<uint8_t *>(bytes);
     while (length > 0) {
+        if (limit && !readableInTime(socket, *limit, interrupted))
+            return false;
         const ssize_t got = ::recv(socket, at, length, 0);
         if (got < 0 && errno == EINTR) {
             if (interrupted) {
@@ -53,6 +88,8 @@ bool receiveAll(int socket, void *bytes, size_t length, bool *interrupted) {
         length -= static_cast<size_t>(got);
         // Once part of a message is in, finish it whatever signals come.
         interrupted = nullptr;
+        if (limit)
+            limit->started = true;
     }
     return true;
 }
@@ -79,13 +116,15 @@ bool sendResponse(int socket, const Response &response) {
     return sendAll(socket, bytes.data(), bytes.size());
 }
 
-bool receiveResponse(int socket, Response &response, bool *interrupted) {
-    if (!receiveAll(socket, &response.header, sizeof response.header, interrupted))
+bool receiveResponse(int socket, Response &response, bool *interrupted, ReceiveLimit *limit) {
+    if (limit)
+        limit->started = false;
+    if (!receiveAll(socket, &response.header, sizeof response.header, interrupted, limit))
         return false;
     if (response.header.dataLength > kMaxData)
         return false;
     response.data.resize(response.header.dataLength);
-    return receiveAll(socket, response.data.data(), response.data.size());
+    return receiveAll(socket, response.data.data(), response.data.size(), nullptr, limit);
 }
 
 namespace {

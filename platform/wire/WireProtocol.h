@@ -55,17 +55,30 @@ struct Response {
     std::vector<uint8_t> data;
 };
 
+// How long a receive may wait for its peer: a point in time on the monotonic clock.
+struct ReceiveLimit {
+    int64_t deadlineMs = 0;
+    bool timedOut = false; // the deadline passed before the whole message came
+    bool started = false;  // part of the message had come by then
+};
+
+// Now on the monotonic clock, in milliseconds, for ReceiveLimit.
+int64_t monotonicMs();
+
 // Blocking whole-message transfer on a stream socket. False on a closed or broken socket;
-// `interrupted` (when given) tells a signal apart from a lost peer.
+// `interrupted` (when given) tells a signal apart from a lost peer, `limit` (when given)
+// a peer that stays silent past its deadline.
 bool sendAll(int socket, const void *bytes, size_t length);
-bool receiveAll(int socket, void *bytes, size_t length, bool *interrupted = nullptr);
+bool receiveAll(int socket, void *bytes, size_t length, bool *interrupted = nullptr,
+                ReceiveLimit *limit = nullptr);
 
 // A response as it travels (header then data), for a sender that queues it.
 std::vector<uint8_t> encodeResponse(const Response &response);
 
 bool sendRequest(int socket, const Request &request);
 bool sendResponse(int socket, const Response &response);
-bool receiveResponse(int socket, Response &response, bool *interrupted = nullptr);
+bool receiveResponse(int socket, Response &response, bool *interrupted = nullptr,
+                     ReceiveLimit *limit = nullptr);
 
 // The first message on a new connection, from the card: a hello carrying the descriptor of
 // the card's channel region (see SharedChannels).

@@ -111,6 +111,10 @@ bool VirtualCard::start(const std::vector<std::string> &args) {
 
 void VirtualCard::stop() {
     if (pid_ > 0) {
+        // A card stopped on purpose runs again first, so that it can take its stop signal.
+        // (Continued only before the stop signal: one arriving while the card ends its run
+        // can hold a sanitized card in its leak check.)
+        kill(pid_, SIGCONT);
         kill(pid_, SIGTERM);
         int status = 0;
         waitpid(pid_, &status, 0);

@@ -19,6 +19,8 @@ const char kErrorPrefix[] = "Error - korvanSystemInit() : ";
 // The host card's header without words, as the configurator writes it when the entry card
 // is not a PCI card.
 const std::string kHostHeader = "// INIT BASE STATION 0x500 KorvanPCI\n";
+// A header and its 116 words.
+const int kPageLines = 117;
 
 // The first n lines of a text, and the last of them cut to `keep` characters.
 std::string firstLines(const std::string &text, int n, size_t keep = std::string::npos) {
@@ -55,7 +57,7 @@ TEST_F(Refusals, NothingToLoadOrCutFilesSendNothing) {
     const std::string full = readText(kTwoCards);
     const std::string ram = ramSection(full);
     const std::string nvmOfHostOnly =
-        ram + "// FLASH RAM INIT\n" + ram + "// FLASH NVM\n" + firstLines(ram, 8);
+        ram + "// FLASH RAM INIT\n" + ram + "// FLASH NVM\n" + firstLines(ram, 2 * kPageLines);
     struct Case {
         const char *what;
         std::vector<std::string> options;
@@ -102,23 +104,23 @@ TEST_F(Refusals, NothingToLoadOrCutFilesSendNothing) {
         {"cut after a whole word",
          {},
          "",
-         firstLines(full, 18),
+         firstLines(full, 470),
          "Badly formated file",
-         {"  at %, line 18: 0007000005000000",
-          "  the file ends in the middle of the block opened at line 17"}},
+         {"  at %, line 470: 0007000005000000",
+          "  the file ends in the middle of the block opened at line 469"}},
         {"cut inside a word",
          {},
          "",
-         firstLines(full, 18, 8),
+         firstLines(full, 470, 8),
          "Badly formated file",
-         {"  at %, line 18: 00070000", "  the block ends in the middle of a word"}},
+         {"  at %, line 470: 00070000", "  a word line holds 16 hexadecimal digits, this one 8"}},
         {"cut in the NVM section of a RAM load",
          {},
          "",
-         firstLines(full, 60),
+         firstLines(full, 1642),
          "Badly formated file",
-         {"  at %, line 60: 0007000005000000",
-          "  the file ends in the middle of the block opened at line 59"}},
+         {"  at %, line 1642: 0007000005000000",
+          "  the file ends in the middle of the block opened at line 1641"}},
     };
     for (const Case &c : cases) {
         const std::string path = c.path.empty() ? write("refused.ktb", c.text) : c.path;

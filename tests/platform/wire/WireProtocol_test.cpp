@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace korvan::wire {
 namespace {
@@ -52,6 +54,52 @@ TEST(WireProtocol, OversizedRequestIsRefused) {
     bool complete = true;
     EXPECT_FALSE(takeRequest(buffer, request, complete));
     EXPECT_FALSE(complete);
+}
+
+// A peer that stays silent ends a limited receive at its deadline; a message cut by it is
+// told apart, since the stream is then out of step.
+TEST(WireProtocol, LimitedReceiveEndsAtItsDeadline) {
+    int ends[2];
+    ASSERT_EQ(0, ::socketpair(AF_UNIX, SOCK_STREAM, 0, ends));
+    Response response;
+    response.header.sequence = 4;
+    response.data = {7, 8};
+    std::vector<uint8_t> bytes(sizeof response.header);
+    ResponseHeader header = response.header;
+    header.dataLength = 2;
+    std::memcpy(bytes.data(), &header, sizeof header);
+    bytes.insert(bytes.end(), response.data.begin(), response.data.end());
+
+    struct Case {
+        const char *what;
+        size_t sent; // bytes of the response the peer sends
+        bool received, timedOut, started;
+    };
+    const Case cases[] = {
+        {"nothing sent", 0, false, true, false},
+        {"half a header", sizeof header / 2, false, true, true},
+        {"a header without its data", sizeof header, false, true, true},
+        {"the whole response", bytes.size(), true, false, true},
+    };
+    for (const Case &c : cases) {
+        ASSERT_TRUE(sendAll(ends[1], bytes.data(), c.sent)) << c.what;
+        ReceiveLimit limit;
+        limit.deadlineMs = monotonicMs() + 100;
+        Response got;
+        EXPECT_EQ(c.received, receiveResponse(ends[0], got, nullptr, &limit)) << c.what;
+        EXPECT_EQ(c.timedOut, limit.timedOut) << c.what;
+        EXPECT_EQ(c.started, limit.started) << c.what;
+        if (c.received) {
+            EXPECT_EQ(4u, got.header.sequence);
+            EXPECT_EQ(response.data, got.data);
+        }
+        // What a cut message left behind is drained before the next case.
+        uint8_t rest[256];
+        while (::recv(ends[0], rest, sizeof rest, MSG_DONTWAIT) > 0) {
+        }
+    }
+    ::close(ends[0]);
+    ::close(ends[1]);
 }
 
 TEST(CardPaths, FollowTheCardFolderVariable) {
