@@ -255,7 +255,7 @@ TEST(BenchChecks, ErrorsKeepTheirTextAndNameTheirCause) {
          {"-e", ENTRY, "-o", "bench.ktb", "-m", "taken/lynkware"},
          EXIT_OTHER_ERROR,
          "Error while creating the directory for the specific app\n",
-         "  cause: Error - cannot write in the folder taken for the application APP1 : it is not a folder\n",
+         "  cause: Error - cannot write in the folder taken for the application APP1 : Not a directory\n",
          ""},
     };
     for (const Failure& failure : cases) {
