@@ -17,6 +17,9 @@ namespace {
 
 const char kWaitUser[] = "System is waiting for the user to press enter, in order to continue to proceed...";
 const char kOpenError[] = "korvanOpen - korvanError : 0x%08X";
+
+// What the driver said of the last open that failed.
+korvanU32 lastOpenError = KORVAN_ERR_NONE;
 const char kSilentCard[] = "The card 0x%x does not answer\n";
 const char kMmReadHeader[] = "//MM_READ 0x%x\n";
 const char kAuthHeader[] = "//MM_AUTH_REQ 0x%x\n";
@@ -102,6 +105,8 @@ void xld_print_frame(const uint8_t *frame, int length, bool ktbForm) {
     std::putchar('\n');
 }
 
+korvanU32 xld_last_open_error() { return lastOpenError; }
+
 int initKorvanPci(korvanFd *fd, const char *device, int mode) {
     (void)mode;
     korvanU32 driverError = 0;
@@ -116,6 +121,7 @@ int initKorvanPci(korvanFd *fd, const char *device, int mode) {
         result = korvanOpen(device, 0, fd, &driverError);
     }
     if (result != 0) {
+        lastOpenError = driverError;
         std::printf(kOpenError, driverError);
         std::putchar('\n');
         return 1;

@@ -81,6 +81,10 @@ void xld_print_frame(const uint8_t *frame, int length, bool ktbForm);
 
 int initKorvanPci(korvanFd *fd, const char *device, int mode);
 
+// The driver's error of the last open that failed (KORVAN_ERR_NONE when none did): it tells a
+// missing device from one that is there but does not answer.
+korvanU32 xld_last_open_error();
+
 // Compares a card's state answer with what its blocks should have set up (0 = not
 // compared for the packet count and the vector); prints the answer. 0 or 1.
 int checkCardInitialisationBuffer(const uint8_t *answer, uint32_t packets, uint32_t vector,

@@ -57,6 +57,8 @@ const char kDevicePrefix[] = "/dev/korvan";
 const char kVirtualCardHint[] =
     "  there is no device file %s: for a virtual card, start korvan_vcard and check that "
     "KORVAN_VCARD_DIR is the folder it was started with";
+const char kCardNotAnswering[] =
+    "  the card does not answer: %s is there but nothing answered the open in time";
 
 std::string formatted(const char *pattern, const std::string &first,
                       const std::string &second = std::string()) {
@@ -83,8 +85,15 @@ void explainDevice(const xld_itf *options, int err, xld_context *context) {
     } else {
         context->push_back(formatted(kDevice, name));
     }
+    // The hint follows what the driver found: a device that is missing, or one that is there
+    // but does not answer (a stopped card whose socket is still in place).
+    const korvanU32 driverError = xld_last_open_error();
+    if (driverError == KORVAN_ERR_LINK_LOST || driverError == KORVAN_ERR_WAIT_TIMEOUT) {
+        context->push_back(formatted(kCardNotAnswering, device));
+        return;
+    }
     struct stat info;
-    if (stat(device.c_str(), &info) != 0) {
+    if (driverError == KORVAN_ERR_NO_DEVICE && stat(device.c_str(), &info) != 0) {
         context->push_back(formatted(kVirtualCardHint, device));
     }
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -231,6 +232,22 @@ TEST(LoaderAlone, MissingPciCard) {
                             "KorvaN\nkorvanOpen - korvanError : 0x",
                             0),
               0u);
+}
+
+// A card whose socket is in place but which does not answer is not a missing device file.
+TEST(LoaderAlone, StoppedPciCardDoesNotAnswer) {
+    VirtualCard card;
+    ASSERT_TRUE(card.start());
+    card.signal(SIGSTOP);
+    ProgramRun run = loader({"-z", kTwoCards});
+    card.signal(SIGCONT);
+    EXPECT_EQ(run.exitCode, 255);
+    EXPECT_EQ(
+        run.err.substr(run.err.find(kErrorPrefix)),
+        std::string(kErrorPrefix) +
+            "Cannot init Norvik PCI card\n"
+            "  device: /dev/korvan0\n"
+            "  the card does not answer: /dev/korvan0 is there but nothing answered the open in time\n");
 }
 
 TEST(LoaderAlone, DryRuns) {

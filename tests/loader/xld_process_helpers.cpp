@@ -109,6 +109,11 @@ bool VirtualCard::start(const std::vector<std::string> &args) {
     return seen.find(kReadyLine) != std::string::npos;
 }
 
+void VirtualCard::signal(int number) {
+    if (pid_ > 0)
+        kill(pid_, number);
+}
+
 void VirtualCard::stop() {
     if (pid_ > 0) {
         // A card stopped on purpose runs again first, so that it can take its stop signal.

@@ -30,6 +30,8 @@ public:
     // Starts korvan_vcard and waits for its ready line; false when it does not come.
     bool start(const std::vector<std::string> &args = {});
     void stop();
+    // Sends a signal to the running card (SIGSTOP to make it stop answering, SIGCONT).
+    void signal(int number);
     const std::string &dir() const { return dir_; }
     std::string state() const;
 

@@ -6,8 +6,8 @@ namespace mwr {
 namespace {
 
 std::string cluster(const std::string& equipment, int number) {
-    return "<g id=\"equipment:" + equipment + "\" class=\"cluster\">\n<title>cluster_" + std::to_string(number) +
-           "</title>\n<path d=\"M0,0\"/>\n</g>\n";
+    return "<g id=\"equipment:" + equipment + "\" class=\"cluster\">\n<title>cluster_" +
+           std::to_string(number) + "</title>\n<path d=\"M0,0\"/>\n</g>\n";
 }
 
 TEST(SvgClusterOrder, ClustersComeInTheOrderTheyWereMade) {
