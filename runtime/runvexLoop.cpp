@@ -74,6 +74,7 @@ int runvexFlushTimer(korvanFd fd, korvanEventsList list, const char *failureForm
         return 0;
     std::fprintf(stderr, failureFormat, err);
     runvexNoteDriverError(err);
+    runvexNoteUnanswered(err);
     return -1;
 }
 

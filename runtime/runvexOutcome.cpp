@@ -23,6 +23,13 @@ void runvexNoteDriverError(korvanU32 driverError) {
     lostCode = driverError;
 }
 
+void runvexNoteUnanswered(korvanU32 driverError) {
+    if (driverError != KORVAN_ERR_WAIT_TIMEOUT || cardLost)
+        return;
+    cardLost = 1;
+    lostCode = driverError;
+}
+
 int runvexCardLost(void) { return cardLost; }
 
 void runvexNoteOverrun(uint64_t periods) {

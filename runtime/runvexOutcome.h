@@ -18,6 +18,13 @@ extern "C" {
 /* Takes note of a driver error: the lost-card code marks the card lost. */
 void runvexNoteDriverError(korvanU32 driverError);
 
+/*
+ * Takes note of a request the card did not answer within the driver's time limit (not a
+ * timer wait, whose time-out is its own): such a card is lost too, and asking it again
+ * would only wait again.
+ */
+void runvexNoteUnanswered(korvanU32 driverError);
+
 /* 1 once the card is lost. */
 int runvexCardLost(void);
 

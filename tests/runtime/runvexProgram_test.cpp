@@ -274,8 +274,8 @@ TEST_F(RunvexProgram, CardLostMidRunEndsTheRunOnce) {
 }
 
 // SIGTERM while the loop waits on a card that stopped answering (no timer event, no answer
-// at all): the wait is cut, the loop ends after it, and the clean-up runs once the card
-// answers again.
+// at all): the wait is cut and the loop ends after it; the timer's clean-up gets no answer
+// within the driver's time limit, so it fails once and the run ends on its own, in failure.
 TEST_F(RunvexProgram, StopSignalEndsAWaitOnAStoppedCard) {
     runvextest::VirtualCard card({"--timer", "1:10000"});
     ASSERT_TRUE(card.ready());
@@ -285,15 +285,18 @@ TEST_F(RunvexProgram, StopSignalEndsAWaitOnAStoppedCard) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the loop is now in its wait
     child.signal(SIGTERM);
     ASSERT_TRUE(child.waitForOutput("Signal 15 received, stop execution\n"));
-    card.signal(SIGCONT);
     ProcessResult r = child.wait();
-    EXPECT_EQ(r.exitCode, 0) << r.err;
+    card.signal(SIGCONT);
+    EXPECT_EQ(r.exitCode, 255) << r.err;
     r.out = withoutOverruns(r.out);
     const size_t signal = r.out.find("Signal 15 received, stop execution\n");
     ASSERT_NE(signal, std::string::npos);
     // No step after the signal: the interrupted wait ended the loop.
     EXPECT_EQ(r.out.find("app: step", signal), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("app: reset after ", signal), std::string::npos) << r.out;
+    EXPECT_EQ(occurrences(r.err, "Error reset KorvaN Timer in KorvaN library - code : 10000004\n"), 1u)
+        << r.err;
+    // The timer list is not asked for again once the card did not answer its flush.
+    EXPECT_EQ(r.err.find("Error delete KorvaN Timer"), std::string::npos) << r.err;
 }
 
 // Overruns are summed up once, at the end: here the application's step outlasts the period.
