@@ -26,8 +26,8 @@ bool storedOnCard(const cardmodel::CardTable &tables,
 class Walk {
 public:
     Walk(const BenchTopology &topology, const std::vector<const cardmodel::CardTable *> &tablesOf,
-         uint32_t route)
-        : topology_(topology), tablesOf_(tablesOf), route_(route) {}
+         uint32_t route, bool load)
+        : topology_(topology), tablesOf_(tablesOf), route_(route), load_(load) {}
 
     Journey run(size_t hostCard) {
         const PortPlace entry{hostCard, *topology_.cards[hostCard].hostPort};
@@ -46,7 +46,11 @@ private:
         journey_.drops.push_back(Drop{card, std::move(port), reason});
     }
 
+    void take(size_t card) { journey_.takers.push_back(card); }
+
     void deliver(size_t card) {
+        if (load_)
+            return;
         if (delivered_.insert(card).second)
             journey_.deliveries.push_back(card);
     }
@@ -57,7 +61,7 @@ private:
         const std::string &portName = card.ports[at.port].name;
         const cardmodel::CardTable *tables = tablesOf_[at.card];
         if (!tables)
-            return drop(at.card, portName, DropReason::NotLoaded);
+            return load_ ? take(at.card) : drop(at.card, portName, DropReason::NotLoaded);
         const cardmodel::PortTable *port = tables->port(card.ports[at.port].phyNum);
         const auto entries = port && route_ <= kLargestRoute ? port->entriesFor(static_cast<uint16_t>(route_))
                                                              : std::vector<const cardmodel::PortEntry *>{};
@@ -65,7 +69,7 @@ private:
             return drop(at.card, portName, DropReason::NoEntry);
         const uint32_t outputs = cardmodel::joinedOutputMask(entries);
         if (outputs == kCardKeeps)
-            return;
+            return load_ ? take(at.card) : void();
         if (outputs == 0) {
             if (card.isHost() && storedOnCard(*tables, entries))
                 return deliver(at.card);
@@ -99,6 +103,7 @@ private:
     const BenchTopology &topology_;
     const std::vector<const cardmodel::CardTable *> &tablesOf_;
     uint32_t route_;
+    bool load_;
     Journey journey_;
     std::set<PortPlace> crossed_;
     std::set<size_t> delivered_;
@@ -130,7 +135,13 @@ void countJourney(const Journey &journey, std::vector<CardTraffic> &traffic) {
 
 Journey forwardFrame(const BenchTopology &topology, const std::vector<const cardmodel::CardTable *> &tablesOf,
                      uint32_t route, size_t hostCard) {
-    return Walk(topology, tablesOf, route).run(hostCard);
+    return Walk(topology, tablesOf, route, false).run(hostCard);
+}
+
+Journey forwardLoadFrame(const BenchTopology &topology,
+                         const std::vector<const cardmodel::CardTable *> &tablesOf, uint32_t route,
+                         size_t hostCard) {
+    return Walk(topology, tablesOf, route, true).run(hostCard);
 }
 
 } // namespace korvan::vcard

@@ -31,6 +31,7 @@ struct Drop {
 
 struct Journey {
     std::vector<size_t> deliveries; // cards whose host gets the frame, each once
+    std::vector<size_t> takers;     // load frames: the cards that take the frame, in the order reached
     std::vector<Drop> drops;
 };
 
@@ -47,6 +48,14 @@ void countJourney(const Journey &journey, std::vector<CardTraffic> &traffic);
 // A frame never reaches one card's host twice and never crosses one port twice.
 Journey forwardFrame(const BenchTopology &topology, const std::vector<const cardmodel::CardTable *> &tablesOf,
                      uint32_t route, size_t hostCard);
+
+// A load-protocol frame of route `route` written on host card `hostCard`: it travels like
+// traffic, but a card that holds no words yet takes it (a fresh card accepts its configuration
+// from the link it comes by), and so does a card whose entry ends the route there ("card
+// keeps"). No host gets it.
+Journey forwardLoadFrame(const BenchTopology &topology,
+                         const std::vector<const cardmodel::CardTable *> &tablesOf, uint32_t route,
+                         size_t hostCard);
 
 } // namespace korvan::vcard
 
