@@ -29,8 +29,8 @@ public:
          uint32_t route, bool load)
         : topology_(topology), tablesOf_(tablesOf), route_(route), load_(load) {}
 
-    Journey run(size_t hostCard) {
-        const PortPlace entry{hostCard, *topology_.cards[hostCard].hostPort};
+    Journey run(PortPlace entry) {
+        journey_.origin = entry.card;
         crossed_.insert(entry);
         arrivals_.push_back(entry);
         while (!arrivals_.empty()) {
@@ -51,6 +51,11 @@ private:
     void deliver(size_t card) {
         if (load_)
             return;
+        // The sender's own copy is not a delivery: its host does not read back what it wrote.
+        if (card == journey_.origin) {
+            journey_.own = true;
+            return;
+        }
         if (delivered_.insert(card).second)
             journey_.deliveries.push_back(card);
     }
@@ -71,8 +76,10 @@ private:
         if (outputs == kCardKeeps)
             return load_ ? take(at.card) : void();
         if (outputs == 0) {
-            if (card.isHost() && storedOnCard(*tables, entries))
+            if (card.isHost() && storedOnCard(*tables, entries)) {
+                journey_.ends.push_back(PortPlace{at.card, *card.hostPort});
                 return deliver(at.card);
+            }
             return drop(at.card, portName, DropReason::NoOutput);
         }
         for (unsigned phyNum = 0; phyNum < kMaskBits; ++phyNum)
@@ -88,12 +95,16 @@ private:
             return drop(cardIndex, std::to_string(phyNum), DropReason::NoCable);
         const BenchCardPort &output = card.ports[*port];
         if (output.isProcessor) {
+            if (!load_)
+                journey_.ends.push_back(PortPlace{cardIndex, *port});
             if (output.isPci && card.isHost())
                 deliver(cardIndex);
             return;
         }
-        if (!crossed_.insert(PortPlace{cardIndex, *port}).second || output.leavesBench)
+        if (!crossed_.insert(PortPlace{cardIndex, *port}).second)
             return;
+        if (output.leavesBench)
+            return journey_.ends.push_back(PortPlace{cardIndex, *port});
         if (!output.cable)
             return drop(cardIndex, output.name, DropReason::NoCable);
         if (crossed_.insert(*output.cable).second)
@@ -129,19 +140,28 @@ const char *dropReasonText(DropReason reason) {
 void countJourney(const Journey &journey, std::vector<CardTraffic> &traffic) {
     for (size_t card : journey.deliveries)
         ++traffic[card].delivered;
+    if (journey.own)
+        ++traffic[journey.origin].own;
     for (const Drop &drop : journey.drops)
         ++traffic[drop.card].dropped[drop.port][dropReasonText(drop.reason)];
 }
 
 Journey forwardFrame(const BenchTopology &topology, const std::vector<const cardmodel::CardTable *> &tablesOf,
                      uint32_t route, size_t hostCard) {
-    return Walk(topology, tablesOf, route, false).run(hostCard);
+    return forwardFrameFrom(topology, tablesOf, route,
+                            PortPlace{hostCard, *topology.cards[hostCard].hostPort});
+}
+
+Journey forwardFrameFrom(const BenchTopology &topology,
+                         const std::vector<const cardmodel::CardTable *> &tablesOf, uint32_t route,
+                         PortPlace entry) {
+    return Walk(topology, tablesOf, route, false).run(entry);
 }
 
 Journey forwardLoadFrame(const BenchTopology &topology,
                          const std::vector<const cardmodel::CardTable *> &tablesOf, uint32_t route,
                          size_t hostCard) {
-    return Walk(topology, tablesOf, route, true).run(hostCard);
+    return Walk(topology, tablesOf, route, true).run(PortPlace{hostCard, *topology.cards[hostCard].hostPort});
 }
 
 } // namespace korvan::vcard

@@ -30,7 +30,7 @@ std::string jsonText(const std::string &text) {
 
 std::string trafficFields(const CardTraffic &traffic) {
     std::ostringstream out;
-    out << "\"delivered\": " << traffic.delivered << ", \"dropped\": {";
+    out << "\"delivered\": " << traffic.delivered << ", \"own\": " << traffic.own << ", \"dropped\": {";
     const char *portSeparator = "";
     for (const auto &[port, reasons] : traffic.dropped) {
         out << portSeparator << jsonText(port) << ": {";

@@ -1,6 +1,7 @@
 #include "vcard/VirtualBench.h"
 
 #include "korvan/korvan.h"
+#include "vcard/BenchProbe.h"
 #include "vcard/BenchStateFile.h"
 #include "vcard/StateFile.h"
 
@@ -108,6 +109,10 @@ void VirtualBench::noteTables() {
         const CardState *state = cardState(card);
         tablesOf_[card] = state && !cardmodel::holdsNoWords(state->tables) ? &state->tables : nullptr;
     }
+}
+
+std::string VirtualBench::probe(const std::string &request) const {
+    return answerProbe(topology_, tablesOf_, request);
 }
 
 bool VirtualBench::saveState() {

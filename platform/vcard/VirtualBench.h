@@ -49,6 +49,9 @@ public:
     // The card id of the last load frame a bench card took, if any.
     std::optional<uint32_t> idOfCard(size_t card) const;
 
+    // The answer to a probe request (BenchProbe.h): its frames are neither counted nor queued.
+    std::string probe(const std::string &request) const;
+
     // Writes the state file now; false when it could not be written.
     bool saveState();
     // Writes the state file when traffic changed it and the delay has passed; the time it

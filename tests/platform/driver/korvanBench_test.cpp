@@ -111,8 +111,9 @@ TEST_F(BenchMode, DropsEveryFrameBeforeAnyLoad) {
     EXPECT_EQ(5, host1.send(kRoute, "early"));
     EXPECT_EQ("<none>", host1.receive(kRoute)) << "no loop-back in bench mode";
     const std::string state = stateHolding("\"not loaded\": 1");
-    EXPECT_NE(std::string::npos, state.find("\"unbound\": {\"HOST1.PCI_1\": {\"delivered\": 0, \"dropped\": "
-                                            "{\"PCI_0\": {\"not loaded\": 1}}}"))
+    EXPECT_NE(std::string::npos,
+              state.find("\"unbound\": {\"HOST1.PCI_1\": {\"delivered\": 0, \"own\": 0, \"dropped\": "
+                         "{\"PCI_0\": {\"not loaded\": 1}}}"))
         << state;
 }
 
@@ -127,10 +128,12 @@ TEST_F(BenchMode, CarriesARouteToBothReceiversAndCountsWhatNoCardKnows) {
     EXPECT_EQ("hello", host3.receive(kRoute));
     EXPECT_EQ("<none>", host1.receive(kRoute));
     EXPECT_EQ("<none>", host2.receive(kRoute)) << "delivered once";
-    EXPECT_NE(std::string::npos, state.find("\"name\": \"HOST1.PCI_1\", \"delivered\": 0, \"dropped\": "
-                                            "{\"PCI_0\": {\"no entry\": 1}}"))
+    EXPECT_NE(std::string::npos,
+              state.find("\"name\": \"HOST1.PCI_1\", \"delivered\": 0, \"own\": 0, \"dropped\": "
+                         "{\"PCI_0\": {\"no entry\": 1}}"))
         << state;
-    EXPECT_NE(std::string::npos, state.find("\"name\": \"HOST2.PCI_2\", \"delivered\": 1, \"dropped\": {}"))
+    EXPECT_NE(std::string::npos,
+              state.find("\"name\": \"HOST2.PCI_2\", \"delivered\": 1, \"own\": 0, \"dropped\": {}"))
         << state;
     EXPECT_NE(std::string::npos, state.find("\"unbound\": {}")) << state;
 }
@@ -149,8 +152,9 @@ TEST_F(BenchMode, LoadFramesGoWhereTheWordsLeadNotByTheirId) {
         << state;
     EXPECT_NE(std::string::npos, state.find("\"name\": \"SWITCH.BS_1\"")) << state;
     EXPECT_EQ(std::string::npos, state.find("\"0x507\"")) << state;
-    EXPECT_NE(std::string::npos, state.find("\"name\": \"HOST1.PCI_1\", \"delivered\": 0, \"dropped\": "
-                                            "{\"PCI_0\": {\"no entry\": 1}}"))
+    EXPECT_NE(std::string::npos,
+              state.find("\"name\": \"HOST1.PCI_1\", \"delivered\": 0, \"own\": 0, \"dropped\": "
+                         "{\"PCI_0\": {\"no entry\": 1}}"))
         << state;
 }
 
