@@ -68,6 +68,10 @@ private:
         if (!tables)
             return load_ ? take(at.card) : drop(at.card, portName, DropReason::NotLoaded);
         const cardmodel::PortTable *port = tables->port(card.ports[at.port].phyNum);
+        // A card being loaded takes its configuration by the port it comes in by until that
+        // port's own words arrive.
+        if (load_ && (!port || port->words.empty()))
+            return take(at.card);
         const auto entries = port && route_ <= kLargestRoute ? port->entriesFor(static_cast<uint16_t>(route_))
                                                              : std::vector<const cardmodel::PortEntry *>{};
         if (entries.empty())

@@ -62,8 +62,8 @@ Journey forwardFrameFrom(const BenchTopology &topology,
 
 // A load-protocol frame of route `route` written on host card `hostCard`: it travels like
 // traffic, but a card that holds no words yet takes it (a fresh card accepts its configuration
-// from the link it comes by), and so does a card whose entry ends the route there ("card
-// keeps"). No host gets it.
+// from the link it comes by), as does a card whose port it comes in by holds no words yet (the
+// card is being loaded), or whose entry ends the route there ("card keeps"). No host gets it.
 Journey forwardLoadFrame(const BenchTopology &topology,
                          const std::vector<const cardmodel::CardTable *> &tablesOf, uint32_t route,
                          size_t hostCard);

@@ -69,13 +69,14 @@ void answerRoute(const BenchTopology &topology, const std::vector<const cardmode
     for (const PortPlace &end : journey.ends)
         out << "reached " << portName(topology, end) << '\n';
     for (const Drop &drop : journey.drops)
-        out << "lost " << topology.cards[drop.card].name << ' ' << drop.port << ": " << dropReasonText(drop.reason)
-            << '\n';
+        out << "lost " << topology.cards[drop.card].name << ' ' << drop.port << ": "
+            << dropReasonText(drop.reason) << '\n';
 }
 
 } // namespace
 
-std::string answerProbe(const BenchTopology &topology, const std::vector<const cardmodel::CardTable *> &tablesOf,
+std::string answerProbe(const BenchTopology &topology,
+                        const std::vector<const cardmodel::CardTable *> &tablesOf,
                         const std::string &request) {
     std::istringstream in(request);
     std::set<std::string> mapCards;

@@ -19,7 +19,8 @@
 
 namespace korvan::vcard {
 
-std::string answerProbe(const BenchTopology &topology, const std::vector<const cardmodel::CardTable *> &tablesOf,
+std::string answerProbe(const BenchTopology &topology,
+                        const std::vector<const cardmodel::CardTable *> &tablesOf,
                         const std::string &request);
 
 } // namespace korvan::vcard

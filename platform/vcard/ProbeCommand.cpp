@@ -40,7 +40,9 @@ std::string jsonText(const std::string &text) {
     return out + '"';
 }
 
-std::string lossOf(const RouteAnswer &answer) { return answer.firstLoss.empty() ? kNotReached : answer.firstLoss; }
+std::string lossOf(const RouteAnswer &answer) {
+    return answer.firstLoss.empty() ? kNotReached : answer.firstLoss;
+}
 
 } // namespace
 
@@ -56,13 +58,14 @@ std::string probeRequest(const verify::RouteMap &map) {
     return out.str();
 }
 
-bool readProbeAnswer(const verify::RouteMap &map, const std::string &answer, std::vector<ProbeOutcome> &outcomes,
-                     std::string &error) {
+bool readProbeAnswer(const verify::RouteMap &map, const std::string &answer,
+                     std::vector<ProbeOutcome> &outcomes, std::string &error) {
     std::istringstream in(answer);
     std::string line;
     if (!std::getline(in, line) || line != "bench ok") {
-        error = line.rfind(kNotThisBench, 0) == 0 ? kNotMapBench + line.substr(std::string(kNotThisBench).size())
-                                                   : kBadAnswer;
+        error = line.rfind(kNotThisBench, 0) == 0
+                    ? kNotMapBench + line.substr(std::string(kNotThisBench).size())
+                    : kBadAnswer;
         return false;
     }
     std::vector<RouteAnswer> answers;
@@ -103,8 +106,9 @@ std::string renderProbe(const std::vector<ProbeOutcome> &outcomes, bool json) {
         out << "{\"receivers\": [";
         const char *separator = "";
         for (const ProbeOutcome &outcome : outcomes) {
-            out << separator << "{\"route\": " << jsonText(outcome.route) << ", \"receiver\": "
-                << jsonText(outcome.receiver) << ", \"delivered\": " << (outcome.lostAt.empty() ? "true" : "false");
+            out << separator << "{\"route\": " << jsonText(outcome.route)
+                << ", \"receiver\": " << jsonText(outcome.receiver)
+                << ", \"delivered\": " << (outcome.lostAt.empty() ? "true" : "false");
             if (!outcome.lostAt.empty())
                 out << ", \"lost\": " << jsonText(outcome.lostAt);
             out << '}';

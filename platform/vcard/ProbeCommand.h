@@ -24,8 +24,8 @@ std::string probeRequest(const verify::RouteMap &map);
 
 // The outcomes from the bench's answer, in the route map's order; false with `error` set when
 // the answer says the route map is not the bench's or cannot be read.
-bool readProbeAnswer(const verify::RouteMap &map, const std::string &answer, std::vector<ProbeOutcome> &outcomes,
-                     std::string &error);
+bool readProbeAnswer(const verify::RouteMap &map, const std::string &answer,
+                     std::vector<ProbeOutcome> &outcomes, std::string &error);
 
 // The text korvan_vcard --probe prints: a line per outcome, then the counts; JSON with `json`.
 std::string renderProbe(const std::vector<ProbeOutcome> &outcomes, bool json);
