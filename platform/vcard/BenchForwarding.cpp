@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <set>
+#include <utility>
 
 namespace korvan::vcard {
 
@@ -26,8 +27,9 @@ bool storedOnCard(const cardmodel::CardTable &tables,
 class Walk {
 public:
     Walk(const BenchTopology &topology, const std::vector<const cardmodel::CardTable *> &tablesOf,
-         uint32_t route, bool load)
-        : topology_(topology), tablesOf_(tablesOf), route_(route), load_(load) {}
+         uint32_t route, bool load, LoadingRoute loadingRoute = {})
+        : topology_(topology), tablesOf_(tablesOf), route_(route), load_(load),
+          loadingRoute_(std::move(loadingRoute)) {}
 
     Journey run(PortPlace entry) {
         journey_.origin = entry.card;
@@ -68,12 +70,12 @@ private:
         if (!tables)
             return load_ ? take(at.card) : drop(at.card, portName, DropReason::NotLoaded);
         const cardmodel::PortTable *port = tables->port(card.ports[at.port].phyNum);
-        // A card being loaded takes its configuration by the port it comes in by until that
-        // port's own words arrive.
-        if (load_ && (!port || port->words.empty()))
-            return take(at.card);
         const auto entries = port && route_ <= kLargestRoute ? port->entriesFor(static_cast<uint16_t>(route_))
                                                              : std::vector<const cardmodel::PortEntry *>{};
+        // A card being loaded under this route takes the rest of its configuration while the
+        // port it comes in by has no entry for the route yet.
+        if (entries.empty() && load_ && loadingRoute_ && loadingRoute_(at.card, route_))
+            return take(at.card);
         if (entries.empty())
             return drop(at.card, portName, DropReason::NoEntry);
         const uint32_t outputs = cardmodel::joinedOutputMask(entries);
@@ -119,6 +121,7 @@ private:
     const std::vector<const cardmodel::CardTable *> &tablesOf_;
     uint32_t route_;
     bool load_;
+    LoadingRoute loadingRoute_;
     Journey journey_;
     std::set<PortPlace> crossed_;
     std::set<size_t> delivered_;
@@ -164,8 +167,9 @@ Journey forwardFrameFrom(const BenchTopology &topology,
 
 Journey forwardLoadFrame(const BenchTopology &topology,
                          const std::vector<const cardmodel::CardTable *> &tablesOf, uint32_t route,
-                         size_t hostCard) {
-    return Walk(topology, tablesOf, route, true).run(PortPlace{hostCard, *topology.cards[hostCard].hostPort});
+                         size_t hostCard, const LoadingRoute &loadingRoute) {
+    return Walk(topology, tablesOf, route, true, loadingRoute)
+        .run(PortPlace{hostCard, *topology.cards[hostCard].hostPort});
 }
 
 } // namespace korvan::vcard

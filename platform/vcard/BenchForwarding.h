@@ -12,6 +12,8 @@
 #include "vcard/BenchTopology.h"
 
 #include <cstdint>
+#include <functional>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -62,11 +64,13 @@ Journey forwardFrameFrom(const BenchTopology &topology,
 
 // A load-protocol frame of route `route` written on host card `hostCard`: it travels like
 // traffic, but a card that holds no words yet takes it (a fresh card accepts its configuration
-// from the link it comes by), as does a card whose port it comes in by holds no words yet (the
-// card is being loaded), or whose entry ends the route there ("card keeps"). No host gets it.
+// from the link it comes by), as does a card whose entry ends the route there ("card keeps"),
+// or a card being loaded under that route (`loadingRoute(card, route)`) whose port has no
+// entry for it yet. No host gets it.
+using LoadingRoute = std::function<bool(size_t card, uint32_t route)>;
 Journey forwardLoadFrame(const BenchTopology &topology,
                          const std::vector<const cardmodel::CardTable *> &tablesOf, uint32_t route,
-                         size_t hostCard);
+                         size_t hostCard, const LoadingRoute &loadingRoute = {});
 
 } // namespace korvan::vcard
 

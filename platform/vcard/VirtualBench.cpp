@@ -72,13 +72,15 @@ void VirtualBench::write(size_t host, uint32_t korvanId, Frame frame, uint64_t n
 // The frame goes to the first card that takes it on its way; that card keeps its state under
 // the frame's card id (the id only addresses it: what it answers is what its words say).
 void VirtualBench::load(size_t host, uint32_t korvanId, const LoadFrame &frame, uint64_t nowUs) {
-    const Journey journey = forwardLoadFrame(topology_, tablesOf_, korvanId, topology_.hostCards[host]);
+    const uint32_t cardId = channelTarget(korvanId).cardId;
+    const Journey journey =
+        forwardLoadFrame(topology_, tablesOf_, korvanId, topology_.hostCards[host],
+                         [this, cardId](size_t card, uint32_t) { return idOfCard(card) == cardId; });
     countJourney(journey, traffic_);
     trafficChanged_ = true;
     if (journey.takers.empty())
         return;
     BenchState &taker = cardStates_[journey.takers.front()];
-    const uint32_t cardId = channelTarget(korvanId).cardId;
     if (!taker.cards.empty() && taker.cards.begin()->first != cardId) {
         auto node = taker.cards.extract(taker.cards.begin());
         node.key() = cardId;
