@@ -33,6 +33,7 @@ public:
 
     Journey run(PortPlace entry) {
         journey_.origin = entry.card;
+        entry_ = entry;
         crossed_.insert(entry);
         arrivals_.push_back(entry);
         while (!arrivals_.empty()) {
@@ -82,7 +83,8 @@ private:
         if (outputs == kCardKeeps)
             return load_ ? take(at.card) : void();
         if (outputs == 0) {
-            if (card.isHost() && storedOnCard(*tables, entries)) {
+            // A frame its host just wrote is not kept for that host: it goes nowhere.
+            if (card.isHost() && !(at == entry_) && storedOnCard(*tables, entries)) {
                 journey_.ends.push_back(PortPlace{at.card, *card.hostPort});
                 return deliver(at.card);
             }
@@ -123,6 +125,7 @@ private:
     bool load_;
     LoadingRoute loadingRoute_;
     Journey journey_;
+    PortPlace entry_;
     std::set<PortPlace> crossed_;
     std::set<size_t> delivered_;
     std::deque<PortPlace> arrivals_;
