@@ -1,6 +1,7 @@
 #include "vcard/VirtualBench.h"
 
 #include "korvan/korvan.h"
+#include "korvan/korvutil.h"
 #include "vcard/BenchProbe.h"
 #include "vcard/BenchStateFile.h"
 #include "vcard/StateFile.h"
@@ -89,6 +90,10 @@ void VirtualBench::load(size_t host, uint32_t korvanId, const LoadFrame &frame, 
     AnswerAddress address;
     address.path = Path::Pci;
     CardOutput output = logic_.handle(taker, korvanId, frame, address);
+    const BenchCard &card = topology_.cards[journey.takers.front()];
+    // A reset empties a host card's channels, as the card's own memory is cleared.
+    if (card.isHost() && (frame.kind == KVU_KIND_RESET || frame.kind == KVU_KIND_RESET_CLEAR))
+        hosts_[card.hostOrder]->board().clearChannels();
     if (output.stateChanged) {
         noteTables();
         saveState();

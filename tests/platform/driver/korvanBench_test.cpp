@@ -42,10 +42,10 @@ public:
     }
     bool opened() const { return opened_; }
 
-    void load(korvanU32 cardId, const Bytes &block) {
+    void load(korvanU32 cardId, const Bytes &block, int kind = KVU_KIND_CONFIG_BLOCK) {
         uint8_t frame[KVU_FRAME_BUFFER_SIZE];
-        const int length = kvu_kor_inner_get_net_rich(frame, sizeof frame, KVU_KIND_CONFIG_BLOCK,
-                                                      block.data(), static_cast<int>(block.size()), 1, 1);
+        const int length = kvu_kor_inner_get_net_rich(frame, sizeof frame, kind, block.data(),
+                                                      static_cast<int>(block.size()), 1, 1);
         korvanU32 err = 0;
         ASSERT_EQ(length, korvanWrite(fd_, cardId, 8, frame, static_cast<korvanU32>(length), 0, &err));
     }
@@ -156,6 +156,19 @@ TEST_F(BenchMode, LoadFramesGoWhereTheWordsLeadNotByTheirId) {
               state.find("\"name\": \"HOST1.PCI_1\", \"delivered\": 0, \"own\": 0, \"dropped\": "
                          "{\"PCI_0\": {\"no entry\": 1}}"))
         << state;
+}
+
+// A reset (korvan_loader -F) reaching a host card empties its channels with its words.
+TEST_F(BenchMode, AResetEmptiesTheHostCardsChannels) {
+    HostHandle host1(folder, "HOST1"), host2(folder, "HOST2");
+    ASSERT_TRUE(host1.opened() && host2.opened());
+    loadTheStar(host1);
+    EXPECT_EQ(5, host1.send(kRoute, "hello"));
+    stateHolding("\"name\": \"HOST2.PCI_2\", \"delivered\": 1");
+    host1.load(0x503, Bytes(32, 0), KVU_KIND_RESET);
+    const std::string state = stateHolding("\"0x503\": {\"blocks\": 0");
+    EXPECT_NE(std::string::npos, state.find("\"0x503\": {\"blocks\": 0")) << state;
+    EXPECT_EQ("<none>", host2.receive(kRoute));
 }
 
 TEST_F(BenchMode, WritesPostedJustBeforeTheHandleClosesStillCross) {

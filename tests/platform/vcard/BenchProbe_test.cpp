@@ -39,8 +39,9 @@ BenchTopology lineBench() {
 
 cardmodel::CardTable tableWith(unsigned comset, uint16_t route, uint32_t outputs) {
     cardmodel::CardTable table;
-    cardmodel::addLoadBlock(table, {(uint64_t{0x0007} << 48) | (uint64_t{comset} << 24),
-                                    uint64_t{0x4030003000000000} | route, uint64_t{0x6030000000000000} | outputs});
+    cardmodel::addLoadBlock(table,
+                            {(uint64_t{0x0007} << 48) | (uint64_t{comset} << 24),
+                             uint64_t{0x4030003000000000} | route, uint64_t{0x6030000000000000} | outputs});
     return table;
 }
 
@@ -74,7 +75,8 @@ TEST(ProbeCommand, ReportsEachReceiverDeliveredOrWhereItWasLost) {
     lost.idText = "0x1002";
     lost.receivers = {"EXT.E.ETH"};
     map.routes = {traffic, configuration, lost};
-    EXPECT_EQ("card HOST1.P\nroute 0x1001 HOST1.P.PCI_0\nroute 0x1002 HOST1.P.PCI_0\nend\n", probeRequest(map));
+    EXPECT_EQ("card HOST1.P\nroute 0x1001 HOST1.P.PCI_0\nroute 0x1002 HOST1.P.PCI_0\nend\n",
+              probeRequest(map));
 
     std::vector<ProbeOutcome> outcomes;
     std::string error;
@@ -93,7 +95,8 @@ TEST(ProbeCommand, ReportsEachReceiverDeliveredOrWhereItWasLost) {
     outcomes.clear();
     EXPECT_FALSE(readProbeAnswer(map, "not this bench: no card OTHER.C\nend\n", outcomes, error));
     EXPECT_EQ("the route map is not the running bench's: no card OTHER.C", error);
-    EXPECT_FALSE(readProbeAnswer(map, "bench ok\nroute 0x1001\nend\n", outcomes, error)) << "an answer too short";
+    EXPECT_FALSE(readProbeAnswer(map, "bench ok\nroute 0x1001\nend\n", outcomes, error))
+        << "an answer too short";
 }
 
 } // namespace
