@@ -82,6 +82,10 @@ private:
         const uint32_t outputs = cardmodel::joinedOutputMask(entries);
         if (outputs == kCardKeeps)
             return load_ ? take(at.card) : void();
+        // A load frame whose route ends at the card, with or without the "card keeps"
+        // destination, is the card's.
+        if (outputs == 0 && load_)
+            return take(at.card);
         if (outputs == 0) {
             // A frame its host just wrote is not kept for that host: it goes nowhere.
             if (card.isHost() && !(at == entry_) && storedOnCard(*tables, entries)) {
@@ -103,8 +107,10 @@ private:
             return drop(cardIndex, std::to_string(phyNum), DropReason::NoCable);
         const BenchCardPort &output = card.ports[*port];
         if (output.isProcessor) {
-            if (!load_)
-                journey_.ends.push_back(PortPlace{cardIndex, *port});
+            // A load frame handed to a card's own processor is that card's.
+            if (load_)
+                return take(cardIndex);
+            journey_.ends.push_back(PortPlace{cardIndex, *port});
             if (output.isPci && card.isHost())
                 deliver(cardIndex);
             return;

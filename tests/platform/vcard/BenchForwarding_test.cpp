@@ -197,14 +197,18 @@ TEST(BenchForwarding, TakesALoadFrameWhereTheWordsLeadIt) {
          {{kHost1, 0, kRoute, 0x2}, {kSwitch, 1, kRoute, 0xFFFFFFFE}},
          {},
          "taken by SWITCH.BS_1; "},
+        {"an entry naming no port: the route ends at the switch",
+         {{kHost1, 0, kRoute, 0x2}, {kSwitch, 1, kRoute, 0x0}},
+         {},
+         "taken by SWITCH.BS_1; "},
         {"no entry on the loaded switch: no card takes it",
          {{kHost1, 0, kRoute, 0x2}, {kSwitch, 1, 0x1002, 0x4}},
          {},
          "SWITCH.BS_1 KOR_1: no entry; "},
-        {"to a host's PCI port: no host reads a load frame",
+        {"to a host card's PCI port: the card's own processor takes it",
          {{kHost1, 0, kRoute, 0x2}, {kSwitch, 1, kRoute, 0x4}, {kHost2, 1, kRoute, 0x1}},
          {},
-         ""},
+         "taken by HOST2.PCI_2; "},
     };
     const BenchTopology topology = starBench();
     for (const Case &c : cases) {
