@@ -2,7 +2,8 @@
 """bench_traffic.py BENCH_STATE_JSON
 
 Prints what became of the traffic in a bench-mode virtual card, from its bench.state.json:
-one line "CARD: delivered N" per bench card bound to a card id, then one line
+one line "CARD: delivered N" per bench card bound to a card id (", own M" added when its
+host's own frames came back M times), then one line
 "CARD PORT: REASON N" per drop count (cards by name, ports and reasons in the file's order).
 Bench cards no card id is bound to are listed as "CARD: unbound". Exits 2 when the file
 cannot be read.
@@ -16,7 +17,8 @@ def describe(state):
     for entry in state["cards"].values():
         if "name" not in entry:
             continue
-        lines.append("%s: delivered %d" % (entry["name"], entry["delivered"]))
+        own = ", own %d" % entry["own"] if entry.get("own") else ""
+        lines.append("%s: delivered %d%s" % (entry["name"], entry["delivered"], own))
         for port, reasons in entry["dropped"].items():
             for reason, count in reasons.items():
                 drops.append("%s %s: %s %d" % (entry["name"], port, reason, count))

@@ -8,7 +8,8 @@
 #   3. korvan_vcard --bench plays the four cards (two hosts, two switches), one socket folder
 #      per host, with the card timer FLIGHT_CTRL is paced by;
 #   4. korvan_loader loads the RAM configuration into every card through HOST1's card;
-#   5. the virtual card's state shows every card of the configuration loaded;
+#   5. the virtual card's state shows every card of the configuration loaded, and
+#      korvan_vcard --probe sends one frame of every route and finds each receiver reached;
 #   6. runvex runs CABIN_CTRL on HOST2 and FLIGHT_CTRL on HOST1 for CYCLES cycles: each
 #      cycle FLIGHT_CTRL sends a REQUEST across the switches, CABIN_CTRL sends it back as
 #      its ANSWER (the round trips);
@@ -141,6 +142,20 @@ stage_load() {
   grep -q "RAM Flash success" "$out/loader.log" || fail load "no \"RAM Flash success\""
 }
 
+# One frame of every route through the loaded words, counted nowhere (korvan_vcard --probe).
+stage_probe() {
+  KORVAN_VCARD_DIR="$vcard_dir" "$(program korvan_vcard platform)" --probe "$explorer/routes.json" \
+    >"$out/probe.log" 2>&1
+  local status=$?
+  if [ -n "$break_at" ]; then
+    [ "$status" -eq 1 ] || fail probe "the probe found every route delivered past a broken table"
+    grep -q " lost at $break_at: no output$" "$out/probe.log" \
+      || fail probe "no route lost at $break_at: $(tail -n 1 "$out/probe.log")"
+  else
+    [ "$status" -eq 0 ] || fail probe "$(grep -m 1 -v ' delivered$' "$out/probe.log")"
+  fi
+}
+
 stage_check_state() {
   python3 "$root/scripts/check_card_state.py" "$ktb" "$state" \
     >"$out/state-check.log" 2>&1 || fail check-state "$(tail -n 1 "$out/state-check.log")"
@@ -222,6 +237,7 @@ stage build_setup
 stage start_vcard
 stage load
 stage check_state
+stage probe
 stage run
 stage round_trip
 stage traffic
@@ -240,11 +256,12 @@ Two-host example bench: $bench
   setup sources       : $lynkware/
   cards loaded        : $cards (virtual bench state: $state)
   runtime cycles      : $cycles of $sender on $sender_host, $answerer answering on $answerer_host
+  route probe         : $(tail -n 1 "$out/probe.log")
   round trips         : $trips REQUEST/ANSWER across the switches ($out/round-trips.log)
 $(head -n 3 "$out/round-trips.log" | sed 's/^/    /')
   traffic             :
 $(sed 's/^/    /' "$out/traffic.log")
   route check         : $(tail -n 1 "$out/verify.log")
-  logs                : $out/{configurator,setup-build-*,vcard,loader,state-check,runtime-*,traffic,verify}.log
+  logs                : $out/{configurator,setup-build-*,vcard,loader,state-check,probe,runtime-*,traffic,verify}.log
 $verdict
 SUMMARY

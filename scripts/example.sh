@@ -2,7 +2,7 @@
 # example.sh: sets up the machine, builds the programs the example needs (no test, no
 # benchmark) and runs the whole chain on the bundled two-host example bench with the virtual
 # card playing every card of it (scripts/chain.sh): configure, build the setup libraries,
-# load, check, run both applications, show the round trips and each card's traffic, verify
+# load, check, probe every route, run both applications, show the round trips and each card's traffic, verify
 # the tables. Prints the stages and a summary;
 # the setup's and the build's own output go to out/example-build.log, shown when they fail.
 # Everything it writes goes to out/.

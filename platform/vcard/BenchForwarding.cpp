@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <set>
+#include <utility>
 
 namespace korvan::vcard {
 
@@ -26,11 +27,13 @@ bool storedOnCard(const cardmodel::CardTable &tables,
 class Walk {
 public:
     Walk(const BenchTopology &topology, const std::vector<const cardmodel::CardTable *> &tablesOf,
-         uint32_t route)
-        : topology_(topology), tablesOf_(tablesOf), route_(route) {}
+         uint32_t route, bool load, LoadingRoute loadingRoute = {})
+        : topology_(topology), tablesOf_(tablesOf), route_(route), load_(load),
+          loadingRoute_(std::move(loadingRoute)) {}
 
-    Journey run(size_t hostCard) {
-        const PortPlace entry{hostCard, *topology_.cards[hostCard].hostPort};
+    Journey run(PortPlace entry) {
+        journey_.origin = entry.card;
+        entry_ = entry;
         crossed_.insert(entry);
         arrivals_.push_back(entry);
         while (!arrivals_.empty()) {
@@ -46,7 +49,16 @@ private:
         journey_.drops.push_back(Drop{card, std::move(port), reason});
     }
 
+    void take(size_t card) { journey_.takers.push_back(card); }
+
     void deliver(size_t card) {
+        if (load_)
+            return;
+        // The sender's own copy is not a delivery: its host does not read back what it wrote.
+        if (card == journey_.origin) {
+            journey_.own = true;
+            return;
+        }
         if (delivered_.insert(card).second)
             journey_.deliveries.push_back(card);
     }
@@ -57,18 +69,29 @@ private:
         const std::string &portName = card.ports[at.port].name;
         const cardmodel::CardTable *tables = tablesOf_[at.card];
         if (!tables)
-            return drop(at.card, portName, DropReason::NotLoaded);
+            return load_ ? take(at.card) : drop(at.card, portName, DropReason::NotLoaded);
         const cardmodel::PortTable *port = tables->port(card.ports[at.port].phyNum);
         const auto entries = port && route_ <= kLargestRoute ? port->entriesFor(static_cast<uint16_t>(route_))
                                                              : std::vector<const cardmodel::PortEntry *>{};
+        // A card being loaded under this route takes the rest of its configuration while the
+        // port it comes in by has no entry for the route yet.
+        if (entries.empty() && load_ && loadingRoute_ && loadingRoute_(at.card, route_))
+            return take(at.card);
         if (entries.empty())
             return drop(at.card, portName, DropReason::NoEntry);
         const uint32_t outputs = cardmodel::joinedOutputMask(entries);
         if (outputs == kCardKeeps)
-            return;
+            return load_ ? take(at.card) : void();
+        // A load frame whose route ends at the card, with or without the "card keeps"
+        // destination, is the card's.
+        if (outputs == 0 && load_)
+            return take(at.card);
         if (outputs == 0) {
-            if (card.isHost() && storedOnCard(*tables, entries))
+            // A frame its host just wrote is not kept for that host: it goes nowhere.
+            if (card.isHost() && !(at == entry_) && storedOnCard(*tables, entries)) {
+                journey_.ends.push_back(PortPlace{at.card, *card.hostPort});
                 return deliver(at.card);
+            }
             return drop(at.card, portName, DropReason::NoOutput);
         }
         for (unsigned phyNum = 0; phyNum < kMaskBits; ++phyNum)
@@ -84,12 +107,18 @@ private:
             return drop(cardIndex, std::to_string(phyNum), DropReason::NoCable);
         const BenchCardPort &output = card.ports[*port];
         if (output.isProcessor) {
+            // A load frame handed to a card's own processor is that card's.
+            if (load_)
+                return take(cardIndex);
+            journey_.ends.push_back(PortPlace{cardIndex, *port});
             if (output.isPci && card.isHost())
                 deliver(cardIndex);
             return;
         }
-        if (!crossed_.insert(PortPlace{cardIndex, *port}).second || output.leavesBench)
+        if (!crossed_.insert(PortPlace{cardIndex, *port}).second)
             return;
+        if (output.leavesBench)
+            return journey_.ends.push_back(PortPlace{cardIndex, *port});
         if (!output.cable)
             return drop(cardIndex, output.name, DropReason::NoCable);
         if (crossed_.insert(*output.cable).second)
@@ -99,7 +128,10 @@ private:
     const BenchTopology &topology_;
     const std::vector<const cardmodel::CardTable *> &tablesOf_;
     uint32_t route_;
+    bool load_;
+    LoadingRoute loadingRoute_;
     Journey journey_;
+    PortPlace entry_;
     std::set<PortPlace> crossed_;
     std::set<size_t> delivered_;
     std::deque<PortPlace> arrivals_;
@@ -124,13 +156,29 @@ const char *dropReasonText(DropReason reason) {
 void countJourney(const Journey &journey, std::vector<CardTraffic> &traffic) {
     for (size_t card : journey.deliveries)
         ++traffic[card].delivered;
+    if (journey.own)
+        ++traffic[journey.origin].own;
     for (const Drop &drop : journey.drops)
         ++traffic[drop.card].dropped[drop.port][dropReasonText(drop.reason)];
 }
 
 Journey forwardFrame(const BenchTopology &topology, const std::vector<const cardmodel::CardTable *> &tablesOf,
                      uint32_t route, size_t hostCard) {
-    return Walk(topology, tablesOf, route).run(hostCard);
+    return forwardFrameFrom(topology, tablesOf, route,
+                            PortPlace{hostCard, *topology.cards[hostCard].hostPort});
+}
+
+Journey forwardFrameFrom(const BenchTopology &topology,
+                         const std::vector<const cardmodel::CardTable *> &tablesOf, uint32_t route,
+                         PortPlace entry) {
+    return Walk(topology, tablesOf, route, false).run(entry);
+}
+
+Journey forwardLoadFrame(const BenchTopology &topology,
+                         const std::vector<const cardmodel::CardTable *> &tablesOf, uint32_t route,
+                         size_t hostCard, const LoadingRoute &loadingRoute) {
+    return Walk(topology, tablesOf, route, true, loadingRoute)
+        .run(PortPlace{hostCard, *topology.cards[hostCard].hostPort});
 }
 
 } // namespace korvan::vcard

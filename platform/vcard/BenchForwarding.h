@@ -12,6 +12,8 @@
 #include "vcard/BenchTopology.h"
 
 #include <cstdint>
+#include <functional>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -30,13 +32,20 @@ struct Drop {
 };
 
 struct Journey {
-    std::vector<size_t> deliveries; // cards whose host gets the frame, each once
+    size_t origin = 0;              // the host card the frame was written on
+    bool own = false;               // an entry handed the frame back to its sender's own PCI port
+    std::vector<size_t> deliveries; // other cards whose host gets the frame, each once
+    std::vector<size_t> takers;     // load frames: the cards that take the frame, in the order reached
     std::vector<Drop> drops;
+    // Every port the frame ended at: a processor port that took it (a host card keeping it in
+    // its storage: its PCI port), a port leading out of the bench to an Extern card.
+    std::vector<PortPlace> ends;
 };
 
 // What became of the frames that reached one bench card.
 struct CardTraffic {
     uint64_t delivered = 0;                                         // frames queued to the card's host
+    uint64_t own = 0;                                               // its host's own frames come back
     std::map<std::string, std::map<std::string, uint64_t>> dropped; // port -> reason -> count
 };
 
@@ -47,6 +56,21 @@ void countJourney(const Journey &journey, std::vector<CardTraffic> &traffic);
 // A frame never reaches one card's host twice and never crosses one port twice.
 Journey forwardFrame(const BenchTopology &topology, const std::vector<const cardmodel::CardTable *> &tablesOf,
                      uint32_t route, size_t hostCard);
+
+// The same from any port of the bench: the frame arrives at `entry` as if it came in by it.
+Journey forwardFrameFrom(const BenchTopology &topology,
+                         const std::vector<const cardmodel::CardTable *> &tablesOf, uint32_t route,
+                         PortPlace entry);
+
+// A load-protocol frame of route `route` written on host card `hostCard`: it travels like
+// traffic, but a card that holds no words yet takes it (a fresh card accepts its configuration
+// from the link it comes by), as does a card whose entry ends the route there ("card keeps"),
+// or a card being loaded under that route (`loadingRoute(card, route)`) whose port has no
+// entry for it yet. No host gets it.
+using LoadingRoute = std::function<bool(size_t card, uint32_t route)>;
+Journey forwardLoadFrame(const BenchTopology &topology,
+                         const std::vector<const cardmodel::CardTable *> &tablesOf, uint32_t route,
+                         size_t hostCard, const LoadingRoute &loadingRoute = {});
 
 } // namespace korvan::vcard
 

@@ -1,11 +1,14 @@
 #include "vcard/BenchRun.h"
 
 #include "vcard/BenchTopology.h"
+#include "vcard/ProbeSocket.h"
 #include "vcard/ProgramOutput.h"
 #include "vcard/SocketServer.h"
 #include "vcard/VirtualBench.h"
 #include "wire/CardFolder.h"
 #include "wire/CardPaths.h"
+
+#include <unistd.h>
 
 namespace korvan::vcard {
 
@@ -62,8 +65,15 @@ int runBench(const VcardOptions &options, const AesKey &masterKey, int stopFd) {
     server.afterEvents([&bench](uint64_t nowUs) { return bench.saveTraffic(nowUs); });
     if (!server.listen(error))
         return fail(error);
+    const int probeFd = listenForProbes(directory + "/" + kProbeSocketName, error);
+    if (probeFd < 0)
+        return fail(error);
+    server.watch(probeFd, [&bench, probeFd] {
+        serveProbe(probeFd, [&bench](const std::string &request) { return bench.probe(request); });
+    });
     announceReady();
     server.run(stopFd);
+    ::close(probeFd);
     return bench.saveState() ? 0 : kExitFailure;
 }
 

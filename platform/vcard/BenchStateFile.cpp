@@ -30,7 +30,7 @@ std::string jsonText(const std::string &text) {
 
 std::string trafficFields(const CardTraffic &traffic) {
     std::ostringstream out;
-    out << "\"delivered\": " << traffic.delivered << ", \"dropped\": {";
+    out << "\"delivered\": " << traffic.delivered << ", \"own\": " << traffic.own << ", \"dropped\": {";
     const char *portSeparator = "";
     for (const auto &[port, reasons] : traffic.dropped) {
         out << portSeparator << jsonText(port) << ": {";
@@ -48,31 +48,26 @@ std::string trafficFields(const CardTraffic &traffic) {
 
 } // namespace
 
-std::string renderBenchStateJson(const BenchState &load, const BenchTopology &topology,
-                                 const std::vector<std::optional<uint32_t>> &idOfCard,
+std::string renderBenchStateJson(const std::vector<BenchState> &cardStates, const BenchTopology &topology,
                                  const std::vector<CardTraffic> &traffic) {
     std::map<uint32_t, size_t> cardOfId;
-    for (size_t card = 0; card < idOfCard.size(); ++card)
-        if (idOfCard[card])
-            cardOfId[*idOfCard[card]] = card;
+    for (size_t card = 0; card < cardStates.size(); ++card)
+        for (const auto &entry : cardStates[card].cards)
+            cardOfId.emplace(entry.first, card);
     std::ostringstream out;
     out << "{\"cards\": {";
     const char *separator = "";
-    for (const auto &[id, state] : load.cards) {
-        out << separator << '"' << stateKey(id) << "\": {" << cardStateFields(state);
-        const auto bound = cardOfId.find(id);
-        if (bound != cardOfId.end())
-            out << ", \"name\": " << jsonText(topology.cards[bound->second].name) << ", "
-                << trafficFields(traffic[bound->second]);
-        else
-            out << ", " << trafficFields(CardTraffic{});
-        out << '}';
+    for (const auto &[id, card] : cardOfId) {
+        out << separator << '"' << stateKey(id) << "\": {" << cardStateFields(cardStates[card].cards.at(id))
+            << ", \"name\": " << jsonText(topology.cards[card].name) << ", " << trafficFields(traffic[card])
+            << '}';
         separator = ", ";
     }
     out << "}, \"unbound\": {";
     separator = "";
     for (size_t card = 0; card < topology.cards.size(); ++card) {
-        if (idOfCard[card])
+        const auto &held = cardStates[card].cards;
+        if (!held.empty() && cardOfId.at(held.begin()->first) == card)
             continue;
         out << separator << jsonText(topology.cards[card].name) << ": {" << trafficFields(traffic[card])
             << '}';

@@ -14,9 +14,10 @@
 
 namespace korvan::vcard {
 
-// `idOfCard[card]` and `traffic[card]`: by bench card, as the topology lists them.
-std::string renderBenchStateJson(const BenchState &load, const BenchTopology &topology,
-                                 const std::vector<std::optional<uint32_t>> &idOfCard,
+// `cardStates[card]` (the card's load state under the id that reached it, at most one) and
+// `traffic[card]`: by bench card, as the topology lists them. When two cards took frames of one
+// id, the first in bench order is listed under it and the other apart.
+std::string renderBenchStateJson(const std::vector<BenchState> &cardStates, const BenchTopology &topology,
                                  const std::vector<CardTraffic> &traffic);
 
 } // namespace korvan::vcard

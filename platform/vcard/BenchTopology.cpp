@@ -1,6 +1,7 @@
 #include "vcard/BenchTopology.h"
 
 #include <map>
+#include <set>
 
 namespace korvan::vcard {
 
@@ -10,8 +11,8 @@ const char *const kPciCard = "KorvanPCI";
 const char *const kNoHostPort = "a KorvanPCI card without PCI port: ";
 const char *const kBadDocument = "cannot read the bench ";
 const char *const kNoHost = "no KorvanPCI card in the bench";
+const char *const kTwoEquipments = "two equipments named ";
 // The identity word keeps four bits of the equipment and card numbers.
-constexpr unsigned kIdentityMask = 0xF;
 
 bool isBenchCard(const verify::BenchCard &card) {
     return card.type == kPciCard || card.type == "KorvanLS" || card.type == "KorvanBS";
@@ -37,8 +38,6 @@ std::map<size_t, size_t> addCards(const verify::Bench &bench, BenchTopology &top
         made.name = card.name;
         made.equipment = card.equipment;
         made.type = card.type;
-        made.equipmentNumber = static_cast<uint8_t>(card.equipmentPhyNum & kIdentityMask);
-        made.cardNumber = static_cast<uint8_t>(card.phyNum & kIdentityMask);
         for (size_t port : card.ports)
             made.ports.push_back(makePort(bench.ports[port]));
         placeOfCard[index] = topology.cards.size();
@@ -60,6 +59,7 @@ void addCables(const verify::Bench &bench, const std::map<size_t, size_t> &place
             const auto farCard = placeOfCard.find(far->card);
             if (farCard == placeOfCard.end()) {
                 made.leavesBench = true;
+                made.externPeer = far->name;
                 continue;
             }
             const auto &farPorts = bench.cards[far->card].ports;
@@ -102,14 +102,26 @@ std::optional<size_t> BenchCard::portByPhyNum(unsigned phyNum) const {
     return std::nullopt;
 }
 
-std::optional<size_t> BenchTopology::cardWithIdentity(uint8_t equipment, uint8_t card) const {
-    for (size_t index = 0; index < cards.size(); ++index)
-        if (cards[index].equipmentNumber == equipment && cards[index].cardNumber == card)
-            return index;
-    return std::nullopt;
+namespace {
+
+// Each host's folder is named after its equipment, and cards after theirs: one name, one
+// equipment.
+bool equipmentsNamedOnce(const verify::Bench &bench, std::string &error) {
+    std::set<std::string> seen;
+    for (const std::string &name : bench.equipments) {
+        if (!seen.insert(name).second) {
+            error = kTwoEquipments + name;
+            return false;
+        }
+    }
+    return true;
 }
 
+} // namespace
+
 std::optional<BenchTopology> makeTopology(const verify::Bench &bench, std::string &error) {
+    if (!equipmentsNamedOnce(bench, error))
+        return std::nullopt;
     BenchTopology topology;
     const auto placeOfCard = addCards(bench, topology);
     addCables(bench, placeOfCard, topology);

@@ -32,14 +32,13 @@ struct BenchCardPort {
     bool isPci = false;
     std::optional<PortPlace> cable; // the port of a bench card at the other end
     bool leavesBench = false;       // cabled to an Extern card
+    std::string externPeer;         // that Extern card's port, EQUIPMENT.CARD.PORT
 };
 
 struct BenchCard {
-    std::string name;            // EQUIPMENT.CARD
-    std::string equipment;       // EQUIPMENT
-    std::string type;            // KorvanPCI, KorvanLS or KorvanBS
-    uint8_t equipmentNumber = 0; // as the identity word carries them (4 bits each)
-    uint8_t cardNumber = 0;
+    std::string name;                 // EQUIPMENT.CARD
+    std::string equipment;            // EQUIPMENT
+    std::string type;                 // KorvanPCI, KorvanLS or KorvanBS
     std::vector<BenchCardPort> ports; // in document order
     // KorvanPCI cards: the PCI port frames enter from the host by, the card's number within
     // its equipment (korvanN.sock) and its place in BenchTopology::hostCards.
@@ -55,9 +54,6 @@ struct BenchCard {
 struct BenchTopology {
     std::vector<BenchCard> cards;  // bench cards, in document order
     std::vector<size_t> hostCards; // the KorvanPCI cards, in document order
-
-    // The bench card an identity word names (equipment and card numbers), or none.
-    std::optional<size_t> cardWithIdentity(uint8_t equipment, uint8_t card) const;
 };
 
 // The bench cards of a read bench; none with `error` set when it has no KorvanPCI card or

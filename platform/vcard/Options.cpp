@@ -9,7 +9,8 @@ const char *const kUsage =
     "usage: korvan_vcard [--index N] [--timer T:PERIOD_US]... [--eth IFNAME] [--key-file F]"
     " [--old-flash]\n"
     "       korvan_vcard --bench BENCH.xml [--timer T:PERIOD_US]... [--key-file F]"
-    " [--old-flash]\n";
+    " [--old-flash]\n"
+    "       korvan_vcard --probe ROUTES.json [--json]\n";
 
 const char *const kOptionList =
     "Plays korvan PCI card N for the driver stand-in, in $KORVAN_VCARD_DIR (default"
@@ -23,6 +24,11 @@ const char *const kOptionList =
     "                        one folder per host equipment, $KORVAN_VCARD_DIR/EQUIPMENT/,\n"
     "                        with korvanN.sock for its N-th KorvanPCI card; state in\n"
     "                        $KORVAN_VCARD_DIR/bench.state.json (not with --index, --eth)\n"
+    "  --probe ROUTES.json   asks the bench running in $KORVAN_VCARD_DIR to send one frame of\n"
+    "                        every traffic and application route of the route map and prints\n"
+    "                        where each receiver's frame went; exit 0 all delivered, 1 not,\n"
+    "                        2 when the route map is not the running bench's\n"
+    "  --json                the probe's result as JSON\n"
     "  --old-flash           answers every flash-channel frame, as the older card"
     " generation\n"
     "  --help                prints this help and exits\n"
@@ -68,8 +74,8 @@ std::optional<VcardOptions> parseOptions(const std::vector<std::string> &argumen
     bool indexGiven = false;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string &option = arguments[i];
-        if (option == "--old-flash") {
-            options.oldFlash = true;
+        if (option == "--old-flash" || option == "--json") {
+            (option == "--json" ? options.json : options.oldFlash) = true;
             continue;
         }
         if (option == "--help" || option == "--version") {
@@ -77,7 +83,7 @@ std::optional<VcardOptions> parseOptions(const std::vector<std::string> &argumen
             return options;
         }
         if (option != "--index" && option != "--timer" && option != "--eth" && option != "--key-file" &&
-            option != "--bench") {
+            option != "--bench" && option != "--probe") {
             error = kUnknownOption + option;
             return std::nullopt;
         }
@@ -94,12 +100,12 @@ std::optional<VcardOptions> parseOptions(const std::vector<std::string> &argumen
             }
             options.index = static_cast<int>(*index);
             indexGiven = true;
-        } else if (option == "--bench") {
+        } else if (option == "--bench" || option == "--probe") {
             if (value.empty()) {
                 error = kMissingValue + option;
                 return std::nullopt;
             }
-            options.benchFile = value;
+            (option == "--bench" ? options.benchFile : options.probeFile) = value;
         } else if (option == "--timer") {
             const auto timer = parseTimer(value);
             if (!timer) {

@@ -29,6 +29,8 @@ struct VcardOptions {
     std::string ethInterface;
     std::string keyFile;
     std::string benchFile; // --bench: play every card of this bench document
+    std::string probeFile; // --probe: the route map whose routes the running bench sends
+    bool json = false;     // --json: the probe's result as JSON
     bool oldFlash = false; // the cards answer each flash frame, as the older generation does
 };
 

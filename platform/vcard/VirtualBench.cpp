@@ -1,6 +1,8 @@
 #include "vcard/VirtualBench.h"
 
 #include "korvan/korvan.h"
+#include "korvan/korvutil.h"
+#include "vcard/BenchProbe.h"
 #include "vcard/BenchStateFile.h"
 #include "vcard/StateFile.h"
 
@@ -33,8 +35,9 @@ private:
 
 VirtualBench::VirtualBench(BenchTopology topology, const AesKey &masterKey, std::string statePath,
                            FlashProcedure flash)
-    : topology_(std::move(topology)), logic_(masterKey, flash), tablesOf_(topology_.cards.size(), nullptr),
-      idOfCard_(topology_.cards.size()), traffic_(topology_.cards.size()), statePath_(std::move(statePath)) {
+    : topology_(std::move(topology)), logic_(masterKey, flash), cardStates_(topology_.cards.size()),
+      tablesOf_(topology_.cards.size(), nullptr), traffic_(topology_.cards.size()),
+      statePath_(std::move(statePath)) {
     for (size_t host = 0; host < topology_.hostCards.size(); ++host)
         hosts_.push_back(std::make_unique<HostCard>(*this, host));
 }
@@ -50,15 +53,49 @@ std::vector<Board *> VirtualBench::boards() {
     return all;
 }
 
+const CardState *VirtualBench::cardState(size_t card) const {
+    const auto &cards = cardStates_[card].cards;
+    return cards.empty() ? nullptr : &cards.begin()->second;
+}
+
+std::optional<uint32_t> VirtualBench::idOfCard(size_t card) const {
+    const auto &cards = cardStates_[card].cards;
+    return cards.empty() ? std::nullopt : std::optional<uint32_t>(cards.begin()->first);
+}
+
 void VirtualBench::write(size_t host, uint32_t korvanId, Frame frame, uint64_t nowUs) {
     const auto load = parseInnerFrame(frame.data(), frame.size());
     if (!load)
         return forward(host, korvanId, std::move(frame), nowUs);
+    this->load(host, korvanId, *load, nowUs);
+}
+
+// The frame goes to the first card that takes it on its way; that card keeps its state under
+// the frame's card id (the id only addresses it: what it answers is what its words say).
+void VirtualBench::load(size_t host, uint32_t korvanId, const LoadFrame &frame, uint64_t nowUs) {
+    const uint32_t cardId = channelTarget(korvanId).cardId;
+    const Journey journey =
+        forwardLoadFrame(topology_, tablesOf_, korvanId, topology_.hostCards[host],
+                         [this, cardId](size_t card, uint32_t) { return idOfCard(card) == cardId; });
+    countJourney(journey, traffic_);
+    trafficChanged_ = true;
+    if (journey.takers.empty())
+        return;
+    BenchState &taker = cardStates_[journey.takers.front()];
+    if (!taker.cards.empty() && taker.cards.begin()->first != cardId) {
+        auto node = taker.cards.extract(taker.cards.begin());
+        node.key() = cardId;
+        taker.cards.insert(std::move(node));
+    }
     AnswerAddress address;
     address.path = Path::Pci;
-    CardOutput output = logic_.handle(load_, korvanId, *load, address);
+    CardOutput output = logic_.handle(taker, korvanId, frame, address);
+    const BenchCard &card = topology_.cards[journey.takers.front()];
+    // A reset empties a host card's channels, as the card's own memory is cleared.
+    if (card.isHost() && (frame.kind == KVU_KIND_RESET || frame.kind == KVU_KIND_RESET_CLEAR))
+        hosts_[card.hostOrder]->board().clearChannels();
     if (output.stateChanged) {
-        bindCards();
+        noteTables();
         saveState();
     }
     for (Frame &answer : output.answers)
@@ -73,25 +110,21 @@ void VirtualBench::forward(size_t host, uint32_t route, Frame frame, uint64_t no
     trafficChanged_ = true;
 }
 
-// A card id is a bench card once its words carry the identity of one; the first id (by
-// number) that names a card takes it.
-void VirtualBench::bindCards() {
-    std::fill(tablesOf_.begin(), tablesOf_.end(), nullptr);
-    std::fill(idOfCard_.begin(), idOfCard_.end(), std::nullopt);
-    for (const auto &[id, state] : load_.cards) {
-        if (cardmodel::holdsNoWords(state.tables))
-            continue;
-        const auto card = topology_.cardWithIdentity(state.equipment, state.card);
-        if (!card || idOfCard_[*card])
-            continue;
-        idOfCard_[*card] = id;
-        tablesOf_[*card] = &state.tables;
+// A card forwards by its words once it holds some.
+void VirtualBench::noteTables() {
+    for (size_t card = 0; card < cardStates_.size(); ++card) {
+        const CardState *state = cardState(card);
+        tablesOf_[card] = state && !cardmodel::holdsNoWords(state->tables) ? &state->tables : nullptr;
     }
+}
+
+std::string VirtualBench::probe(const std::string &request) const {
+    return answerProbe(topology_, tablesOf_, request);
 }
 
 bool VirtualBench::saveState() {
     trafficChanged_ = false;
-    if (writeFileAtomically(statePath_, renderBenchStateJson(load_, topology_, idOfCard_, traffic_)))
+    if (writeFileAtomically(statePath_, renderBenchStateJson(cardStates_, topology_, traffic_)))
         return true;
     std::cerr << kCannotWriteState << statePath_ << '\n';
     return false;

@@ -38,15 +38,19 @@ public:
     // Every host card's board (timers raise their events on all of them).
     std::vector<Board *> boards();
 
-    // A driver write on host card `host`: load-protocol frames go to the card of their id,
-    // with the answers queued on that host card; anything else is traffic for route
-    // `korvanId` entering the host card by its PCI port.
+    // A driver write on host card `host`: a load-protocol frame travels the bench by the
+    // words the cards hold now to the card that takes it, whose answers come back to that host
+    // card; anything else is traffic for route `korvanId` entering the host card by its PCI port.
     void write(size_t host, uint32_t korvanId, Frame frame, uint64_t nowUs);
 
-    const BenchState &loadState() const { return load_; }
     const std::vector<CardTraffic> &traffic() const { return traffic_; }
-    // The card id bound to a bench card, if any.
-    std::optional<uint32_t> idOfCard(size_t card) const { return idOfCard_[card]; }
+    // The load state of a bench card, once a load frame reached it.
+    const CardState *cardState(size_t card) const;
+    // The card id of the last load frame a bench card took, if any.
+    std::optional<uint32_t> idOfCard(size_t card) const;
+
+    // The answer to a probe request (BenchProbe.h): its frames are neither counted nor queued.
+    std::string probe(const std::string &request) const;
 
     // Writes the state file now; false when it could not be written.
     bool saveState();
@@ -56,16 +60,17 @@ public:
 
 private:
     class HostCard;
-    void bindCards();
+    void noteTables();
+    void load(size_t host, uint32_t korvanId, const LoadFrame &frame, uint64_t nowUs);
     void forward(size_t host, uint32_t route, Frame frame, uint64_t nowUs);
 
     BenchTopology topology_;
     std::vector<std::unique_ptr<HostCard>> hosts_;
     CardTimers timers_;
-    BenchState load_;
     CardLogic logic_;
+    // By bench card: its load state, under the id of the last load frame it took (at most one).
+    std::vector<BenchState> cardStates_;
     std::vector<const cardmodel::CardTable *> tablesOf_; // by bench card
-    std::vector<std::optional<uint32_t>> idOfCard_;      // by bench card
     std::vector<CardTraffic> traffic_;                   // by bench card
     std::string statePath_;
     bool trafficChanged_ = false;

@@ -7,6 +7,7 @@
 #include "vcard/FaultPlan.h"
 #include "vcard/KeyFile.h"
 #include "vcard/Options.h"
+#include "vcard/ProbeCommand.h"
 #include "vcard/ProgramOutput.h"
 #include "vcard/SocketServer.h"
 #include "vcard/VirtualCard.h"
@@ -75,6 +76,8 @@ int main(int argc, char **argv) try {
             std::cout << kVersion;
         return 0;
     }
+    if (!options->probeFile.empty())
+        return runProbe(options->probeFile, options->json);
     const auto key = masterKey(*options);
     if (!key)
         return fail(kBadKeyFile + options->keyFile);

@@ -19,6 +19,7 @@ namespace {
 
 using vcard::test::Bytes;
 using vcard::test::routeBlock;
+using vcard::test::routesBlock;
 
 const std::string kStarBench = KORVAN_SOURCE_DIR "/tests/platform/benches/star.xml";
 constexpr uint16_t kRoute = 0x1001;
@@ -41,10 +42,10 @@ public:
     }
     bool opened() const { return opened_; }
 
-    void load(korvanU32 cardId, const Bytes &block) {
+    void load(korvanU32 cardId, const Bytes &block, int kind = KVU_KIND_CONFIG_BLOCK) {
         uint8_t frame[KVU_FRAME_BUFFER_SIZE];
-        const int length = kvu_kor_inner_get_net_rich(frame, sizeof frame, KVU_KIND_CONFIG_BLOCK,
-                                                      block.data(), static_cast<int>(block.size()), 1, 1);
+        const int length = kvu_kor_inner_get_net_rich(frame, sizeof frame, kind, block.data(),
+                                                      static_cast<int>(block.size()), 1, 1);
         korvanU32 err = 0;
         ASSERT_EQ(length, korvanWrite(fd_, cardId, 8, frame, static_cast<korvanU32>(length), 0, &err));
     }
@@ -80,10 +81,11 @@ protected:
         return state;
     }
 
-    // Loads every card: the route from HOST1 through the switch to HOST2 and HOST3.
+    // Loads every card through HOST1's, each block travelling by the words of the cards
+    // loaded before it: the route from HOST1 through the switch to HOST2 and HOST3.
     void loadTheStar(HostHandle &host) {
-        host.load(0x500, routeBlock(1, 0, kRoute, 0x2));
-        host.load(0x501, routeBlock(2, 1, kRoute, 0xC));
+        host.load(0x500, routesBlock(1, 0, {{kRoute, 0x2}, {0x501, 0x2}, {0x503, 0x2}, {0x505, 0x2}}));
+        host.load(0x501, routesBlock(2, 1, {{kRoute, 0xC}, {0x503, 0x4}, {0x505, 0x8}}));
         host.load(0x503, routeBlock(3, 1, kRoute, 0x1));
         host.load(0x505, routeBlock(4, 1, kRoute, 0x1));
     }
@@ -109,8 +111,9 @@ TEST_F(BenchMode, DropsEveryFrameBeforeAnyLoad) {
     EXPECT_EQ(5, host1.send(kRoute, "early"));
     EXPECT_EQ("<none>", host1.receive(kRoute)) << "no loop-back in bench mode";
     const std::string state = stateHolding("\"not loaded\": 1");
-    EXPECT_NE(std::string::npos, state.find("\"unbound\": {\"HOST1.PCI_1\": {\"delivered\": 0, \"dropped\": "
-                                            "{\"PCI_0\": {\"not loaded\": 1}}}"))
+    EXPECT_NE(std::string::npos,
+              state.find("\"unbound\": {\"HOST1.PCI_1\": {\"delivered\": 0, \"own\": 0, \"dropped\": "
+                         "{\"PCI_0\": {\"not loaded\": 1}}}"))
         << state;
 }
 
@@ -125,12 +128,47 @@ TEST_F(BenchMode, CarriesARouteToBothReceiversAndCountsWhatNoCardKnows) {
     EXPECT_EQ("hello", host3.receive(kRoute));
     EXPECT_EQ("<none>", host1.receive(kRoute));
     EXPECT_EQ("<none>", host2.receive(kRoute)) << "delivered once";
-    EXPECT_NE(std::string::npos, state.find("\"name\": \"HOST1.PCI_1\", \"delivered\": 0, \"dropped\": "
-                                            "{\"PCI_0\": {\"no entry\": 1}}"))
+    EXPECT_NE(std::string::npos,
+              state.find("\"name\": \"HOST1.PCI_1\", \"delivered\": 0, \"own\": 0, \"dropped\": "
+                         "{\"PCI_0\": {\"no entry\": 1}}"))
         << state;
-    EXPECT_NE(std::string::npos, state.find("\"name\": \"HOST2.PCI_2\", \"delivered\": 1, \"dropped\": {}"))
+    EXPECT_NE(std::string::npos,
+              state.find("\"name\": \"HOST2.PCI_2\", \"delivered\": 1, \"own\": 0, \"dropped\": {}"))
         << state;
     EXPECT_NE(std::string::npos, state.find("\"unbound\": {}")) << state;
+}
+
+// A block goes where the loaded words lead, whatever card its id names: the fresh switch
+// takes the block meant for HOST2, and a block no entry leads anywhere reaches no card.
+TEST_F(BenchMode, LoadFramesGoWhereTheWordsLeadNotByTheirId) {
+    HostHandle host1(folder, "HOST1");
+    ASSERT_TRUE(host1.opened());
+    host1.load(0x500, routesBlock(1, 0, {{0x501, 0x2}, {0x503, 0x2}}));
+    host1.load(0x503, routeBlock(3, 1, kRoute, 0x1));
+    host1.load(0x507, routeBlock(5, 1, kRoute, 0x1));
+    const std::string state = stateHolding("\"no entry\"");
+    EXPECT_NE(std::string::npos, state.find("\"0x503\": {\"blocks\": 1, \"counter\": 1, \"vector\": 2, "
+                                            "\"equipment\": 3"))
+        << state;
+    EXPECT_NE(std::string::npos, state.find("\"name\": \"SWITCH.BS_1\"")) << state;
+    EXPECT_EQ(std::string::npos, state.find("\"0x507\"")) << state;
+    EXPECT_NE(std::string::npos,
+              state.find("\"name\": \"HOST1.PCI_1\", \"delivered\": 0, \"own\": 0, \"dropped\": "
+                         "{\"PCI_0\": {\"no entry\": 1}}"))
+        << state;
+}
+
+// A reset (korvan_loader -F) reaching a host card empties its channels with its words.
+TEST_F(BenchMode, AResetEmptiesTheHostCardsChannels) {
+    HostHandle host1(folder, "HOST1"), host2(folder, "HOST2");
+    ASSERT_TRUE(host1.opened() && host2.opened());
+    loadTheStar(host1);
+    EXPECT_EQ(5, host1.send(kRoute, "hello"));
+    stateHolding("\"name\": \"HOST2.PCI_2\", \"delivered\": 1");
+    host1.load(0x503, Bytes(32, 0), KVU_KIND_RESET);
+    const std::string state = stateHolding("\"0x503\": {\"blocks\": 0");
+    EXPECT_NE(std::string::npos, state.find("\"0x503\": {\"blocks\": 0")) << state;
+    EXPECT_EQ("<none>", host2.receive(kRoute));
 }
 
 TEST_F(BenchMode, WritesPostedJustBeforeTheHandleClosesStillCross) {

@@ -57,7 +57,8 @@ TEST(VcardLifecycle, BadCommandLinesPrintTheUsage) {
         "usage: korvan_vcard [--index N] [--timer T:PERIOD_US]... [--eth IFNAME] [--key-file F]"
         " [--old-flash]\n"
         "       korvan_vcard --bench BENCH.xml [--timer T:PERIOD_US]... [--key-file F]"
-        " [--old-flash]\n";
+        " [--old-flash]\n"
+        "       korvan_vcard --probe ROUTES.json [--json]\n";
     const std::vector<Case> cases = {
         {{"--bogus"}, "korvan_vcard: unknown option: --bogus\n" + usage},
         {{"--timer", "0:0"}, "korvan_vcard: bad timer (T:PERIOD_US, period above 0): 0:0\n" + usage},

@@ -7,7 +7,7 @@
 
 namespace korvan::vcard::test {
 
-Bytes words(std::initializer_list<uint64_t> values) {
+Bytes words(const std::vector<uint64_t> &values) {
     Bytes bytes;
     for (uint64_t value : values)
         for (int i = 7; i >= 0; --i)
@@ -28,9 +28,20 @@ LoadFrame innerFrame(int kind, const Bytes &payload, int index, int count, bool 
 }
 
 Bytes routeBlock(uint64_t equipment, uint64_t port, uint16_t route, uint32_t outputs) {
-    return words({(uint64_t{0x0007} << 48) | (port << 24),
-                  (uint64_t{0x0006} << 48) | (equipment << 16) | port, uint64_t{0x4030003000000000} | route,
-                  uint64_t{0x6030000000000000} | outputs});
+    return routesBlock(equipment, port, {{route, outputs}});
+}
+
+Bytes routesBlock(uint64_t equipment, uint64_t port,
+                  const std::vector<std::pair<uint16_t, uint32_t>> &routes) {
+    std::vector<uint64_t> block{(uint64_t{0x0007} << 48) | (port << 24),
+                                (uint64_t{0x0006} << 48) | (equipment << 16) | port};
+    uint64_t entry = 0;
+    for (const auto &[route, outputs] : routes) {
+        block.push_back(((uint64_t{0x4030} + entry) << 48) | uint64_t{0x003000000000} | route);
+        block.push_back(((uint64_t{0x6030} + entry) << 48) | outputs);
+        ++entry;
+    }
+    return words(block);
 }
 
 Bytes stateRequest() { return words({0x0007000004000000, 0x0004000000000000, 0, 0}); }

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace korvan::vcard::test {
@@ -16,7 +17,7 @@ namespace korvan::vcard::test {
 using Bytes = std::vector<uint8_t>;
 
 // Words of a block, each written most significant byte first.
-Bytes words(std::initializer_list<uint64_t> values);
+Bytes words(const std::vector<uint64_t> &values);
 
 LoadFrame innerFrame(int kind, const Bytes &payload, int index = 1, int count = 1, bool isProtected = false,
                      const std::array<uint8_t, 16> &tag = {});
@@ -25,6 +26,9 @@ LoadFrame innerFrame(int kind, const Bytes &payload, int index = 1, int count = 
 // number 0): its head word, its identity word, and route `route` mapped at entry 0x30 (storage
 // index 0x30) leaving by the ports of `outputs` (bit p: the port of physical number p).
 Bytes routeBlock(uint64_t equipment, uint64_t port, uint16_t route, uint32_t outputs);
+// The same with one entry per route, at entry indexes 0x30, 0x31, ...
+Bytes routesBlock(uint64_t equipment, uint64_t port,
+                  const std::vector<std::pair<uint16_t, uint32_t>> &routes);
 
 // Memory-read request payloads.
 Bytes stateRequest();

@@ -61,6 +61,10 @@ std::vector<cardmodel::CardTable> tablesWith(const std::vector<Entry> &entries) 
 // The journey as text: delivered hosts, then "CARD PORT: reason" per drop.
 std::string describe(const BenchTopology &topology, const Journey &journey) {
     std::ostringstream out;
+    for (size_t card : journey.takers)
+        out << "taken by " << topology.cards[card].name << "; ";
+    if (journey.own)
+        out << "own; ";
     for (size_t card : journey.deliveries)
         out << "to " << topology.cards[card].name << "; ";
     for (const Drop &drop : journey.drops)
@@ -76,8 +80,6 @@ TEST(BenchTopology, PlaysTheBenchCardsWithTheirCablesAndHosts) {
         EXPECT_EQ(kCardNames[card], topology.cards[card].name);
     EXPECT_EQ((std::vector<size_t>{kHost1, kHost2, kHost3}), topology.hostCards);
     EXPECT_EQ(0, topology.cards[kHost2].socketIndex);
-    EXPECT_EQ(std::optional<size_t>(kHost2), topology.cardWithIdentity(3, 0));
-    EXPECT_EQ(std::nullopt, topology.cardWithIdentity(9, 0));
     const BenchCardPort &switchToHost2 = topology.cards[kSwitch].ports[2];
     ASSERT_TRUE(switchToHost2.cable);
     EXPECT_EQ((PortPlace{kHost2, 1}), *switchToHost2.cable);
@@ -122,6 +124,11 @@ TEST(BenchForwarding, FollowsTheLoadedEntriesFromCardToCard) {
          {},
          kRoute,
          "to HOST2.PCI_2; "},
+        {"the sender's own entry naming no port: not kept for the sender",
+         {{kHost1, 0, kRoute, 0x0}},
+         {},
+         kRoute,
+         "HOST1.PCI_1 PCI_0: no output; "},
         {"a host card entry naming no port and no storage",
          {{kHost1, 0, kRoute, 0x2}, {kSwitch, 1, kRoute, 0x4}, {kHost2, 1, kRoute, 0x0, false}},
          {},
@@ -147,7 +154,7 @@ TEST(BenchForwarding, FollowsTheLoadedEntriesFromCardToCard) {
          {},
          kRoute,
          ""},
-        {"to its own host: delivered once", {{kHost1, 0, kRoute, 0x1}}, {}, kRoute, "to HOST1.PCI_1; "},
+        {"to its own host: its own copy, no delivery", {{kHost1, 0, kRoute, 0x1}}, {}, kRoute, "own; "},
         {"to the switch's processor: kept by the card",
          {{kHost1, 0, kRoute, 0x2}, {kSwitch, 1, kRoute, 0x1}},
          {},
@@ -166,9 +173,59 @@ TEST(BenchForwarding, FollowsTheLoadedEntriesFromCardToCard) {
     }
 }
 
+// A load frame written on HOST1's card, by the words the cards hold: the first card without
+// words on its way takes it, or the card whose entry keeps it.
+TEST(BenchForwarding, TakesALoadFrameWhereTheWordsLeadIt) {
+    struct Case {
+        const char *name;
+        std::vector<Entry> entries;
+        std::set<size_t> notLoaded;
+        const char *expected;
+    };
+    const std::set<size_t> allFresh{kHost1, kSwitch, kHost2, kHost3};
+    const std::vector<Case> cases = {
+        {"every card fresh: the entry card", {}, allFresh, "taken by HOST1.PCI_1; "},
+        {"the switch still fresh",
+         {{kHost1, 0, kRoute, 0x2}},
+         {kSwitch, kHost2, kHost3},
+         "taken by SWITCH.BS_1; "},
+        {"through the loaded switch to a fresh host",
+         {{kHost1, 0, kRoute, 0x2}, {kSwitch, 1, kRoute, 0x4}},
+         {kHost2, kHost3},
+         "taken by HOST2.PCI_2; "},
+        {"kept by the switch",
+         {{kHost1, 0, kRoute, 0x2}, {kSwitch, 1, kRoute, 0xFFFFFFFE}},
+         {},
+         "taken by SWITCH.BS_1; "},
+        {"an entry naming no port: the route ends at the switch",
+         {{kHost1, 0, kRoute, 0x2}, {kSwitch, 1, kRoute, 0x0}},
+         {},
+         "taken by SWITCH.BS_1; "},
+        {"no entry on the loaded switch: no card takes it",
+         {{kHost1, 0, kRoute, 0x2}, {kSwitch, 1, 0x1002, 0x4}},
+         {},
+         "SWITCH.BS_1 KOR_1: no entry; "},
+        {"to a host card's PCI port: the card's own processor takes it",
+         {{kHost1, 0, kRoute, 0x2}, {kSwitch, 1, kRoute, 0x4}, {kHost2, 1, kRoute, 0x1}},
+         {},
+         "taken by HOST2.PCI_2; "},
+    };
+    const BenchTopology topology = starBench();
+    for (const Case &c : cases) {
+        const auto tables = tablesWith(c.entries);
+        std::vector<const cardmodel::CardTable *> tablesOf;
+        for (size_t card = 0; card < kCards; ++card)
+            tablesOf.push_back(c.notLoaded.count(card) ? nullptr : &tables[card]);
+        EXPECT_EQ(c.expected, describe(topology, forwardLoadFrame(topology, tablesOf, kRoute, kHost1)))
+            << c.name;
+    }
+}
+
 TEST(BenchForwarding, CountsDeliveriesAndDropsPerCardAndPort) {
     std::vector<CardTraffic> traffic(kCards);
     Journey journey;
+    journey.origin = kHost1;
+    journey.own = true;
     journey.deliveries = {kHost2};
     journey.drops = {{kSwitch, "KOR_3", DropReason::NoEntry},
                      {kSwitch, "KOR_3", DropReason::NoEntry},
@@ -176,12 +233,14 @@ TEST(BenchForwarding, CountsDeliveriesAndDropsPerCardAndPort) {
     countJourney(journey, traffic);
     countJourney(journey, traffic);
     EXPECT_EQ(2u, traffic[kHost2].delivered);
+    EXPECT_EQ(2u, traffic[kHost1].own);
+    EXPECT_EQ(0u, traffic[kHost1].delivered);
     EXPECT_EQ(4u, traffic[kSwitch].dropped["KOR_3"]["no entry"]);
     EXPECT_EQ(2u, traffic[kSwitch].dropped["KOR_3"]["no cable"]);
     EXPECT_TRUE(traffic[kHost1].dropped.empty());
 }
 
-TEST(BenchTopology, RefusesABenchNoHostCanReach) {
+TEST(BenchTopology, RefusesABenchItCannotPlay) {
     struct Case {
         const char *document;
         std::string expected;
@@ -201,6 +260,16 @@ TEST(BenchTopology, RefusesABenchNoHostCanReach) {
          "</CARDS_LIST></EQUIPMENT></EQUIPMENTS_LIST></PHYSICAL_ARCHITECTURE></KORVAN_CONFIGURATION>",
          "bad eqpPhyNum zz on line 1"},
         {"<KORVAN_CONFIGURATION>", "cannot read the bench document: "},
+        // Two equipments of one name would share a host folder and card names.
+        {"<KORVAN_CONFIGURATION><PHYSICAL_ARCHITECTURE><EQUIPMENTS_LIST>"
+         "<EQUIPMENT eqpName=\"H\"><CARDS_LIST><CARD cardName=\"P\" cardType=\"KorvanPCI\"><PORTS_LIST>"
+         "<PORT portName=\"PCI_0\" portType=\"PCI\" "
+         "portPhyNum=\"0x0\"/></PORTS_LIST></CARD></CARDS_LIST></EQUIPMENT>"
+         "<EQUIPMENT eqpName=\"H\"><CARDS_LIST><CARD cardName=\"Q\" cardType=\"KorvanPCI\"><PORTS_LIST>"
+         "<PORT portName=\"PCI_0\" portType=\"PCI\" "
+         "portPhyNum=\"0x0\"/></PORTS_LIST></CARD></CARDS_LIST></EQUIPMENT>"
+         "</EQUIPMENTS_LIST></PHYSICAL_ARCHITECTURE></KORVAN_CONFIGURATION>",
+         "two equipments named H"},
     };
     for (const Case &c : cases) {
         const std::string path = writeBench(c.document);

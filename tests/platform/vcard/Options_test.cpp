@@ -32,6 +32,15 @@ TEST(Options, ReadsTheBenchWithItsTimersAndKey) {
     EXPECT_EQ("/k", options->keyFile);
 }
 
+TEST(Options, ReadsTheProbeAndItsJson) {
+    std::string error;
+    const auto options = parseOptions({"--probe", "routes.json", "--json"}, error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ("routes.json", options->probeFile);
+    EXPECT_TRUE(options->json);
+    EXPECT_TRUE(options->benchFile.empty());
+}
+
 TEST(Options, DefaultsToCardZeroWithNothingElse) {
     std::string error;
     const auto options = parseOptions({}, error);
@@ -60,6 +69,7 @@ TEST(Options, RefusesBadCommandLines) {
         {{"--old-flash", "--eth"}, "missing value after --eth"},
         {{"--bench"}, "missing value after --bench"},
         {{"--bench", ""}, "missing value after --bench"},
+        {{"--probe"}, "missing value after --probe"},
         {{"--bench", "b.xml", "--index", "0"}, "--index cannot be used with --bench"},
         {{"--eth", "veth1", "--bench", "b.xml"}, "--eth cannot be used with --bench"},
     };

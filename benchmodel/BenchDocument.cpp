@@ -170,6 +170,7 @@ std::optional<Bench> readBench(const std::string& path, std::string& error) {
         std::string name;
         if (!requireAttribute(*equipment, "eqpName", name, error))
             return std::nullopt;
+        bench.equipments.push_back(name);
         const auto* cards = equipment->FirstChildElement("CARDS_LIST");
         for (auto* card = cards ? cards->FirstChildElement("CARD") : nullptr; card;
              card = card->NextSiblingElement("CARD"))

@@ -31,6 +31,7 @@ struct BenchCard {
 };
 
 struct Bench {
+    std::vector<std::string> equipments; // eqpName of every EQUIPMENT element, in document order
     std::vector<BenchCard> cards;
     std::vector<BenchPort> ports;
 
