@@ -18,15 +18,15 @@ void writeRouteTiming(JsonWriter& json, const BenchTiming& timing, const Route& 
     } else if (!flow->bounded) {
         json.key(UNBOUNDED_KEY).value(flow->reason);
     } else {
-        const TimingFlowSpec& spec = timing.network.flows[timing.flowIndex.at(&route)];
-        json.key("bagMs").value(static_cast<int64_t>(spec.bagMs));
-        json.key("frameBits").value(static_cast<int64_t>(spec.frameBits));
+        const TimingFlowInput& input = timing.network.flows[timing.flowIndex.at(&route)];
+        json.key("bagMs").value(static_cast<int64_t>(input.bagMs));
+        json.key("frameBits").value(static_cast<int64_t>(input.frameBits));
         json.key("boundUs").numberText(thousandthsText(flow->boundUs));
         json.key("receivers").beginArray();
         for (size_t i = 0; i < flow->receivers.size(); ++i) {
             const ReceiverTiming& receiver = flow->receivers[i];
             json.beginObject();
-            json.key("port").value(spec.receivers[i]);
+            json.key("port").value(input.receivers[i]);
             json.key("boundUs").numberText(thousandthsText(receiver.boundUs));
             json.key("dominatingPort")
                 .textOrNull(receiver.dominatingPort != NO_PORT

@@ -71,27 +71,27 @@ public:
 
 private:
     void addFlow(const Route& route, const std::vector<const Path*>& paths) {
-        TimingFlowSpec flow;
+        TimingFlowInput flow;
         flow.name = routeIdText(route.korvanId) + " (" + route.place.name + ")";
         flow.bagMs = route.bag;
         flow.frameBits = (static_cast<double>(route.lmax) + 20.0) * 8.0;
         const Card* transmitterCard = cardOfTransmitter(route);
         std::map<const Port*, size_t> receivers;
         for (const Path* path : paths) {
-            TimingPathSpec spec;
+            TimingPathInput input;
             const Port* end = lastPort(*path);
             auto found = receivers.find(end);
             if (found == receivers.end()) {
                 found = receivers.emplace(end, flow.receivers.size()).first;
                 flow.receivers.push_back(end != nullptr ? portNames_.at(end) : std::string());
             }
-            spec.receiver = found->second;
+            input.receiver = found->second;
             for (const Hop& hop : *path)
                 if (isCounted(hop.out))
-                    spec.ports.push_back(portSlot(hop.out));
-            if (!spec.ports.empty() && transmitterCard != nullptr)
-                spec.fromTransmitterCard = cardOf_.at(used_[spec.ports.front()]) == transmitterCard;
-            flow.paths.push_back(std::move(spec));
+                    input.ports.push_back(portSlot(hop.out));
+            if (!input.ports.empty() && transmitterCard != nullptr)
+                input.fromTransmitterCard = cardOf_.at(used_[input.ports.front()]) == transmitterCard;
+            flow.paths.push_back(std::move(input));
         }
         timing_.flowIndex[&route] = timing_.network.flows.size();
         timing_.flows.push_back(&route);
@@ -130,8 +130,8 @@ private:
                     timing_.ports.push_back(port.get());
                     timing_.network.ports.push_back({portNames_.at(port.get()), rateOf(port->speed)});
                 }
-        for (TimingFlowSpec& flow : timing_.network.flows)
-            for (TimingPathSpec& path : flow.paths)
+        for (TimingFlowInput& flow : timing_.network.flows)
+            for (TimingPathInput& path : flow.paths)
                 for (size_t& port : path.ports)
                     port = renumber[port];
     }

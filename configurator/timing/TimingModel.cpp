@@ -159,8 +159,8 @@ private:
                          UNBOUNDED_FROM + net_.ports[unboundedPort].name;
                 return UNBOUNDED;
             }
-            const TimingFlowSpec& spec = net_.flows[flow];
-            bursts += spec.frameBits + flowRate(spec) * before;
+            const TimingFlowInput& input = net_.flows[flow];
+            bursts += input.frameBits + flowRate(input) * before;
         }
         return result_.ports[port].latencyUs + bursts / net_.ports[port].rateBitsPerUs;
     }
@@ -240,10 +240,10 @@ private:
     }
 
     void boundFlow(size_t flow) {
-        const TimingFlowSpec& spec = net_.flows[flow];
+        const TimingFlowInput& input = net_.flows[flow];
         FlowTiming& timing = result_.flows[flow];
-        timing.receivers.resize(spec.receivers.size());
-        for (const TimingPathSpec& path : spec.paths) {
+        timing.receivers.resize(input.receivers.size());
+        for (const TimingPathInput& path : input.paths) {
             double sum = 0;
             size_t dominating = NO_PORT;
             for (size_t port : path.ports) {
@@ -281,7 +281,7 @@ private:
 
 } // namespace
 
-double flowRate(const TimingFlowSpec& flow) {
+double flowRate(const TimingFlowInput& flow) {
     return flow.bagMs == 0 ? 0.0 : flow.frameBits / (flow.bagMs * US_PER_MS);
 }
 

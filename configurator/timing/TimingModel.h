@@ -17,12 +17,12 @@ constexpr double CYCLE_TOLERANCE_US = 0.001;
 // ...and gives up after this many rounds.
 constexpr int CYCLE_MAX_ROUNDS = 1000;
 
-struct TimingPortSpec {
+struct TimingPortInput {
     std::string name;
     double rateBitsPerUs = 0; // the link's rate C
 };
 
-struct TimingPathSpec {
+struct TimingPathInput {
     size_t receiver = 0;       // index into the flow's receivers
     std::vector<size_t> ports; // the counted ports crossed, in order
     // False when the first counted port is already on a forwarding card: the transmitter's
@@ -30,17 +30,17 @@ struct TimingPathSpec {
     bool fromTransmitterCard = true;
 };
 
-struct TimingFlowSpec {
+struct TimingFlowInput {
     std::string name;
     unsigned bagMs = 0; // 0: the route has no BAG
     double frameBits = 0;
     std::vector<std::string> receivers;
-    std::vector<TimingPathSpec> paths;
+    std::vector<TimingPathInput> paths;
 };
 
 struct TimingNetwork {
-    std::vector<TimingPortSpec> ports;
-    std::vector<TimingFlowSpec> flows;
+    std::vector<TimingPortInput> ports;
+    std::vector<TimingFlowInput> flows;
     double forwardLatencyUs = DEFAULT_FORWARD_LATENCY_US;
 };
 
@@ -73,7 +73,7 @@ struct TimingResult {
 };
 
 // The flow's rate in bits per microsecond; 0 without a BAG.
-double flowRate(const TimingFlowSpec& flow);
+double flowRate(const TimingFlowInput& flow);
 
 TimingResult computeTiming(const TimingNetwork& network);
 

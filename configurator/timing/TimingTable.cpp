@@ -25,14 +25,14 @@ std::string cell(const std::string& text) {
 
 void addRouteLines(const BenchTiming& timing, size_t index, std::string& out) {
     const Route& route = *timing.flows[index];
-    const TimingFlowSpec& spec = timing.network.flows[index];
+    const TimingFlowInput& input = timing.network.flows[index];
     const FlowTiming& flow = timing.result.flows[index];
-    for (size_t r = 0; r < spec.receivers.size(); ++r) {
+    for (size_t r = 0; r < input.receivers.size(); ++r) {
         const ReceiverTiming& receiver = flow.receivers[r];
         out +=
-            routeIdText(route.korvanId) + "," + cell(route.place.name) + "," + cell(spec.receivers[r]) + ",";
+            routeIdText(route.korvanId) + "," + cell(route.place.name) + "," + cell(input.receivers[r]) + ",";
         out += flow.bounded ? thousandthsText(receiver.boundUs) : UNBOUNDED_CELL;
-        out += "," + std::to_string(spec.bagMs) + ",";
+        out += "," + std::to_string(input.bagMs) + ",";
         if (flow.bounded && receiver.dominatingPort != NO_PORT)
             out += cell(timing.network.ports[receiver.dominatingPort].name);
         out += "\n";

@@ -125,11 +125,11 @@ private:
     // source is the transmitter's card.
     void writeFlow(size_t index) {
         const Route& route = *timing_.flows[index];
-        const TimingFlowSpec& spec = timing_.network.flows[index];
+        const TimingFlowInput& input = timing_.network.flows[index];
         const std::string source = route.transmitter.equipment + "." + route.transmitter.card;
         std::string targets;
         std::set<size_t> written;
-        for (const TimingPathSpec& path : spec.paths) {
+        for (const TimingPathInput& path : input.paths) {
             if (path.ports.empty() || !written.insert(path.receiver).second)
                 continue;
             // Paths record no hop inside an Extern transmitter: its first card is then a node.
@@ -143,7 +143,7 @@ private:
         }
         if (targets.empty())
             return;
-        const std::string period = std::to_string(spec.bagMs);
+        const std::string period = std::to_string(input.bagMs);
         out_ += "  <flow" + attribute("name", routeIdText(route.korvanId)) + attribute("source", source) +
                 attribute("max-payload", std::to_string(payloadOf(route.lmax))) +
                 attribute("min-payload", std::to_string(payloadOf(route.lmin))) +

@@ -16,12 +16,12 @@ TimingNetwork ring(size_t ports, size_t hops, double frameBits, unsigned bagMs) 
     for (size_t i = 0; i < ports; ++i)
         network.ports.push_back({"P" + std::to_string(i), 100.0});
     for (size_t k = 0; k < ports; ++k) {
-        mwr::TimingFlowSpec flow;
+        mwr::TimingFlowInput flow;
         flow.name = "F" + std::to_string(k);
         flow.bagMs = bagMs;
         flow.frameBits = frameBits;
         flow.receivers = {"R" + std::to_string(k)};
-        mwr::TimingPathSpec path;
+        mwr::TimingPathInput path;
         for (size_t h = 0; h < hops; ++h)
             path.ports.push_back((k + h) % ports);
         flow.paths.push_back(path);
