@@ -252,8 +252,8 @@ TEST_F(RunvexProgram, SignalEndsTheLoopAfterTheCycle) {
     EXPECT_EQ(r.out.substr(r.out.size() - 14), "End of Lynkwr\n");
 }
 
-// A card killed in the middle of a run on its timer: the wait finds the card lost, the loop
-// ends with one message and the run fails, instead of reporting the lost card forever.
+// A card killed in the middle of a run on its timer: the wait or the exchange finds the card
+// lost, the loop ends with one message and the run fails, instead of reporting the lost card forever.
 TEST_F(RunvexProgram, CardLostMidRunEndsTheRunOnce) {
     runvextest::VirtualCard card({"--timer", "1:10000"});
     ASSERT_TRUE(card.ready());
@@ -262,10 +262,13 @@ TEST_F(RunvexProgram, CardLostMidRunEndsTheRunOnce) {
     card.signal(SIGKILL);
     ProcessResult r = child.wait(); // a run that never ends is killed after 60 s (status 137)
     EXPECT_EQ(r.exitCode, 255) << r.err;
-    EXPECT_EQ(withoutOverrunErrors(r.err), "Error KorvaN Timer idt 00000000 - code : 00000005\n"
-                                           "\tId KorvaN timer error\n"
-                                           "The korvan card stopped answering (driver code 00000005): "
-                                           "stop execution\n");
+    // The card dies either while the loop waits on its timer (the wait reports the error first)
+    // or while messages move (the exchange only notes the loss): one lost-card line either way.
+    const std::string timerError = "Error KorvaN Timer idt 00000000 - code : 00000005\n"
+                                   "\tId KorvaN timer error\n";
+    const std::string lost = "The korvan card stopped answering (driver code 00000005): stop execution\n";
+    const std::string err = withoutOverrunErrors(r.err);
+    EXPECT_TRUE(err == lost || err == timerError + lost) << err;
     r.out = withoutOverruns(r.out);
     const std::string end = "End of Lynkwr\n";
     ASSERT_GE(r.out.size(), end.size());
