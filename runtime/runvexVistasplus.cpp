@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "runvexCard.h"
@@ -12,16 +14,21 @@
 
 namespace {
 
-// Positions of a table's entries in strcmp order of their names (table order among equals).
+// Positions of a table's entries in strcmp order of their names (table order among equals),
+// and the names already found there: an application names the same messages every cycle, and
+// a found name is answered again without searching (the search would give the same place).
+// Names that are not found are searched each time, so the memory stays bounded by the table.
 struct NameIndex {
     const inOutTableStrct *table = nullptr;
     int count = -1;
     std::vector<unsigned> order;
+    std::unordered_map<std::string_view, unsigned> found; // name -> position in order
 
     void build(const inOutTableStrct *t, int n) {
         table = t;
         count = n;
         order.clear();
+        found.clear();
         for (int i = 0; t && i < n; ++i)
             order.push_back(static_cast<unsigned>(i));
         std::stable_sort(order.begin(), order.end(),
@@ -37,6 +44,14 @@ inOutTableStrct *findIn(NameIndex &index, inOutTableStrct *table, int count, con
                         unsigned *pError) {
     if (index.table != table || index.count != count)
         index.build(table, count);
+    if (idt) {
+        const auto known = index.found.find(idt);
+        if (known != index.found.end()) {
+            if (pError)
+                *pError = RUNVEX_NO_ERROR;
+            return &table[index.order[known->second]];
+        }
+    }
     const unsigned n = static_cast<unsigned>(index.order.size());
     unsigned position = 0;
     unsigned code = RUNVEX_INVALID_ARG;
@@ -44,7 +59,11 @@ inOutTableStrct *findIn(NameIndex &index, inOutTableStrct *table, int count, con
     const int found = runvex::searchByName(n, nameAt, idt, 0, n - 1, &position, &code);
     if (pError)
         *pError = code;
-    return found == 0 ? &table[index.order[position]] : nullptr;
+    if (found != 0)
+        return nullptr;
+    // Keyed by the table's own copy of the name, which lives as long as the index.
+    index.found.emplace(table[index.order[position]].idt, position);
+    return &table[index.order[position]];
 }
 
 inOutTableStrct *findInput(const char *idt, unsigned *pError) {
