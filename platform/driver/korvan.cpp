@@ -7,6 +7,7 @@
 #include "wire/CardFolder.h"
 #include "wire/CardPaths.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -29,6 +30,18 @@ const char *const kRefusalPrefix = "libkorvan: ";
 
 std::mutex handlesMutex;
 std::map<korvanFd, std::shared_ptr<CardConnection>> handles;
+// Changed under handlesMutex by every open and close, so a thread's remembered handle is
+// taken again only while the set of handles is the one it was found in.
+std::atomic<uint64_t> handlesVersion{0};
+
+// The handle a thread used last: a cyclic program reads and writes hundreds of messages on
+// one handle per cycle, and finding it costs no lock then.
+struct RecentHandle {
+    korvanFd fd = -1;
+    uint64_t version = 0;
+    std::shared_ptr<CardConnection> connection;
+};
+thread_local RecentHandle recentHandle;
 
 int setError(korvanU32 *err, korvanU32 code) {
     if (err)
@@ -36,10 +49,19 @@ int setError(korvanU32 *err, korvanU32 code) {
     return code == KORVAN_ERR_NONE ? 0 : -1;
 }
 
-std::shared_ptr<CardConnection> findHandle(korvanFd fd) {
+// The connection of an open handle, or null. The calling thread keeps it alive until its next
+// lookup, even when another thread closes the handle meanwhile.
+CardConnection *findHandle(korvanFd fd) {
+    RecentHandle &recent = recentHandle;
+    if (recent.connection && recent.fd == fd &&
+        recent.version == handlesVersion.load(std::memory_order_acquire))
+        return recent.connection.get();
     std::lock_guard<std::mutex> lock(handlesMutex);
     const auto found = handles.find(fd);
-    return found == handles.end() ? nullptr : found->second;
+    recent.fd = fd;
+    recent.version = handlesVersion.load(std::memory_order_relaxed);
+    recent.connection = found == handles.end() ? nullptr : found->second;
+    return recent.connection.get();
 }
 
 // Load-protocol frames are for the card logic, so they always go to the card; the card
@@ -118,6 +140,7 @@ int openCard(int index, korvanFd *fd, korvanU32 *err) {
     {
         std::lock_guard<std::mutex> lock(handlesMutex);
         handles[socket] = std::make_shared<CardConnection>(socket, std::move(channels));
+        handlesVersion.fetch_add(1, std::memory_order_release);
     }
     *fd = socket;
     return setError(err, KORVAN_ERR_NONE);
@@ -145,7 +168,10 @@ int korvanClose(korvanFd fd, korvanU32 *err) {
             return setError(err, KORVAN_ERR_BAD_HANDLE);
         connection = found->second;
         handles.erase(found);
+        handlesVersion.fetch_add(1, std::memory_order_release);
     }
+    if (recentHandle.fd == fd)
+        recentHandle.connection.reset();
     ::close(fd);
     return setError(err, KORVAN_ERR_NONE);
 }

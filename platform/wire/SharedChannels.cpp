@@ -89,6 +89,14 @@ constexpr time_t kLockPatienceSeconds = 2;
 class RegionLock {
 public:
     explicit RegionLock(ChannelRegion *region) : mutex_(&region->mutex) {
+        // Most takes find the lock free: no deadline to compute then.
+        const int free = pthread_mutex_trylock(mutex_);
+        if (free == 0 || free == EOWNERDEAD) {
+            if (free == EOWNERDEAD)
+                pthread_mutex_consistent(mutex_);
+            held_ = true;
+            return;
+        }
         timespec deadline{};
         clock_gettime(CLOCK_REALTIME, &deadline);
         deadline.tv_sec += kLockPatienceSeconds;
