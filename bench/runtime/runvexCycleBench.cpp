@@ -2,7 +2,8 @@
 //  - start-time error of the processor-clock schedule at 1 ms and 100 µs periods (median and
 //    99th percentile), next to a bare absolute clock_nanosleep loop in the same process, the two
 //    taking turns in short rounds;
-//  - cost of one cycle reading and writing 1,000 messages through the virtual card.
+//  - cost of one cycle reading and writing 1,000 messages through the virtual card, the first
+//    cycle (which makes the channels) apart from the steady ones.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -99,6 +100,9 @@ template <class F> auto quietly(F f) {
 // The runtime's p99 start error may be at most this many times the bare loop's.
 const double kP99Goal = 1.5;
 
+// One cycle's input and output of 1,000 messages each way may take at most this long.
+const double kCycleGoalUs = 1000.0;
+
 // The machine's own hiccups come in bursts: the two loops take turns in short rounds, so a
 // burst falls on both alike instead of on whichever loop was running then.
 const int kRounds = 20;
@@ -146,8 +150,7 @@ void reportInputOutput(int messages, int cycles) {
     }
     runvexOpt opt;
     runvexDefaultOpt(&opt);
-    const auto begin = std::chrono::steady_clock::now();
-    for (int c = 0; c < cycles; ++c) {
+    const auto cycle = [&](int c) {
         processReadCard(nullptr, &opt);
         for (size_t i = 0; i < static_cast<size_t>(messages); ++i) {
             uint32_t value = 0;
@@ -157,12 +160,22 @@ void reportInputOutput(int messages, int cycles) {
             cVistasPlusWrite(outNames[i].c_str(), sizeof value, &value, &lookup);
         }
         processWriteCard(nullptr, &opt);
-    }
+    };
+    // The first cycle also makes the card's channels and touches every buffer: shown apart.
+    auto begin = std::chrono::steady_clock::now();
+    cycle(0);
+    const double firstUs =
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count();
+    begin = std::chrono::steady_clock::now();
+    for (int c = 1; c <= cycles; ++c)
+        cycle(c);
     const double us =
         std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count();
     std::printf("%d messages read and %d written per cycle through the virtual card: "
-                "%.1f us per cycle, %.2f us per message (%d cycles)\n",
-                messages, messages, us / cycles, us / cycles / (2.0 * messages), cycles);
+                "%.1f us per cycle (goal at most %.0f us), %.2f us per message (%d cycles after a "
+                "first one of %.1f us)\n",
+                messages, messages, us / cycles, kCycleGoalUs, us / cycles / (2.0 * messages), cycles,
+                firstUs);
     for (Table *t : {&in, &out})
         for (int i = 0; i < t->size(); ++i)
             cKorvanReset(t->data(), static_cast<unsigned>(i), &err);
@@ -173,6 +186,6 @@ void reportInputOutput(int messages, int cycles) {
 int main() {
     reportTiming(1000, 2000);
     reportTiming(100, 10000);
-    reportInputOutput(1000, 5);
+    reportInputOutput(1000, 200);
     return 0;
 }
