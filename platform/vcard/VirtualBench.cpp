@@ -22,6 +22,7 @@ public:
         board_.channels().sendAllThroughCard(true);
     }
     Board &board() override { return board_; }
+    CardTimers &timers() override { return timers_; }
     void write(uint32_t korvanId, Frame frame, uint64_t nowUs) override {
         bench_.write(host_, korvanId, std::move(frame), nowUs);
     }
@@ -31,6 +32,7 @@ private:
     VirtualBench &bench_;
     size_t host_;
     Board board_;
+    CardTimers timers_;
 };
 
 VirtualBench::VirtualBench(BenchTopology topology, const AesKey &masterKey, std::string statePath,
@@ -46,11 +48,9 @@ VirtualBench::~VirtualBench() = default;
 
 CardFront &VirtualBench::host(size_t index) { return *hosts_[index]; }
 
-std::vector<Board *> VirtualBench::boards() {
-    std::vector<Board *> all;
-    for (auto &host : hosts_)
-        all.push_back(&host->board());
-    return all;
+void VirtualBench::overrideTimers(std::vector<TimerPeriod> timers, uint64_t nowUs) {
+    timerOverrides_ = std::move(timers);
+    setHostTimers(nowUs);
 }
 
 const CardState *VirtualBench::cardState(size_t card) const {
@@ -116,6 +116,11 @@ void VirtualBench::noteTables() {
         const CardState *state = cardState(card);
         tablesOf_[card] = state && !cardmodel::holdsNoWords(state->tables) ? &state->tables : nullptr;
     }
+}
+
+void VirtualBench::setHostTimers(uint64_t nowUs) {
+    for (auto &host : hosts_)
+        host->timers().follow(timerOverrides_, nowUs);
 }
 
 std::string VirtualBench::probe(const std::string &request) const {
