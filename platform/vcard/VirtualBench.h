@@ -35,7 +35,8 @@ public:
     // The host cards, in the order of `topology().hostCards`.
     size_t hostCount() const { return hosts_.size(); }
     CardFront &host(size_t index);
-    // Timers every host card runs from `nowUs`.
+    // Timers every host card runs from `nowUs`, whatever its loaded words say; the others
+    // are those its words give.
     void overrideTimers(std::vector<TimerPeriod> timers, uint64_t nowUs);
 
     // A driver write on host card `host`: a load-protocol frame travels the bench by the
@@ -60,7 +61,7 @@ public:
 
 private:
     class HostCard;
-    void noteTables();
+    void noteTables(uint64_t nowUs);
     void setHostTimers(uint64_t nowUs);
     void load(size_t host, uint32_t korvanId, const LoadFrame &frame, uint64_t nowUs);
     void forward(size_t host, uint32_t route, Frame frame, uint64_t nowUs);
