@@ -33,6 +33,14 @@ std::optional<std::string> serveHosts(VirtualBench &bench, const std::string &di
     return std::nullopt;
 }
 
+// --timer: every host card runs these timers, whatever its loaded words say.
+std::vector<TimerPeriod> timerOverrides(const VcardOptions &options) {
+    std::vector<TimerPeriod> timers;
+    for (const TimerOption &timer : options.timers)
+        timers.push_back(TimerPeriod{timer.number, timer.periodUs});
+    return timers;
+}
+
 } // namespace
 
 std::optional<std::string> hostFolder(const std::string &cardDirectory, const std::string &equipment,
@@ -57,9 +65,8 @@ int runBench(const VcardOptions &options, const AesKey &masterKey, int stopFd) {
                        options.oldFlash ? FlashProcedure::OldNios : FlashProcedure::Nvm);
     if (!bench.saveState())
         return kExitFailure;
-    for (const TimerOption &timer : options.timers)
-        bench.timers().add(timer.number, timer.periodUs, monotonicUs());
-    SocketServer server(bench.timers());
+    bench.overrideTimers(timerOverrides(options), monotonicUs());
+    SocketServer server;
     if (const auto refusal = serveHosts(bench, directory, server))
         return fail(*refusal);
     server.afterEvents([&bench](uint64_t nowUs) { return bench.saveTraffic(nowUs); });

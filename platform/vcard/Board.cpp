@@ -1,7 +1,5 @@
 #include "vcard/Board.h"
 
-#include "korvan/korvan.h"
-
 #include <algorithm>
 #include <stdexcept>
 
@@ -118,31 +116,6 @@ std::optional<uint32_t> Board::queuedEvents(ClientId owner, uint32_t list) const
     if (found == lists_.end() || found->second.owner != owner)
         return std::nullopt;
     return static_cast<uint32_t>(found->second.queue.size());
-}
-
-void CardTimers::add(uint32_t number, uint64_t periodUs, uint64_t nowUs) {
-    if (periodUs == 0)
-        return;
-    timers_.push_back(Timer{number, periodUs, nowUs + periodUs, 0});
-}
-
-void CardTimers::fire(const std::vector<Board *> &boards, uint64_t nowUs) {
-    for (Timer &timer : timers_) {
-        while (timer.dueUs <= nowUs) {
-            ++timer.ticks;
-            for (Board *board : boards)
-                board->raise(KORVAN_TIMER_EVENT_BASE + timer.number, timer.ticks, timer.dueUs);
-            timer.dueUs += timer.periodUs;
-        }
-    }
-}
-
-std::optional<uint64_t> CardTimers::nextDueUs() const {
-    std::optional<uint64_t> next;
-    for (const Timer &timer : timers_)
-        if (!next || timer.dueUs < *next)
-            next = timer.dueUs;
-    return next;
 }
 
 } // namespace korvan::vcard

@@ -72,25 +72,6 @@ private:
     uint32_t nextList_ = 1;
 };
 
-// Card timers: timer T raises event 21 + T every period.
-class CardTimers {
-public:
-    void add(uint32_t number, uint64_t periodUs, uint64_t nowUs);
-    // Raises every event due by `nowUs` on every board; a late caller raises each missed tick.
-    void fire(const std::vector<Board *> &boards, uint64_t nowUs);
-    void fire(Board &board, uint64_t nowUs) { fire(std::vector<Board *>{&board}, nowUs); }
-    std::optional<uint64_t> nextDueUs() const;
-
-private:
-    struct Timer {
-        uint32_t number = 0;
-        uint64_t periodUs = 0;
-        uint64_t dueUs = 0;
-        uint32_t ticks = 0;
-    };
-    std::vector<Timer> timers_;
-};
-
 } // namespace korvan::vcard
 
 #endif

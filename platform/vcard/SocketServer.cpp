@@ -83,8 +83,6 @@ uint64_t monotonicUs() {
     return static_cast<uint64_t>(now.tv_sec) * 1000000u + static_cast<uint64_t>(now.tv_nsec) / 1000u;
 }
 
-SocketServer::SocketServer(CardTimers &timers) : timers_(timers) {}
-
 SocketServer::~SocketServer() {
     for (const auto &entry : clients_)
         ::close(entry.first);
@@ -469,7 +467,7 @@ void SocketServer::answerParkedWaits(uint64_t nowUs) {
 }
 
 int SocketServer::pollTimeoutMs(uint64_t nowUs) const {
-    std::optional<uint64_t> next = timers_.nextDueUs();
+    std::optional<uint64_t> next = nextTimerDueUs();
     if (nextAfterEventsUs_ && (!next || *nextAfterEventsUs_ < *next))
         next = nextAfterEventsUs_;
     for (const int fd : waiting_) {
@@ -487,11 +485,20 @@ int SocketServer::pollTimeoutMs(uint64_t nowUs) const {
     return waitMs > INT_MAX ? INT_MAX : static_cast<int>(waitMs);
 }
 
+// Every card served runs timers of its own.
+std::optional<uint64_t> SocketServer::nextTimerDueUs() const {
+    std::optional<uint64_t> next;
+    for (const Served &served : served_) {
+        const auto due = served.card->timers().nextDueUs();
+        if (due && (!next || *due < *next))
+            next = due;
+    }
+    return next;
+}
+
 void SocketServer::fireTimers(uint64_t nowUs) {
-    std::vector<Board *> boards;
     for (const Served &served : served_)
-        boards.push_back(&served.card->board());
-    timers_.fire(boards, nowUs);
+        served.card->timers().fire(served.card->board(), nowUs);
 }
 
 void SocketServer::run(int stopFd) {

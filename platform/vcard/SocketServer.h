@@ -26,8 +26,7 @@ uint64_t monotonicUs();
 
 class SocketServer {
 public:
-    // The timers raise their events on every card served.
-    explicit SocketServer(CardTimers &timers);
+    SocketServer() = default;
     ~SocketServer();
     SocketServer(const SocketServer &) = delete;
     SocketServer &operator=(const SocketServer &) = delete;
@@ -88,12 +87,12 @@ private:
     bool cardsSleepUnlessPosted();
     void dropClient(int fd);
     int pollTimeoutMs(uint64_t nowUs) const;
+    std::optional<uint64_t> nextTimerDueUs() const;
     void fireTimers(uint64_t nowUs);
     void watchReadable(int fd);
     void watchFor(int fd, uint32_t events, int operation);
     const Served *servedOn(int fd) const;
 
-    CardTimers &timers_;
     std::vector<Served> served_;
     std::function<std::optional<uint64_t>(uint64_t)> afterEvents_;
     std::optional<uint64_t> nextAfterEventsUs_;

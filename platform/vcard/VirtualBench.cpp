@@ -4,6 +4,7 @@
 #include "korvan/korvutil.h"
 #include "vcard/BenchProbe.h"
 #include "vcard/BenchStateFile.h"
+#include "vcard/HostTimers.h"
 #include "vcard/StateFile.h"
 
 #include <iostream>
@@ -22,6 +23,7 @@ public:
         board_.channels().sendAllThroughCard(true);
     }
     Board &board() override { return board_; }
+    CardTimers &timers() override { return timers_; }
     void write(uint32_t korvanId, Frame frame, uint64_t nowUs) override {
         bench_.write(host_, korvanId, std::move(frame), nowUs);
     }
@@ -31,6 +33,7 @@ private:
     VirtualBench &bench_;
     size_t host_;
     Board board_;
+    CardTimers timers_;
 };
 
 VirtualBench::VirtualBench(BenchTopology topology, const AesKey &masterKey, std::string statePath,
@@ -46,11 +49,9 @@ VirtualBench::~VirtualBench() = default;
 
 CardFront &VirtualBench::host(size_t index) { return *hosts_[index]; }
 
-std::vector<Board *> VirtualBench::boards() {
-    std::vector<Board *> all;
-    for (auto &host : hosts_)
-        all.push_back(&host->board());
-    return all;
+void VirtualBench::overrideTimers(std::vector<TimerPeriod> timers, uint64_t nowUs) {
+    timerOverrides_ = std::move(timers);
+    setHostTimers(nowUs);
 }
 
 const CardState *VirtualBench::cardState(size_t card) const {
@@ -95,7 +96,7 @@ void VirtualBench::load(size_t host, uint32_t korvanId, const LoadFrame &frame, 
     if (card.isHost() && (frame.kind == KVU_KIND_RESET || frame.kind == KVU_KIND_RESET_CLEAR))
         hosts_[card.hostOrder]->board().clearChannels();
     if (output.stateChanged) {
-        noteTables();
+        noteTables(nowUs);
         saveState();
     }
     for (Frame &answer : output.answers)
@@ -110,11 +111,24 @@ void VirtualBench::forward(size_t host, uint32_t route, Frame frame, uint64_t no
     trafficChanged_ = true;
 }
 
-// A card forwards by its words once it holds some.
-void VirtualBench::noteTables() {
+// A card forwards by its words once it holds some, and a host card runs the timers they give.
+void VirtualBench::noteTables(uint64_t nowUs) {
     for (size_t card = 0; card < cardStates_.size(); ++card) {
         const CardState *state = cardState(card);
         tablesOf_[card] = state && !cardmodel::holdsNoWords(state->tables) ? &state->tables : nullptr;
+    }
+    setHostTimers(nowUs);
+}
+
+// Words that leave a timer's period as it was leave its ticks where they were.
+void VirtualBench::setHostTimers(uint64_t nowUs) {
+    for (size_t host = 0; host < hosts_.size(); ++host) {
+        const size_t card = topology_.hostCards[host];
+        const cardmodel::CardTable *tables = tablesOf_[card];
+        const BenchCard &hostCard = topology_.cards[card];
+        const cardmodel::PortTable *pciPort =
+            tables ? tables->port(hostCard.ports[*hostCard.hostPort].phyNum) : nullptr;
+        hosts_[host]->timers().follow(hostTimers(pciPort, timerOverrides_), nowUs);
     }
 }
 

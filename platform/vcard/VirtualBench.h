@@ -1,6 +1,6 @@
 // A whole bench in one process: every card of the bench document, loaded through any host
 // card by the load protocol, forwarding traffic by the words it was loaded with. Each
-// KorvanPCI card has channels and events of its own, served to its host's programs.
+// KorvanPCI card has channels, events and timers of its own, served to its host's programs.
 #ifndef KORVAN_PLATFORM_VIRTUALBENCH_H
 #define KORVAN_PLATFORM_VIRTUALBENCH_H
 
@@ -10,6 +10,7 @@
 #include "vcard/CardFront.h"
 #include "vcard/CardLogic.h"
 #include "vcard/CardState.h"
+#include "vcard/CardTimers.h"
 
 #include <memory>
 #include <optional>
@@ -34,9 +35,9 @@ public:
     // The host cards, in the order of `topology().hostCards`.
     size_t hostCount() const { return hosts_.size(); }
     CardFront &host(size_t index);
-    CardTimers &timers() { return timers_; }
-    // Every host card's board (timers raise their events on all of them).
-    std::vector<Board *> boards();
+    // Timers every host card runs from `nowUs`, whatever its loaded words say; the others
+    // are those its words give.
+    void overrideTimers(std::vector<TimerPeriod> timers, uint64_t nowUs);
 
     // A driver write on host card `host`: a load-protocol frame travels the bench by the
     // words the cards hold now to the card that takes it, whose answers come back to that host
@@ -60,13 +61,14 @@ public:
 
 private:
     class HostCard;
-    void noteTables();
+    void noteTables(uint64_t nowUs);
+    void setHostTimers(uint64_t nowUs);
     void load(size_t host, uint32_t korvanId, const LoadFrame &frame, uint64_t nowUs);
     void forward(size_t host, uint32_t route, Frame frame, uint64_t nowUs);
 
     BenchTopology topology_;
     std::vector<std::unique_ptr<HostCard>> hosts_;
-    CardTimers timers_;
+    std::vector<TimerPeriod> timerOverrides_;
     CardLogic logic_;
     // By bench card: its load state, under the id of the last load frame it took (at most one).
     std::vector<BenchState> cardStates_;

@@ -6,6 +6,7 @@
 #include "vcard/Board.h"
 #include "vcard/CardFront.h"
 #include "vcard/CardLogic.h"
+#include "vcard/CardTimers.h"
 #include "vcard/CardState.h"
 #include "vcard/FaultPlan.h"
 
@@ -29,7 +30,7 @@ public:
     void resetBoard() override;
 
     Board &board() override { return board_; }
-    CardTimers &timers() { return timers_; }
+    CardTimers &timers() override { return timers_; }
     const BenchState &bench() const { return bench_; }
 
     // False when the state file could not be written.

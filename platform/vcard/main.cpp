@@ -99,7 +99,7 @@ int main(int argc, char **argv) try {
     for (const TimerOption &timer : options->timers)
         card.timers().add(timer.number, timer.periodUs, monotonicUs());
 
-    SocketServer server(card.timers());
+    SocketServer server;
     server.addCard(card, korvan::wire::cardSocketPath(options->index));
     EthernetPort ethernet(card);
     if (!options->ethInterface.empty()) {

@@ -75,28 +75,5 @@ TEST(Board, OverflowIsReportedOnceThenFlushClearsTheQueue) {
     EXPECT_EQ(WaitOutcome::Empty, board.takeEvent(kClient, list, event));
 }
 
-TEST(CardTimers, RaiseEveryTickDueIncludingMissedOnes) {
-    Board board;
-    CardTimers timers;
-    timers.add(2, 1000, 0);
-    const uint32_t list = board.createList(kClient, 10);
-    board.addEvent(kClient, list, 23);
-    timers.fire(board, 999);
-    EXPECT_EQ(0u, board.queuedEvents(kClient, list));
-    timers.fire(board, 3500);
-    EXPECT_EQ(3u, board.queuedEvents(kClient, list));
-    EXPECT_EQ(4000u, timers.nextDueUs());
-    Event event;
-    board.takeEvent(kClient, list, event);
-    EXPECT_EQ(1u, event.data);
-    EXPECT_EQ(1000u, event.timeUs);
-}
-
-TEST(CardTimers, ZeroPeriodIsIgnored) {
-    CardTimers timers;
-    timers.add(0, 0, 0);
-    EXPECT_FALSE(timers.nextDueUs());
-}
-
 } // namespace
 } // namespace korvan::vcard
