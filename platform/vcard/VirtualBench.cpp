@@ -51,7 +51,8 @@ CardFront &VirtualBench::host(size_t index) { return *hosts_[index]; }
 
 void VirtualBench::overrideTimers(std::vector<TimerPeriod> timers, uint64_t nowUs) {
     timerOverrides_ = std::move(timers);
-    setHostTimers(nowUs);
+    for (size_t host = 0; host < hosts_.size(); ++host)
+        setHostTimers(host, nowUs);
 }
 
 const CardState *VirtualBench::cardState(size_t card) const {
@@ -96,7 +97,9 @@ void VirtualBench::load(size_t host, uint32_t korvanId, const LoadFrame &frame, 
     if (card.isHost() && (frame.kind == KVU_KIND_RESET || frame.kind == KVU_KIND_RESET_CLEAR))
         hosts_[card.hostOrder]->board().clearChannels();
     if (output.stateChanged) {
-        noteTables(nowUs);
+        noteTables();
+        if (card.isHost())
+            setHostTimers(card.hostOrder, nowUs);
         saveState();
     }
     for (Frame &answer : output.answers)
@@ -111,25 +114,23 @@ void VirtualBench::forward(size_t host, uint32_t route, Frame frame, uint64_t no
     trafficChanged_ = true;
 }
 
-// A card forwards by its words once it holds some, and a host card runs the timers they give.
-void VirtualBench::noteTables(uint64_t nowUs) {
+// A card forwards by its words once it holds some.
+void VirtualBench::noteTables() {
     for (size_t card = 0; card < cardStates_.size(); ++card) {
         const CardState *state = cardState(card);
         tablesOf_[card] = state && !cardmodel::holdsNoWords(state->tables) ? &state->tables : nullptr;
     }
-    setHostTimers(nowUs);
 }
 
-// Words that leave a timer's period as it was leave its ticks where they were.
-void VirtualBench::setHostTimers(uint64_t nowUs) {
-    for (size_t host = 0; host < hosts_.size(); ++host) {
-        const size_t card = topology_.hostCards[host];
-        const cardmodel::CardTable *tables = tablesOf_[card];
-        const BenchCard &hostCard = topology_.cards[card];
-        const cardmodel::PortTable *pciPort =
-            tables ? tables->port(hostCard.ports[*hostCard.hostPort].phyNum) : nullptr;
-        hosts_[host]->timers().follow(hostTimers(pciPort, timerOverrides_), nowUs);
-    }
+// A host card runs the timers its words give; words that leave a timer's period as it was
+// leave its ticks where they were. Only the card a load frame changed is looked at again.
+void VirtualBench::setHostTimers(size_t host, uint64_t nowUs) {
+    const size_t card = topology_.hostCards[host];
+    const cardmodel::CardTable *tables = tablesOf_[card];
+    const BenchCard &hostCard = topology_.cards[card];
+    const cardmodel::PortTable *pciPort =
+        tables ? tables->port(hostCard.ports[*hostCard.hostPort].phyNum) : nullptr;
+    hosts_[host]->timers().follow(hostTimers(pciPort, timerOverrides_), nowUs);
 }
 
 std::string VirtualBench::probe(const std::string &request) const {

@@ -61,8 +61,8 @@ public:
 
 private:
     class HostCard;
-    void noteTables(uint64_t nowUs);
-    void setHostTimers(uint64_t nowUs);
+    void noteTables();
+    void setHostTimers(size_t host, uint64_t nowUs);
     void load(size_t host, uint32_t korvanId, const LoadFrame &frame, uint64_t nowUs);
     void forward(size_t host, uint32_t route, Frame frame, uint64_t nowUs);
 
