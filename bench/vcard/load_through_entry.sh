@@ -4,7 +4,8 @@
 # Times loading a generated bench (default: genbench.py 24 9 4094, 240 equipments) into
 # korvan_vcard --bench through its entry card only, next to korvan_loader's dry run of the
 # same KTB (-d: the same frames built and printed, no card, no wait). Prints both times, the
-# ratio and the loader's own fixed pauses in the real load (one per switch reset). Exits
+# ratio, the loader's own pauses in the real load (its sleeps, traced with strace when there)
+# and the load's time beside them, and the bench's CPU time. Exits
 # non-zero when a step fails, naming it; the load's outcome is printed either way.
 set -uo pipefail
 
@@ -44,17 +45,31 @@ for _ in $(seq 300); do
   grep -q "korvan_vcard ready" "$out/vcard.log" 2>/dev/null && break
   sleep 0.1
 done
+# The loader's own pauses (its sleeps) are traced, so the bench's share of the load is what
+# remains; without strace the load runs untraced and the share is not shown.
+tracer=()
+command -v strace >/dev/null && tracer=(strace -f --seccomp-bpf -e trace=clock_nanosleep,nanosleep -T -o "$out/sleeps.trace")
 start=$(now)
-KORVAN_VCARD_DIR="$out/vcard/${entry%%.*}" timeout 3600 "$build/loader/korvan_loader" -i /dev/korvan0 \
+KORVAN_VCARD_DIR="$out/vcard/${entry%%.*}" timeout 3600 "${tracer[@]}" "$build/loader/korvan_loader" -i /dev/korvan0 \
   "$out/bench.ktb" >"$out/load.log" 2>&1
 status=$?
 load=$(echo "$(now) - $start" | bc)
 switches=$(grep -c 'cardType="KorvanBS"' "$out/bench.xml")
+bench_cpu=$(awk '{ printf "%.2f", ($14 + $15) / '"$(getconf CLK_TCK)"' }' "/proc/$vcard_pid/stat" 2>/dev/null)
+pauses=""
+[ -f "$out/sleeps.trace" ] && pauses=$(sed -n 's/.*<\([0-9.]*\)>$/\1/p' "$out/sleeps.trace" | awk '{ s += $1 } END { printf "%.2f", s }')
 
 echo "bench               : genbench.py ${arguments[*]} ($(grep -c '<EQUIPMENT ' "$out/bench.xml") equipments)"
 printf 'loader dry run      : %.2f s\n' "$dry"
 printf 'load through %s: %.2f s (loader exit %d%s)\n' "$entry" "$load" "$status" \
   "$(grep -q 'RAM Flash success' "$out/load.log" && echo ', RAM Flash success')"
-printf 'ratio               : %.2f\n' "$(echo "$load / $dry" | bc -l)"
-echo "loader's own pauses : $switches switch resets x 5 s, 100 ms after each state read"
+printf 'ratio to the dry run: %.2f\n' "$(echo "$load / $dry" | bc -l)"
+echo "loader's own pauses : $switches switch resets x 5 s, 100 ms around each state read and answer"
+if [ -n "$pauses" ]; then
+  printf 'pauses in the load  : %.2f s (traced sleeps of the loader)\n' "$pauses"
+  printf 'load without pauses : %.2f s (bench and loader at work, or waiting on each other)\n' \
+    "$(echo "$load - $pauses" | bc -l)"
+  printf 'ratio to the pauses : %.2f (goal at most 1.5)\n' "$(echo "$load / $pauses" | bc -l)"
+fi
+[ -z "$bench_cpu" ] || echo "bench CPU time      : $bench_cpu s"
 [ "$status" -eq 0 ] || fail load "$(tail -n 1 "$out/load.log")"
