@@ -6,7 +6,8 @@
 #   1. korvan_meshwright writes the KTB file, the middleware setup sources and the route map;
 #   2. each application's setup library is built with its own generated Makefile;
 #   3. korvan_vcard --bench plays the four cards (two hosts, two switches), one socket folder
-#      per host, with the card timer FLIGHT_CTRL is paced by;
+#      per host; once loaded, HOST1's card runs the timer FLIGHT_CTRL is paced by, at the
+#      period its loaded words give;
 #   4. korvan_loader loads the RAM configuration into every card through HOST1's card;
 #   5. the virtual card's state shows every card of the configuration loaded, and
 #      korvan_vcard --probe sends one frame of every route and finds each receiver reached;
@@ -110,22 +111,12 @@ stage_build_setup() {
   done
 }
 
-# The card timer that paces the sender: its number and period, from its setup header.
-timer_option() {
-  local header="$lynkware/$sender/lynkwrSetup.h" num period
-  num=$(sed -n 's/^#define NUM_TIMER *\([0-9]*\).*/\1/p' "$header")
-  period=$(sed -n 's/^#define PERIOD *\([0-9]*\).*/\1/p' "$header")
-  if [ -n "$num" ] && [ -n "$period" ] && [ "$period" != 0 ]; then
-    echo "--timer $num:$period"
-  fi
-}
-
 stage_start_vcard() {
   rm -rf "$vcard_dir" "$out/vcard.log"
   mkdir -p -m 700 "$vcard_dir"
-  # shellcheck disable=SC2046
+  # The sender's card timer runs at the period its loaded words give: no --timer.
   KORVAN_VCARD_DIR="$vcard_dir" "$(program korvan_vcard platform)" --bench "$bench" \
-    $(timer_option) >"$out/vcard.log" 2>&1 &
+    >"$out/vcard.log" 2>&1 &
   vcard_pid=$!
   for _ in $(seq 100); do
     grep -q "korvan_vcard ready" "$out/vcard.log" 2>/dev/null && return 0
