@@ -296,7 +296,12 @@ TEST_F(RunvexProgram, StopSignalEndsAWaitOnAStoppedCard) {
     ASSERT_NE(signal, std::string::npos);
     // No step after the signal: the interrupted wait ended the loop.
     EXPECT_EQ(r.out.find("app: step", signal), std::string::npos) << r.out;
-    EXPECT_EQ(occurrences(r.err, "Error reset KorvaN Timer in KorvaN library - code : 10000004\n"), 1u)
+    // The clean-up fails once: no answer in time (10000004), or, as seen once in a hundred runs on
+    // a loaded machine, the connection counted as lost (00000005); either way the run ends.
+    const std::string resetError = "Error reset KorvaN Timer in KorvaN library - code : ";
+    EXPECT_EQ(occurrences(r.err, resetError), 1u) << r.err;
+    EXPECT_TRUE(occurrences(r.err, resetError + "10000004\n") == 1u ||
+                occurrences(r.err, resetError + "00000005\n") == 1u)
         << r.err;
     // The timer list is not asked for again once the card did not answer its flush.
     EXPECT_EQ(r.err.find("Error delete KorvaN Timer"), std::string::npos) << r.err;
