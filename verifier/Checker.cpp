@@ -66,18 +66,18 @@ std::set<std::string> cyclicReaderCards(const RouteMap& map, std::uint16_t id) {
 }
 
 RouteVerdict checkTrafficRoute(const CheckInput& input, const MapRoute& route, RouteVerdict verdict) {
-    WalkSpec spec;
-    spec.routeId = route.id;
-    spec.transmitter = route.transmitter;
-    spec.receivers = resolveReceivers(input.bench, route);
-    spec.cyclicCards = cyclicReaderCards(input.map, route.id);
-    spec.pciAfdx = route.type == "A664P7" &&
+    WalkPlan plan;
+    plan.routeId = route.id;
+    plan.transmitter = route.transmitter;
+    plan.receivers = resolveReceivers(input.bench, route);
+    plan.cyclicCards = cyclicReaderCards(input.map, route.id);
+    plan.pciAfdx = route.type == "A664P7" &&
                    (input.bench.pciAfdxRouteLines.count(route.line) || inPciAfdxTables(input, route.id));
-    const WalkResult walk = walkRoute(input, spec);
-    recordWalk(verdict, walk, {spec.receivers.begin(), spec.receivers.end()}, "");
+    const WalkResult walk = walkRoute(input, plan);
+    recordWalk(verdict, walk, {plan.receivers.begin(), plan.receivers.end()}, "");
     for (LostReceiver& lost : verdict.lost)
         if (walk.startProblem.empty())
-            lost.reason = diagnoseLoss(input, route, lost.receiver, spec.cyclicCards);
+            lost.reason = diagnoseLoss(input, route, lost.receiver, plan.cyclicCards);
     return verdict;
 }
 

@@ -100,11 +100,11 @@ std::vector<RouteVerdict> checkPtpChains(const CheckInput& input) {
 }
 
 RouteVerdict checkTsnClockRoute(const CheckInput& input, const MapRoute& route, RouteVerdict verdict) {
-    WalkSpec spec;
-    spec.routeId = route.id;
-    spec.transmitter = route.transmitter;
-    spec.cableCards.insert(route.receivers.begin(), route.receivers.end());
-    recordWalk(verdict, walkRoute(input, spec), route.receivers, "");
+    WalkPlan plan;
+    plan.routeId = route.id;
+    plan.transmitter = route.transmitter;
+    plan.cableCards.insert(route.receivers.begin(), route.receivers.end());
+    recordWalk(verdict, walkRoute(input, plan), route.receivers, "");
     return verdict;
 }
 

@@ -44,18 +44,18 @@ void checkLoadOrder(const CheckInput& input, const WalkResult& walk, const Bench
 } // namespace
 
 RouteVerdict checkConfigurationRoute(const CheckInput& input, const MapRoute& route, RouteVerdict verdict) {
-    WalkSpec spec;
-    spec.routeId = route.id;
-    spec.transmitter = route.transmitter;
+    WalkPlan plan;
+    plan.routeId = route.id;
+    plan.transmitter = route.transmitter;
     std::vector<Target> targets;
     for (const std::string& receiver : route.receivers) {
         targets.push_back(targetOf(input, receiver));
         if (input.bench.findPort(receiver))
-            spec.receivers.insert(receiver);
+            plan.receivers.insert(receiver);
         else
-            spec.keepingCards.insert(receiver);
+            plan.keepingCards.insert(receiver);
     }
-    const WalkResult walk = walkRoute(input, spec);
+    const WalkResult walk = walkRoute(input, plan);
     recordWalk(verdict, walk, route.receivers, "");
     const BenchCard* entry = input.bench.findCard(route.transmitter);
     for (std::size_t at = 0; at < targets.size(); ++at) {

@@ -30,17 +30,17 @@ std::vector<const BenchPort*> responseSources(const Bench& bench, const BenchCar
 } // namespace
 
 RouteVerdict checkMemoryMapResponses(const CheckInput& input, const MapRoute& route, RouteVerdict verdict) {
-    WalkSpec spec;
-    spec.memoryMapResponse = true;
-    spec.receivers.insert(route.receivers.begin(), route.receivers.end());
+    WalkPlan plan;
+    plan.memoryMapResponse = true;
+    plan.receivers.insert(route.receivers.begin(), route.receivers.end());
     for (const BenchCard* card : benchCards(input)) {
         const std::string from = cardLabel(input, *card);
         const auto sources = responseSources(input.bench, *card);
         if (sources.empty())
             loseAll(verdict, route, kNoServitudePort, from);
         for (const BenchPort* source : sources) {
-            spec.start = source;
-            recordWalk(verdict, walkRoute(input, spec), route.receivers, from + " " + source->bareName);
+            plan.start = source;
+            recordWalk(verdict, walkRoute(input, plan), route.receivers, from + " " + source->bareName);
         }
     }
     return verdict;

@@ -48,8 +48,8 @@ struct State {
 
 class Walker {
 public:
-    Walker(const CheckInput& input, const WalkSpec& spec) : input_(input), spec_(spec) {
-        for (const std::string& receiver : spec.receivers) {
+    Walker(const CheckInput& input, const WalkPlan& plan) : input_(input), spec_(plan) {
+        for (const std::string& receiver : plan.receivers) {
             if (const BenchPort* port = input.bench.findPort(receiver))
                 receiverCards_.insert(input.bench.cardOf(*port).name);
         }
@@ -371,7 +371,7 @@ private:
     }
 
     const CheckInput& input_;
-    const WalkSpec& spec_;
+    const WalkPlan& spec_;
     std::set<std::string> receiverCards_;
     std::vector<State> states_;
     std::map<const BenchPort*, int> stateOfPort_;
@@ -380,7 +380,7 @@ private:
 
 } // namespace
 
-WalkResult walkRoute(const CheckInput& input, const WalkSpec& spec) { return Walker(input, spec).run(); }
+WalkResult walkRoute(const CheckInput& input, const WalkPlan& plan) { return Walker(input, plan).run(); }
 
 std::string stopReason(const WalkResult& walk) {
     if (!walk.startProblem.empty())

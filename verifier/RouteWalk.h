@@ -13,7 +13,7 @@ namespace korvan::verify {
 
 // How the frames of one walk are told apart on a port, where they start and what delivers
 // them.
-struct WalkSpec {
+struct WalkPlan {
     std::uint16_t routeId = 0;
     // Memory-map responses carry no mapping word: the destination word at index 0x2F (index
     // 0 on a servitude port) of each port gives where the responses leave by.
@@ -48,7 +48,7 @@ struct WalkResult {
     std::string startProblem;       // why no frame could be followed at all, or empty
 };
 
-WalkResult walkRoute(const CheckInput& input, const WalkSpec& spec);
+WalkResult walkRoute(const CheckInput& input, const WalkPlan& plan);
 
 // Why a receiver was not reached, from where the frames stopped: for routes whose lost
 // receivers are not diagnosed along the route map's paths.

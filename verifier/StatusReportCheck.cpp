@@ -22,9 +22,9 @@ bool templateMask(const cardmodel::CardTable* table, std::uint32_t& mask) {
 } // namespace
 
 RouteVerdict checkStatusReports(const CheckInput& input, const MapRoute& route, RouteVerdict verdict) {
-    WalkSpec spec;
-    spec.routeId = route.id;
-    spec.receivers.insert(route.receivers.begin(), route.receivers.end());
+    WalkPlan plan;
+    plan.routeId = route.id;
+    plan.receivers.insert(route.receivers.begin(), route.receivers.end());
     for (const BenchCard* card : benchCards(input)) {
         const std::string from = cardLabel(input, *card);
         std::uint32_t mask = 0;
@@ -32,9 +32,9 @@ RouteVerdict checkStatusReports(const CheckInput& input, const MapRoute& route, 
             loseAll(verdict, route, kNoTemplate, from);
             continue;
         }
-        spec.emitter = card;
-        spec.emitMask = mask;
-        recordWalk(verdict, walkRoute(input, spec), route.receivers, from);
+        plan.emitter = card;
+        plan.emitMask = mask;
+        recordWalk(verdict, walkRoute(input, plan), route.receivers, from);
     }
     return verdict;
 }

@@ -15,7 +15,7 @@ namespace codegentest {
 
 enum class Kind { KORVAN, AFDX, ETH, TSN, ORDER, STATUS };
 
-struct MessageSpec {
+struct MessageDraft {
     std::string name;
     uint32_t payloadSize;
     std::string typeIn = "";
@@ -30,9 +30,9 @@ public:
 
     // A route of that kind and identifier carrying the messages, consumed or produced by the
     // application.
-    mwr::Route& input(Kind kind, uint16_t id, const std::vector<MessageSpec>& messages);
-    mwr::Route& output(Kind kind, uint16_t id, const std::vector<MessageSpec>& messages);
-    mwr::Route& route(Kind kind, uint16_t id, const std::vector<MessageSpec>& messages);
+    mwr::Route& input(Kind kind, uint16_t id, const std::vector<MessageDraft>& messages);
+    mwr::Route& output(Kind kind, uint16_t id, const std::vector<MessageDraft>& messages);
+    mwr::Route& route(Kind kind, uint16_t id, const std::vector<MessageDraft>& messages);
 
     mwr::Application& app() { return *d_app; }
     // buildMsgs, then the application.

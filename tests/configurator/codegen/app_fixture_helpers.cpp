@@ -18,7 +18,7 @@ AppFixture::AppFixture(std::string name, Application::AppType type) {
     d_app->type = type;
 }
 
-Route& AppFixture::route(Kind kind, uint16_t id, const std::vector<MessageSpec>& messages) {
+Route& AppFixture::route(Kind kind, uint16_t id, const std::vector<MessageDraft>& messages) {
     std::unique_ptr<Route> route;
     switch (kind) {
     case Kind::AFDX:
@@ -37,20 +37,20 @@ Route& AppFixture::route(Kind kind, uint16_t id, const std::vector<MessageSpec>&
     route->korvanId = id;
     route->isOverseerOrderRoute = kind == Kind::ORDER;
     route->isOverseerStatusRoute = kind == Kind::STATUS;
-    for (const MessageSpec& wanted : messages)
+    for (const MessageDraft& wanted : messages)
         route->addMessage(std::make_unique<Message>(wanted.name, wanted.payloadSize, wanted.typeIn,
                                                     wanted.typeOut, wanted.nbBufferApp));
     d_routes.push_back(std::move(route));
     return *d_routes.back();
 }
 
-Route& AppFixture::input(Kind kind, uint16_t id, const std::vector<MessageSpec>& messages) {
+Route& AppFixture::input(Kind kind, uint16_t id, const std::vector<MessageDraft>& messages) {
     Route& added = route(kind, id, messages);
     d_app->inputRoutes.push_back(&added);
     return added;
 }
 
-Route& AppFixture::output(Kind kind, uint16_t id, const std::vector<MessageSpec>& messages) {
+Route& AppFixture::output(Kind kind, uint16_t id, const std::vector<MessageDraft>& messages) {
     Route& added = route(kind, id, messages);
     d_app->outputRoutes.push_back(&added);
     return added;

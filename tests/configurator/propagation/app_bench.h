@@ -8,7 +8,7 @@
 
 namespace benchtest {
 
-struct AppSpec {
+struct AppDraft {
     std::string name;
     std::string type;   // appType word
     std::string host;   // EQUIPMENT.CARD
@@ -17,7 +17,7 @@ struct AppSpec {
 };
 
 // A KORVAN route between the PCI ports of the two hosts.
-struct RouteSpec {
+struct RouteDraft {
     std::string id; // routeKorvanId text
     std::string transmitter;
     std::string receiver;
@@ -29,7 +29,7 @@ struct RouteSpec {
 // The PCI port of the first host with the given PCI_PARAMETERS attributes.
 std::string pciPort(const std::string& timerAttributes = "");
 
-std::string appBench(const std::vector<AppSpec>& apps, const std::vector<RouteSpec>& routes = {},
+std::string appBench(const std::vector<AppDraft>& apps, const std::vector<RouteDraft>& routes = {},
                      const std::string& firstHostPciPort = pciPort());
 
 } // namespace benchtest

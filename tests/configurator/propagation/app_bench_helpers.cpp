@@ -10,12 +10,12 @@ std::string pciPort(const std::string& timerAttributes) {
 }
 
 namespace {
-std::string applicationElement(const AppSpec& app) {
+std::string applicationElement(const AppDraft& app) {
     return "      <APPLICATION appName=\"" + app.name + "\" appType=\"" + app.type + "\" appPeriod=\"" +
            app.period + "\" hostCard=\"" + app.host + "\" timerType=\"" + app.timerType + "\"/>\n";
 }
 
-std::string routeElement(const RouteSpec& route) {
+std::string routeElement(const RouteDraft& route) {
     std::string text = "      <TRAFFIC_ROUTE type=\"KORVAN\" storageMethod=\"sample2sample\""
                        " nbBuffers=\"0x1\" frameSize=\"" +
                        route.frameSize + "\" routeKorvanId=\"" + route.id + "\" transmitterPortName=\"" +
@@ -31,13 +31,13 @@ std::string routeElement(const RouteSpec& route) {
 }
 } // namespace
 
-std::string appBench(const std::vector<AppSpec>& apps, const std::vector<RouteSpec>& routes,
+std::string appBench(const std::vector<AppDraft>& apps, const std::vector<RouteDraft>& routes,
                      const std::string& firstHostPciPort) {
     std::string appElements;
-    for (const AppSpec& app : apps)
+    for (const AppDraft& app : apps)
         appElements += applicationElement(app);
     std::string routeElements;
-    for (const RouteSpec& route : routes)
+    for (const RouteDraft& route : routes)
         routeElements += routeElement(route);
     return benchText(
         "apps.xml",

@@ -30,9 +30,9 @@ std::string timerPeriods(const System& system) {
 }
 
 // One application per period, named APP1, APP2, ... in document order.
-std::vector<AppSpec> timedApps(const std::string& periods, const char* timerType) {
+std::vector<AppDraft> timedApps(const std::string& periods, const char* timerType) {
     std::istringstream words(periods);
-    std::vector<AppSpec> apps;
+    std::vector<AppDraft> apps;
     for (std::string period; words >> period;)
         apps.push_back({"APP" + std::to_string(apps.size() + 1), "lynkwrApp", "H1.P1", period, timerType});
     return apps;
